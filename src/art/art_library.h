@@ -1,0 +1,50 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/node_def.h"
+
+namespace art {
+
+// What the code needs of a node of the art: checked once at load, so a missing or wrongly
+// drawn node is reported with the file instead of failing later.
+struct Requirement {
+  std::string name;        // searched anywhere in the art
+  bool button = false;     // must be a button
+  int minPages = 1;        // must have at least this many pages
+};
+
+// The node definitions read from one art file (see docs/art-format.md). Reading checks the
+// structure and throws LoadError with the file, the line and what is wrong; pictures are
+// handed to librsvg only when first measured or drawn.
+class ArtLibrary {
+ public:
+  static std::unique_ptr<ArtLibrary> load(const std::filesystem::path& file);
+  static std::unique_ptr<ArtLibrary> loadString(std::string_view svg, std::string fileName);
+
+  // Top-level node definitions (children of the root <svg>), in document order.
+  const std::vector<engine::NodeDef>& roots() const { return roots_; }
+  // A top-level definition by name, or null.
+  const engine::NodeDef* root(std::string_view name) const;
+  // Any definition by name, depth first through every top-level one, or null.
+  const engine::NodeDef* find(std::string_view name) const;
+
+  // Throws LoadError for the first requirement the art does not meet.
+  void require(const std::vector<Requirement>& needs) const;
+  // Parses every picture now (the contact sheet and the checks use it); throws LoadError for
+  // the first picture that librsvg cannot read.
+  void parseAllPictures() const;
+
+  const std::string& fileName() const { return fileName_; }
+
+ private:
+  ArtLibrary() = default;
+  std::string fileName_;
+  std::vector<engine::NodeDef> roots_;
+};
+
+}  // namespace art

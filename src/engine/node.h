@@ -1,0 +1,142 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/color_transform.h"
+#include "engine/geometry.h"
+#include "engine/handler_list.h"
+#include "engine/node_def.h"
+#include "engine/picture.h"
+
+namespace engine {
+
+class Stage;
+
+// Bumped by every change that can alter a drawn frame; the window redraws when it moves.
+std::uint64_t sceneRevision();
+void touchScene();
+
+// A scene node: name, ordered children (later children draw over earlier ones), placement in
+// the parent, visibility, colour transform, an optional picture of its own, and, for paged
+// nodes, the page shown.
+//
+// Lifetime rule: a node that a page change or removeChild() drops is handed to its Stage and
+// destroyed only when the current event has been handled, so a handler running on a button
+// that its own click removes finishes safely. Keep no raw pointer to a node across events;
+// look nodes up by name from a node that outlives them.
+class Node {
+ public:
+  explicit Node(std::string name = {});
+  ~Node();
+  Node(const Node&) = delete;
+  Node& operator=(const Node&) = delete;
+
+  const std::string& name() const { return name_; }
+  const NodeDef* def() const { return def_; }
+  Stage* stage() const { return stage_; }
+
+  // --- tree ---
+  Node* parent() const { return parent_; }
+  std::size_t childCount() const { return children_.size(); }
+  Node* childAt(std::size_t i) const { return children_[i].get(); }
+  int indexOf(const Node* child) const;  // -1 when not a child
+  int index() const { return parent_ ? parent_->indexOf(this) : 0; }
+  Node* child(std::string_view childName) const;  // direct child
+  Node* find(std::string_view nodeName);          // this node or a descendant, depth first
+  const Node* find(std::string_view nodeName) const;
+  // Adds a node made at run time on top of the others. It is kept across page changes.
+  Node& addChild(std::unique_ptr<Node> child);
+  // Drops a child (destroyed after the current event). Does nothing for a non-child.
+  void removeChild(Node* child);
+  // Exchanges the stacking positions of two children. Does nothing unless both are children.
+  void swapChildren(Node* a, Node* b);
+  void swapChildrenAt(std::size_t i, std::size_t j);
+
+  // --- placement, in the parent's units ---
+  double x() const { return placement_.x; }
+  double y() const { return placement_.y; }
+  double scaleX() const { return placement_.scaleX; }
+  double scaleY() const { return placement_.scaleY; }
+  const Placement& placement() const { return placement_; }
+  void setX(double v);
+  void setY(double v);
+  void setPosition(double px, double py);
+  void setScaleX(double v);
+  void setScaleY(double v);
+  void setScale(double v) { setScaleX(v), setScaleY(v); }
+
+  bool visible() const { return visible_; }
+  void setVisible(bool v);
+  // When set, this node and everything under it ignore touches (they neither take nor block).
+  bool ignoresTouches() const { return ignoreTouches_; }
+  void setIgnoresTouches(bool v) { ignoreTouches_ = v; }
+
+  const ColorTransform& tint() const { return tint_; }
+  void setTint(const ColorTransform& t);
+
+  const std::shared_ptr<const Picture>& picture() const { return picture_; }
+  void setPicture(std::shared_ptr<const Picture> p);
+
+  // --- geometry ---
+  // Bounds of the content on the current page in local units: the own picture and every
+  // child (hidden ones included), each child's placement applied.
+  Rect contentBounds() const;
+  // Bounds in the parent's units (placement applied).
+  Rect bounds() const { return placement_.apply(contentBounds()); }
+  double width() const { return bounds().w; }
+  double height() const { return bounds().h; }
+  // Sets the axis scale so that the drawn size becomes v; content without size keeps its scale.
+  void setWidth(double v);
+  void setHeight(double v);
+  // Placement of this node in stage pixels (all ancestors applied).
+  Placement globalPlacement() const;
+
+  // --- pages (1-based; a node without pages has one) ---
+  int page() const { return page_; }
+  int pageCount() const { return def_ ? def_->pageCount : 1; }
+  // Shows page n (clamped to 1..pageCount). Children not on the new page are dropped, those
+  // that appear are created fresh from the art, those on both are kept untouched; then the
+  // entered page's set-up routine runs. Going to the page shown does nothing.
+  void gotoPage(int n);
+
+  // --- buttons ---
+  bool isButton() const { return button_; }
+  void setButton(bool b) { button_ = b; }
+  bool addClickHandler(HandlerKey key, HandlerList<>::Fn fn) { return click_.add(key, std::move(fn)); }
+  bool removeClickHandler(HandlerKey key) { return click_.remove(key); }
+  bool hasClickHandler(HandlerKey key) const { return click_.contains(key); }
+  bool addPressHandler(HandlerKey key, HandlerList<>::Fn fn) { return press_.add(key, std::move(fn)); }
+  bool removePressHandler(HandlerKey key) { return press_.remove(key); }
+  // Runs the handlers now, whether the node is shown or not (also the synthetic click).
+  void click() { click_.run(); }
+  void press() { press_.run(); }
+
+  // Nearest ancestor-or-self that is a button, or null.
+  Node* buttonAncestor();
+
+ private:
+  friend class Stage;
+  void attach(Stage* stage);
+  void buildChildrenForPage();
+
+  std::string name_;
+  Stage* stage_ = nullptr;
+  Node* parent_ = nullptr;
+  const NodeDef* def_ = nullptr;
+  std::vector<std::unique_ptr<Node>> children_;
+  Placement placement_;
+  ColorTransform tint_;
+  std::shared_ptr<const Picture> picture_;
+  HandlerList<> click_;
+  HandlerList<> press_;
+  int page_ = 1;
+  bool visible_ = true;
+  bool ignoreTouches_ = false;
+  bool button_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/behaviour_registry.h"
+#include "engine/event_loop.h"
+#include "engine/handler_list.h"
+#include "engine/hit_tester.h"
+#include "engine/node.h"
+
+namespace engine {
+
+enum class ScaleMode { ShowAll, NoScale };
+enum class StageAlign { Center, TopLeft };
+
+// The screen: its size in pixels, background colour and scale mode, the root of the scene,
+// the behaviour registry, and touch dispatch.
+class Stage {
+ public:
+  explicit Stage(EventLoop& loop);
+  ~Stage();
+
+  EventLoop& loop() { return loop_; }
+  BehaviourRegistry& behaviours() { return behaviours_; }
+  // The stage's own top node; the app's root and the overlays above it are its children.
+  Node& root() { return *root_; }
+
+  int width() const { return width_; }
+  int height() const { return height_; }
+  // Sets the size and, when it changed, runs the resize listeners.
+  void resize(int w, int h);
+  HandlerList<>& resizeListeners() { return resizeListeners_; }
+
+  std::uint32_t backgroundColor() const { return background_; }  // 0xRRGGBB
+  void setBackgroundColor(std::uint32_t rgb);
+  ScaleMode scaleMode() const { return scaleMode_; }
+  void setScaleMode(ScaleMode m) { scaleMode_ = m; }
+  StageAlign align() const { return align_; }
+  void setAlign(StageAlign a) { align_ = a; }
+
+  // Builds a node from its definition: the children of its first page, their set-up routines,
+  // then its own. The result is not yet in the scene.
+  std::unique_ptr<Node> instantiate(const NodeDef& def);
+
+  // --- touch, in stage pixels ---
+  void setHitTester(HitTester* tester) { hitTester_ = tester; }
+  Node* pick(double x, double y);        // topmost picture node at the point, or null
+  Node* buttonAt(double x, double y);    // the button that a touch there reaches, or null
+  void pointerDown(double x, double y);  // press on the button under the point
+  void pointerUp(double x, double y);    // click when released over the pressed button
+  void pointerCancel() { pressed_ = nullptr; }
+
+  // Destroyed at the end of the current event.
+  void retire(std::unique_ptr<Node> node);
+  void flushRetired();
+
+ private:
+  friend class Node;
+  void forget(const Node* node);
+
+  EventLoop& loop_;
+  BehaviourRegistry behaviours_;
+  std::unique_ptr<Node> root_;
+  int width_ = 0, height_ = 0;
+  std::uint32_t background_ = 0xFFFFFF;
+  ScaleMode scaleMode_ = ScaleMode::ShowAll;
+  StageAlign align_ = StageAlign::Center;
+  HandlerList<> resizeListeners_;
+  BoundsHitTester boundsTester_;
+  HitTester* hitTester_ = &boundsTester_;
+  Node* pressed_ = nullptr;
+  std::vector<std::unique_ptr<Node>> retired_;
+};
+
+}  // namespace engine

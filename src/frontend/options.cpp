@@ -1,0 +1,91 @@
+#include "frontend/options.h"
+
+#include <charconv>
+
+namespace frontend {
+namespace {
+
+bool parseSize(const std::string& s, int& w, int& h) {
+  auto x = s.find('x');
+  if (x == std::string::npos) return false;
+  auto num = [](std::string_view t, int& out) {
+    auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
+    return ec == std::errc() && p == t.data() + t.size() && out >= 1 && out <= 16384;
+  };
+  return num(std::string_view(s).substr(0, x), w) && num(std::string_view(s).substr(x + 1), h);
+}
+
+}  // namespace
+
+std::string usage() {
+  return "usage: dollmaker [--size WxH] [--headless] [--script FILE|-] [--seed N]\n"
+         "                 [--ads house|none|scripted] [--data-dir DIR] [--pictures-dir DIR]\n"
+         "                 [--art FILE] [--help] [--version]\n"
+         "  --size WxH        first window (or headless screen) size, default 1280x800\n"
+         "  --headless        run without a window on a virtual clock until the script ends\n"
+         "  --script FILE     run the commands of FILE (- reads standard input)\n"
+         "  --seed N          seed of the random source\n"
+         "  --ads MODE        ad and consent service: house (window default), none,\n"
+         "                    scripted (headless default)\n"
+         "  --data-dir DIR    where the consent record is kept (default: XDG data folder)\n"
+         "  --pictures-dir DIR  where saved pictures go (default: XDG pictures folder)\n"
+         "  --art FILE        the art file to load\n";
+}
+
+ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile) {
+  ParseResult r;
+  r.options.artFile = std::move(defaultArtFile);
+  auto fail = [&](std::string msg) {
+    r.error = std::move(msg);
+    return r;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    auto value = [&](std::string& out) {
+      if (i + 1 >= args.size()) return false;
+      out = args[++i];
+      return true;
+    };
+    std::string v;
+    if (a == "--help" || a == "-h") {
+      r.options.help = true;
+    } else if (a == "--version") {
+      r.options.version = true;
+    } else if (a == "--headless") {
+      r.options.headless = true;
+    } else if (a == "--size") {
+      if (!value(v)) return fail("--size needs a value WxH");
+      if (!parseSize(v, r.options.width, r.options.height))
+        return fail("--size: '" + v + "' is not WxH with whole numbers from 1 to 16384");
+    } else if (a == "--script") {
+      if (!value(v)) return fail("--script needs a file name or -");
+      r.options.script = v;
+    } else if (a == "--seed") {
+      if (!value(v)) return fail("--seed needs a number");
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), r.options.seed);
+      if (ec != std::errc() || p != v.data() + v.size() || v.empty())
+        return fail("--seed: '" + v + "' is not a whole number from 0 to 18446744073709551615");
+      r.options.seedGiven = true;
+    } else if (a == "--ads") {
+      if (!value(v)) return fail("--ads needs house, none or scripted");
+      if (v == "house") r.options.ads = AdsMode::House;
+      else if (v == "none") r.options.ads = AdsMode::None;
+      else if (v == "scripted") r.options.ads = AdsMode::Scripted;
+      else return fail("--ads: '" + v + "' is not house, none or scripted");
+    } else if (a == "--data-dir") {
+      if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
+      r.options.dataDir = v;
+    } else if (a == "--pictures-dir") {
+      if (!value(v) || v.empty()) return fail("--pictures-dir needs a folder");
+      r.options.picturesDir = v;
+    } else if (a == "--art") {
+      if (!value(v) || v.empty()) return fail("--art needs a file");
+      r.options.artFile = v;
+    } else {
+      return fail("unknown option '" + a + "' (see --help)");
+    }
+  }
+  return r;
+}
+
+}  // namespace frontend

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace frontend {
+
+enum class AdsMode { House, None, Scripted };
+
+struct Options {
+  int width = 1280;
+  int height = 800;
+  bool headless = false;
+  std::optional<std::string> script;  // a file, or "-" for standard input
+  std::uint64_t seed = 0;
+  bool seedGiven = false;
+  std::optional<AdsMode> ads;  // default: house in the window, scripted headless
+  std::optional<std::string> dataDir;
+  std::optional<std::string> picturesDir;
+  std::string artFile;
+  bool help = false;
+  bool version = false;
+
+  AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Scripted : AdsMode::House); }
+};
+
+struct ParseResult {
+  Options options;
+  std::string error;  // one line naming the option; empty when fine
+};
+
+ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile);
+std::string usage();
+
+}  // namespace frontend

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/bitmap.h"
+#include "engine/geometry.h"
+#include "engine/hit_tester.h"
+#include "engine/node.h"
+
+namespace render {
+
+class RasterCache;
+
+// Draws a scene into a bitmap. Pictures are rasterized once per effective scale and kept;
+// colour transforms are applied to the kept raster; layers are composited at whole-pixel
+// offsets. Between two frames into the same target only the area whose layers changed is
+// recomposited.
+class Renderer {
+ public:
+  Renderer();
+  ~Renderer();
+
+  // Draws `root` (placed as in the scene, in pixels of the target) into `target`, resized to
+  // w x h when it differs, over `backgroundArgb` (straight 0xAARRGGBB). The window's frames.
+  void draw(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb,
+            engine::Bitmap& target);
+  // A fresh full frame of `root` that starts from opaque white (a saved picture).
+  engine::Bitmap capture(const engine::Node& root, int w, int h);
+
+  // Rasterizes now, at their current effective scale, the pictures under `node` (hidden ones
+  // included), so that a later change that shows them only composites.
+  void warm(const engine::Node& node);
+
+  RasterCache& cache() { return *cache_; }
+
+ private:
+  struct Frame;
+  std::unique_ptr<RasterCache> cache_;
+  std::unique_ptr<Frame> last_;
+};
+
+// Hit testing by the pictures' pixels (alpha above a small threshold), topmost first.
+class PixelHitTester final : public engine::HitTester {
+ public:
+  explicit PixelHitTester(Renderer& renderer) : renderer_(renderer) {}
+  engine::Node* pick(engine::Node& root, double x, double y) override;
+
+ private:
+  Renderer& renderer_;
+};
+
+// A new bitmap holding the rectangle (x, y, w, h) of `src`; parts outside `src` are transparent.
+engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h);
+
+// Writes a PNG (straight RGBA). Returns false and fills `error` on failure.
+bool writePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error);
+
+}  // namespace render
