@@ -1,0 +1,171 @@
+#include "frontend/app_host.h"
+
+#include "app/required_nodes.h"
+#include "platform/desktop_browser.h"
+#include "platform/desktop_key_value_store.h"
+#include "platform/desktop_photo_library.h"
+#include "platform/desktop_storage_permission.h"
+#include "platform/house_ad_service.h"
+#include "platform/none_ad_service.h"
+#include "platform/recording_photo_library.h"
+#include "platform/scripted_ad_service.h"
+#include "platform/scripted_storage_permission.h"
+#include "platform/seeded_random_source.h"
+#include "platform/stderr_debug_log.h"
+#include "platform/user_folders.h"
+
+namespace frontend {
+namespace {
+
+// Remembers every page it is asked to open (the scripts read them back) and passes the
+// request on in the window; headless runs open nothing.
+class TrackingBrowser final : public platform::Browser {
+ public:
+  explicit TrackingBrowser(std::unique_ptr<platform::Browser> inner) : inner_(std::move(inner)) {}
+  std::string siteUrl() const override {
+    return inner_ ? inner_->siteUrl() : std::string(platform::kDefaultSiteUrl);
+  }
+  void open(std::string_view url) override {
+    opened.emplace_back(url);
+    if (inner_) inner_->open(url);
+  }
+  std::vector<std::string> opened;
+
+ private:
+  std::unique_ptr<platform::Browser> inner_;
+};
+
+}  // namespace
+
+struct AppHost::Services {
+  platform::StderrDebugLog log;
+  std::unique_ptr<platform::DesktopKeyValueStoreFactory> stores;
+  std::unique_ptr<TrackingBrowser> browser;
+  std::unique_ptr<platform::AdService> ads;
+  platform::ScriptedAdService* scriptedAds = nullptr;
+  std::unique_ptr<platform::SeededRandomSource> random;
+  std::unique_ptr<platform::StoragePermission> permission;
+  platform::ScriptedStoragePermission* scriptedPermission = nullptr;
+  std::unique_ptr<platform::PhotoLibrary> photos;
+  platform::RecordingPhotoLibrary* recordingPhotos = nullptr;
+};
+
+AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
+    : options_(options), clock_(std::move(clock)) {
+  loop_ = std::make_unique<engine::EventLoop>(*clock_);
+  stage_ = std::make_unique<engine::Stage>(*loop_);
+  stage_->resize(options_.width, options_.height);
+
+  art_ = art::ArtLibrary::load(options_.artFile);
+  std::vector<art::Requirement> needs;
+  for (const auto& n : app::requiredNodes()) needs.push_back({std::string(n.name), n.button, n.minPages});
+  art_->require(needs);
+
+  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_);
+  stage_->setHitTester(hitTester_.get());
+
+  auto overlay = std::make_unique<engine::Node>("Overlays");
+  engine::Node& overlayNode = stage_->root().addChild(std::move(overlay));
+
+  services_ = std::make_unique<Services>();
+  Services& s = *services_;
+  s.stores = std::make_unique<platform::DesktopKeyValueStoreFactory>(
+      options_.dataDir.value_or(platform::userDataFolder()), s.log);
+  s.browser = std::make_unique<TrackingBrowser>(
+      options_.headless ? nullptr : std::make_unique<platform::DesktopBrowser>(s.log));
+  switch (options_.adsMode()) {
+    case AdsMode::House:
+      s.ads = std::make_unique<platform::HouseAdService>(
+          *stage_, overlayNode, [this](std::string_view name) { return art_->root(name); });
+      break;
+    case AdsMode::None:
+      s.ads = std::make_unique<platform::NoAdService>();
+      break;
+    case AdsMode::Scripted: {
+      auto scripted = std::make_unique<platform::ScriptedAdService>(*loop_);
+      s.scriptedAds = scripted.get();
+      s.ads = std::move(scripted);
+      break;
+    }
+  }
+  s.random = std::make_unique<platform::SeededRandomSource>(
+      options_.seedGiven ? options_.seed : platform::SeededRandomSource::freshSeed());
+  std::string pictures = options_.picturesDir.value_or(platform::userPicturesFolder());
+  if (options_.headless) {
+    auto perm = std::make_unique<platform::ScriptedStoragePermission>(*loop_);
+    s.scriptedPermission = perm.get();
+    s.permission = std::move(perm);
+    auto photos = std::make_unique<platform::RecordingPhotoLibrary>();
+    s.recordingPhotos = photos.get();
+    s.photos = std::move(photos);
+  } else {
+    s.permission = std::make_unique<platform::DesktopStoragePermission>(
+        *loop_, pictures, platform::userDocumentsFolder());
+    s.photos = std::make_unique<platform::DesktopPhotoLibrary>(pictures, s.log);
+  }
+}
+
+AppHost::~AppHost() {
+  // The app's handlers refer to the services: the scene goes first.
+  app_.reset();
+}
+
+void AppHost::start() {
+  loop_->dispatch([this] {
+    Services& s = *services_;
+    app_ = std::make_unique<app::AppRoot>(
+        *stage_, *art_->root(app::AppRoot::kNodeName),
+        app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random});
+    // The overlays (house ads) stay above the app.
+    stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
+  });
+}
+
+void AppHost::setLogListener(std::function<void(const std::string&)> listener) {
+  services_->log.setListener(std::move(listener));
+}
+
+std::vector<std::string> AppHost::openedUrls() const { return services_->browser->opened; }
+
+bool AppHost::scriptConsent(bool required) {
+  if (!services_->scriptedAds) return false;
+  services_->scriptedAds->setConsentAnswer(required);
+  return true;
+}
+
+bool AppHost::scriptBannerReady(bool ready) {
+  if (!services_->scriptedAds) return false;
+  services_->scriptedAds->setBannerReady(ready);
+  return true;
+}
+
+bool AppHost::scriptInterstitialReady(bool ready) {
+  if (!services_->scriptedAds) return false;
+  services_->scriptedAds->setInterstitialReady(ready);
+  return true;
+}
+
+std::optional<std::vector<std::string>> AppHost::adCalls() const {
+  if (!services_->scriptedAds) return std::nullopt;
+  return services_->scriptedAds->calls();
+}
+
+void AppHost::queueRandom(const std::vector<double>& draws) { services_->random->queue(draws); }
+
+bool AppHost::scriptPermission(const std::string& answer) {
+  return services_->scriptedPermission && services_->scriptedPermission->setMode(answer);
+}
+
+bool AppHost::scriptPhotos(bool supported) {
+  if (!services_->recordingPhotos) return false;
+  services_->recordingPhotos->setSupported(supported);
+  return true;
+}
+
+const engine::Bitmap& AppHost::frame() {
+  renderer_.draw(stage_->root(), stage_->width(), stage_->height(),
+                 0xFF000000u | stage_->backgroundColor(), frame_);
+  return frame_;
+}
+
+}  // namespace frontend

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/app_root.h"
+#include "art/art_library.h"
+#include "engine/bitmap.h"
+#include "engine/clock.h"
+#include "engine/event_loop.h"
+#include "engine/stage.h"
+#include "frontend/options.h"
+#include "render/renderer.h"
+
+namespace frontend {
+
+// Everything one run of the app needs, wired together: the clock and event loop, the stage,
+// the art, the platform services chosen by the options, the renderer and the app itself.
+class AppHost {
+ public:
+  // Throws art::LoadError for unusable art and std::runtime_error for other start-up failures.
+  AppHost(const Options& options, std::unique_ptr<engine::Clock> clock);
+  ~AppHost();
+
+  // Creates the app's root (the start screen) as the first event.
+  void start();
+
+  engine::EventLoop& loop() { return *loop_; }
+  engine::Clock& clock() { return *clock_; }
+  engine::Stage& stage() { return *stage_; }
+  app::AppRoot& app() { return *app_; }
+  render::Renderer& renderer() { return renderer_; }
+  const Options& options() const { return options_; }
+
+  // Runs `line` for every debug-log line as it is written.
+  void setLogListener(std::function<void(const std::string&)> listener);
+  std::vector<std::string> openedUrls() const;
+
+  // Scripted answers; false when the running services cannot take them.
+  bool scriptConsent(bool required);
+  bool scriptBannerReady(bool ready);
+  bool scriptInterstitialReady(bool ready);
+  std::optional<std::vector<std::string>> adCalls() const;
+  void queueRandom(const std::vector<double>& draws);
+  bool scriptPermission(const std::string& answer);  // grant, deny, fail
+  bool scriptPhotos(bool supported);
+
+  // The screen as the window shows it.
+  const engine::Bitmap& frame();
+
+ private:
+  struct Services;
+  Options options_;
+  std::unique_ptr<engine::Clock> clock_;
+  std::unique_ptr<engine::EventLoop> loop_;
+  std::unique_ptr<engine::Stage> stage_;
+  std::unique_ptr<art::ArtLibrary> art_;
+  std::unique_ptr<Services> services_;
+  render::Renderer renderer_;
+  std::unique_ptr<render::PixelHitTester> hitTester_;
+  std::unique_ptr<app::AppRoot> app_;
+  engine::Bitmap frame_;
+};
+
+}  // namespace frontend

@@ -1,0 +1,246 @@
+#include "frontend/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <istream>
+#include <ostream>
+#include <sstream>
+
+#include "frontend/app_host.h"
+#include "render/renderer.h"
+
+namespace frontend {
+namespace {
+
+std::vector<std::string> words(const std::string& line) {
+  std::vector<std::string> out;
+  std::istringstream in(line);
+  std::string w;
+  while (in >> w) out.push_back(w);
+  return out;
+}
+
+[[noreturn]] void fail(const ScriptCommand& c, std::string msg) { throw ScriptError{c.line, std::move(msg)}; }
+
+void arity(const ScriptCommand& c, std::size_t lo, std::size_t hi, const char* form) {
+  if (c.args.size() < lo || c.args.size() > hi) fail(c, std::string("usage: ") + form);
+}
+
+double number(const ScriptCommand& c, const std::string& s, const char* what) {
+  double v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
+    fail(c, std::string(what) + " '" + s + "' is not a number");
+  return v;
+}
+
+long long whole(const ScriptCommand& c, const std::string& s, const char* what, long long lo,
+                long long hi) {
+  long long v = 0;
+  auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
+    fail(c, std::string(what) + " '" + s + "' is not a whole number from " + std::to_string(lo) +
+                " to " + std::to_string(hi));
+  return v;
+}
+
+bool reaches(engine::Stage& stage, engine::Node* target, double x, double y) {
+  engine::Node* hit = stage.pick(x, y);
+  if (!hit) return false;
+  if (target->isButton()) return hit->buttonAncestor() == target;
+  for (engine::Node* p = hit; p; p = p->parent())
+    if (p == target) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string jsonString(const std::string& s) {
+  std::string o = "\"";
+  for (unsigned char ch : s) {
+    switch (ch) {
+      case '"': o += "\\\""; break;
+      case '\\': o += "\\\\"; break;
+      case '\n': o += "\\n"; break;
+      case '\t': o += "\\t"; break;
+      case '\r': o += "\\r"; break;
+      default:
+        if (ch < 0x20) {
+          char buf[8];
+          std::snprintf(buf, sizeof buf, "\\u%04x", ch);
+          o += buf;
+        } else {
+          o += static_cast<char>(ch);
+        }
+    }
+  }
+  return o + "\"";
+}
+
+std::string jsonNumber(double v) {
+  if (!std::isfinite(v)) return "null";
+  if (v == 0) return "0";
+  char buf[64];
+  auto [p, ec] = std::to_chars(buf, buf + sizeof buf, v);
+  return ec == std::errc() ? std::string(buf, p) : "null";
+}
+
+std::vector<ScriptCommand> parseScript(std::istream& in) {
+  std::vector<ScriptCommand> out;
+  std::string line;
+  int n = 0;
+  while (std::getline(in, line)) {
+    ++n;
+    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
+    auto w = words(line);
+    if (w.empty()) continue;
+    ScriptCommand c{n, w.front(), std::vector<std::string>(w.begin() + 1, w.end())};
+    out.push_back(std::move(c));
+  }
+  return out;
+}
+
+ScriptRunner::ScriptRunner(AppHost& host, std::ostream& out) : host_(host), out_(out) {}
+
+std::optional<std::int64_t> ScriptRunner::run(const ScriptCommand& c) {
+  const std::string& v = c.verb;
+  if (v == "tap") {
+    tap(c, true);
+  } else if (v == "press") {
+    arity(c, 1, 1, "press NAME");
+    tap(c, false);
+  } else if (v == "resize") {
+    arity(c, 2, 2, "resize W H");
+    int w = static_cast<int>(whole(c, c.args[0], "width", 1, 16384));
+    int h = static_cast<int>(whole(c, c.args[1], "height", 1, 16384));
+    host_.stage().resize(w, h);
+  } else if (v == "wait") {
+    arity(c, 1, 1, "wait MS");
+    return whole(c, c.args[0], "milliseconds", 0, 86'400'000);
+  } else if (v == "ads") {
+    if (c.args.size() == 1 && c.args[0] == "calls") {
+      auto calls = host_.adCalls();
+      if (!calls) fail(c, "'ads calls' needs the scripted ad service (--ads scripted)");
+      std::string o = "{\"adcalls\":[";
+      for (std::size_t i = 0; i < calls->size(); ++i) o += (i ? "," : "") + jsonString((*calls)[i]);
+      out_ << o << "]}\n" << std::flush;
+      return std::nullopt;
+    }
+    arity(c, 2, 2, "ads consent required|not-required, ads banner|interstitial ready|not-ready, ads calls");
+    const std::string& what = c.args[0];
+    const std::string& val = c.args[1];
+    bool ok = false;
+    if (what == "consent" && (val == "required" || val == "not-required"))
+      ok = host_.scriptConsent(val == "required");
+    else if (what == "banner" && (val == "ready" || val == "not-ready"))
+      ok = host_.scriptBannerReady(val == "ready");
+    else if (what == "interstitial" && (val == "ready" || val == "not-ready"))
+      ok = host_.scriptInterstitialReady(val == "ready");
+    else
+      fail(c, "unknown ads command '" + what + " " + val + "'");
+    if (!ok) fail(c, "ads answers need the scripted ad service (--ads scripted)");
+  } else if (v == "random") {
+    if (c.args.empty()) fail(c, "usage: random R1 R2 ...");
+    std::vector<double> draws;
+    for (const auto& a : c.args) {
+      double r = number(c, a, "draw");
+      if (r < 0 || r >= 1) fail(c, "draw '" + a + "' is not in [0, 1)");
+      draws.push_back(r);
+    }
+    host_.queueRandom(draws);
+  } else if (v == "permission") {
+    arity(c, 1, 1, "permission grant|deny|fail");
+    const std::string& a = c.args[0];
+    if (a != "grant" && a != "deny" && a != "fail") fail(c, "usage: permission grant|deny|fail");
+    if (!host_.scriptPermission(a)) fail(c, "permission answers need the headless runner");
+  } else if (v == "photos") {
+    arity(c, 1, 1, "photos supported|unsupported");
+    const std::string& a = c.args[0];
+    if (a != "supported" && a != "unsupported") fail(c, "usage: photos supported|unsupported");
+    if (!host_.scriptPhotos(a == "supported")) fail(c, "photo-library answers need the headless runner");
+  } else if (v == "dump") {
+    arity(c, 1, 1, "dump NAME");
+    dump(c);
+  } else if (v == "get") {
+    arity(c, 1, 1, "get FIELD");
+    const std::string& f = c.args[0];
+    std::optional<std::string> value;
+    if (f == "openedUrls") {
+      std::string o = "[";
+      auto urls = host_.openedUrls();
+      for (std::size_t i = 0; i < urls.size(); ++i) o += (i ? "," : "") + jsonString(urls[i]);
+      value = o + "]";
+    } else {
+      value = host_.app().fieldJson(f);
+    }
+    if (!value) fail(c, "unknown field '" + f + "'");
+    out_ << "{\"field\":" << jsonString(f) << ",\"value\":" << *value << "}\n" << std::flush;
+  } else if (v == "capture") {
+    arity(c, 1, 1, "capture FILE");
+    std::string err;
+    if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
+  } else {
+    fail(c, "unknown command '" + v + "'");
+  }
+  return std::nullopt;
+}
+
+void ScriptRunner::tap(const ScriptCommand& c, bool release) {
+  engine::Stage& stage = host_.stage();
+  double px = 0, py = 0;
+  if (c.args.size() == 2 && release) {
+    px = number(c, c.args[0], "x");
+    py = number(c, c.args[1], "y");
+  } else {
+    if (c.args.size() != 1) fail(c, release ? "usage: tap NAME | tap X Y" : "usage: press NAME");
+    const std::string& name = c.args[0];
+    engine::Node* n = stage.root().find(name);
+    if (!n) fail(c, "no node '" + name + "' on the scene");
+    for (engine::Node* p = n; p; p = p->parent())
+      if (!p->visible()) fail(c, "node '" + name + "' is not shown");
+    engine::Rect r = n->globalPlacement().apply(n->contentBounds());
+    double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
+    double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
+    if (rr <= l || b <= t) fail(c, "node '" + name + "' is off the screen");
+    px = (l + rr) / 2;
+    py = (t + b) / 2;
+    if (!reaches(stage, n, px, py)) {
+      bool found = false;
+      for (int j = 1; j < 8 && !found; ++j)
+        for (int i = 1; i < 8 && !found; ++i) {
+          double qx = l + (rr - l) * i / 8, qy = t + (b - t) * j / 8;
+          if (reaches(stage, n, qx, qy)) px = qx, py = qy, found = true;
+        }
+      if (!found) {
+        engine::Node* top = stage.pick((l + rr) / 2, (t + b) / 2);
+        std::string by = top ? (top->buttonAncestor() ? top->buttonAncestor()->name() : top->name()) : "";
+        if (by.empty()) fail(c, "node '" + name + "' cannot be touched");
+        fail(c, "node '" + name + "' is covered by '" + by + "'");
+      }
+    }
+  }
+  stage.pointerDown(px, py);
+  if (release) stage.pointerUp(px, py);
+}
+
+void ScriptRunner::dump(const ScriptCommand& c) {
+  const std::string& name = c.args[0];
+  engine::Node* n = host_.stage().root().find(name);
+  std::ostringstream o;
+  o << "{\"node\":" << jsonString(name);
+  if (!n) {
+    o << ",\"exists\":false}";
+  } else {
+    o << ",\"exists\":true,\"visible\":" << (n->visible() ? "true" : "false")
+      << ",\"x\":" << jsonNumber(n->x()) << ",\"y\":" << jsonNumber(n->y())
+      << ",\"scaleX\":" << jsonNumber(n->scaleX()) << ",\"scaleY\":" << jsonNumber(n->scaleY())
+      << ",\"width\":" << jsonNumber(n->width()) << ",\"height\":" << jsonNumber(n->height())
+      << ",\"page\":" << n->page() << ",\"index\":" << n->index() << ",\"tint\":[";
+    auto t = n->tint().toArray();
+    for (std::size_t i = 0; i < t.size(); ++i) o << (i ? "," : "") << jsonNumber(t[i]);
+    o << "]}";
+  }
+  out_ << o.str() << "\n" << std::flush;
+}
+
+}  // namespace frontend

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cmath>
+#include <cstdio>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Runs the real program headless on a script and collects what it printed.
+struct AppRun {
+  int exitCode = -1;
+  std::vector<std::string> lines;  // standard output, one JSON object each
+  std::string errors;              // standard error
+
+  bool has(const std::string& line) const {
+    for (const auto& l : lines)
+      if (l == line) return true;
+    return false;
+  }
+  // The lines that are not debug-log lines.
+  std::vector<std::string> outputs() const {
+    std::vector<std::string> o;
+    for (const auto& l : lines)
+      if (l.rfind("{\"log\":", 0) != 0) o.push_back(l);
+    return o;
+  }
+  std::vector<std::string> logs() const {
+    std::vector<std::string> o;
+    for (const auto& l : lines)
+      if (l.rfind("{\"log\":", 0) == 0) o.push_back(l.substr(8, l.size() - 10));
+    return o;
+  }
+  // The first line that starts with `prefix`.
+  std::string line(const std::string& prefix) const {
+    for (const auto& l : lines)
+      if (l.rfind(prefix, 0) == 0) return l;
+    return {};
+  }
+};
+
+inline std::filesystem::path scratchDir(const std::string& name) {
+  auto d = std::filesystem::temp_directory_path() /
+           ("dollmaker-test-" + name + "-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(d);
+  return d;
+}
+
+inline AppRun runApp(const std::string& script, const std::string& args,
+                     const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  auto scriptFile = dir / "script.txt", outFile = dir / "out.txt", errFile = dir / "err.txt";
+  std::ofstream(scriptFile) << script;
+  std::string cmd = std::string("'") + DOLLMAKER_BIN + "' --headless --script '" +
+                    scriptFile.string() + "' " + args + " >'" + outFile.string() + "' 2>'" +
+                    errFile.string() + "'";
+  int status = std::system(cmd.c_str());
+  AppRun r;
+  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  std::ifstream out(outFile);
+  for (std::string l; std::getline(out, l);) r.lines.push_back(l);
+  std::stringstream err;
+  err << std::ifstream(errFile).rdbuf();
+  r.errors = err.str();
+  return r;
+}
+
+// A number field of a one-line JSON object such as a dump.
+inline double jsonField(const std::string& line, const std::string& key) {
+  std::smatch m;
+  std::regex re("\"" + key + "\":(-?[0-9.eE+-]+)");
+  if (!std::regex_search(line, m, re)) return NAN;
+  return std::stod(m[1]);
+}
