@@ -5,6 +5,7 @@
 #include <istream>
 #include <ostream>
 #include <sstream>
+#include <tuple>
 
 #include "frontend/app_host.h"
 #include "render/renderer.h"
@@ -158,6 +159,11 @@ std::optional<std::int64_t> ScriptRunner::run(const ScriptCommand& c) {
     const std::string& a = c.args[0];
     if (a != "supported" && a != "unsupported") fail(c, "usage: photos supported|unsupported");
     if (!host_.scriptPhotos(a == "supported")) fail(c, "photo-library answers need the headless runner");
+  } else if (v == "locate") {
+    arity(c, 1, 1, "locate NAME");
+    auto [x, y] = touchPoint(c, c.args[0]);
+    out_ << "{\"node\":" << jsonString(c.args[0]) << ",\"screenX\":" << jsonNumber(x)
+         << ",\"screenY\":" << jsonNumber(y) << "}\n" << std::flush;
   } else if (v == "dump") {
     arity(c, 1, 1, "dump NAME");
     dump(c);
@@ -185,6 +191,31 @@ std::optional<std::int64_t> ScriptRunner::run(const ScriptCommand& c) {
   return std::nullopt;
 }
 
+// The point a tap on `name` uses: the centre of its visible part, or, when something covers
+// that, the first point of a grid over it that reaches the node.
+std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const std::string& name) {
+  engine::Stage& stage = host_.stage();
+  engine::Node* n = stage.root().find(name);
+  if (!n) fail(c, "no node '" + name + "' on the scene");
+  for (engine::Node* p = n; p; p = p->parent())
+    if (!p->visible()) fail(c, "node '" + name + "' is not shown");
+  engine::Rect r = n->globalPlacement().apply(n->contentBounds());
+  double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
+  double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
+  if (rr <= l || b <= t) fail(c, "node '" + name + "' is off the screen");
+  double cx = (l + rr) / 2, cy = (t + b) / 2;
+  if (reaches(stage, n, cx, cy)) return {cx, cy};
+  for (int j = 1; j < 8; ++j)
+    for (int i = 1; i < 8; ++i) {
+      double qx = l + (rr - l) * i / 8, qy = t + (b - t) * j / 8;
+      if (reaches(stage, n, qx, qy)) return {qx, qy};
+    }
+  engine::Node* top = stage.pick(cx, cy);
+  std::string by = top ? (top->buttonAncestor() ? top->buttonAncestor()->name() : top->name()) : "";
+  if (by.empty()) fail(c, "node '" + name + "' cannot be touched");
+  fail(c, "node '" + name + "' is covered by '" + by + "'");
+}
+
 void ScriptRunner::tap(const ScriptCommand& c, bool release) {
   engine::Stage& stage = host_.stage();
   double px = 0, py = 0;
@@ -193,31 +224,7 @@ void ScriptRunner::tap(const ScriptCommand& c, bool release) {
     py = number(c, c.args[1], "y");
   } else {
     if (c.args.size() != 1) fail(c, release ? "usage: tap NAME | tap X Y" : "usage: press NAME");
-    const std::string& name = c.args[0];
-    engine::Node* n = stage.root().find(name);
-    if (!n) fail(c, "no node '" + name + "' on the scene");
-    for (engine::Node* p = n; p; p = p->parent())
-      if (!p->visible()) fail(c, "node '" + name + "' is not shown");
-    engine::Rect r = n->globalPlacement().apply(n->contentBounds());
-    double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
-    double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
-    if (rr <= l || b <= t) fail(c, "node '" + name + "' is off the screen");
-    px = (l + rr) / 2;
-    py = (t + b) / 2;
-    if (!reaches(stage, n, px, py)) {
-      bool found = false;
-      for (int j = 1; j < 8 && !found; ++j)
-        for (int i = 1; i < 8 && !found; ++i) {
-          double qx = l + (rr - l) * i / 8, qy = t + (b - t) * j / 8;
-          if (reaches(stage, n, qx, qy)) px = qx, py = qy, found = true;
-        }
-      if (!found) {
-        engine::Node* top = stage.pick((l + rr) / 2, (t + b) / 2);
-        std::string by = top ? (top->buttonAncestor() ? top->buttonAncestor()->name() : top->name()) : "";
-        if (by.empty()) fail(c, "node '" + name + "' cannot be touched");
-        fail(c, "node '" + name + "' is covered by '" + by + "'");
-      }
-    }
+    std::tie(px, py) = touchPoint(c, c.args[0]);
   }
   stage.pointerDown(px, py);
   if (release) stage.pointerUp(px, py);

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace frontend {
@@ -36,6 +37,7 @@ class ScriptRunner {
 
  private:
   void tap(const ScriptCommand& cmd, bool release);
+  std::pair<double, double> touchPoint(const ScriptCommand& cmd, const std::string& name);
   void dump(const ScriptCommand& cmd);
   AppHost& host_;
   std::ostream& out_;

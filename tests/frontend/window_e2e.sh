@@ -1,0 +1,39 @@
+#!/bin/sh
+# The real window under a virtual X server, clicked by a real X input tool: the start button
+# of a user who opted out earlier leads into the editor.
+set -eu
+BIN="$1"
+ART="$2"
+work=$(mktemp -d)
+trap 'kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
+
+# An earlier run leaves the opt-out; it also tells where the start button is.
+printf 'ads consent required\ntap optOut_Btn\nlocate Firstbutton\n' > "$work/first.txt"
+"$BIN" --headless --art "$ART" --size 540x960 --data-dir "$work/data" --script "$work/first.txt" > "$work/first.out"
+x=$(sed -n 's/.*"screenX":\([0-9.]*\).*/\1/p' "$work/first.out" | cut -d. -f1)
+y=$(sed -n 's/.*"screenY":\([0-9.]*\).*/\1/p' "$work/first.out" | cut -d. -f1)
+[ -n "$x" ] && [ -n "$y" ] || { echo "no start button position in: $(cat "$work/first.out")"; exit 1; }
+
+for n in 91 92 93 94 95 96 97 98 99; do
+  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
+done
+Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+export DISPLAY="$disp"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+printf 'get zoomstate\nwait 4000\nget zoomstate\n' > "$work/window.txt"
+"$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" --script "$work/window.txt" > "$work/window.out" 2>"$work/window.err" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Dollmaker$' | head -n 1)
+sleep 0.5
+xdotool mousemove --window "$wid" "$x" "$y"
+sleep 0.1
+xdotool mousedown 1
+sleep 0.05
+xdotool mouseup 1
+wait $app
+cat "$work/window.out"
+head -n 1 "$work/window.out" | grep -q '"value":null' || { echo "the editor showed before the click"; exit 1; }
+tail -n 1 "$work/window.out" | grep -q '{"field":"zoomstate","value":1}' || { echo "the click did not reach the start button"; cat "$work/window.err"; exit 1; }
+echo "window end-to-end: ok"
