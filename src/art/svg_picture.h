@@ -19,6 +19,8 @@ class SvgPicture final : public engine::Picture {
   // Ink extent in local units. Parses on first use; an unparsable picture has empty bounds.
   engine::Rect bounds() const override;
   bool parsed() const;
+  // Why librsvg could not read the picture (parses on first use); empty when it could.
+  std::string error() const;
   const std::string& document() const { return document_; }
   const std::string& file() const { return file_; }
   int line() const { return line_; }

@@ -42,6 +42,8 @@ class EventLoop {
   std::optional<std::int64_t> nextDueMs() const;
 
   HandlerList<>& endOfEvent() { return endOfEvent_; }
+  // True while an event (dispatch) is running.
+  bool dispatching() const { return depth_ > 0; }
 
  private:
   friend class Timer;
@@ -57,6 +59,7 @@ class EventLoop {
   Due schedule(std::int64_t when, Item item);
   void cancel(const Due& d) { queue_.erase(d); }
   bool runNext(std::int64_t limit);
+  void runEntry(std::map<Due, Item>::iterator it);
 
   Clock& clock_;
   std::map<Due, Item> queue_;

@@ -210,9 +210,12 @@ std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const
       double qx = l + (rr - l) * i / 8, qy = t + (b - t) * j / 8;
       if (reaches(stage, n, qx, qy)) return {qx, qy};
     }
+  // Name what is in the way: its button, or else its nearest named node.
   engine::Node* top = stage.pick(cx, cy);
-  std::string by = top ? (top->buttonAncestor() ? top->buttonAncestor()->name() : top->name()) : "";
-  if (by.empty()) fail(c, "node '" + name + "' cannot be touched");
+  if (top && top->buttonAncestor()) top = top->buttonAncestor();
+  while (top && top->name().empty()) top = top->parent();
+  std::string by = top ? top->name() : "";
+  if (by.empty()) fail(c, "node '" + name + "' does not take touches");
   fail(c, "node '" + name + "' is covered by '" + by + "'");
 }
 

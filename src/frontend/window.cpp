@@ -3,6 +3,7 @@
 
 #include <fstream>
 #include <iostream>
+#include <string>
 
 #include "frontend/app_host.h"
 #include "frontend/run.h"
@@ -13,11 +14,26 @@ namespace {
 
 struct SdlSession {
   bool ok = false;
+  std::string error;
   SdlSession() {
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+      error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+      return;
+    }
     // The software path: no OpenGL behind the window surface (a present costs ~1 ms, not 15).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     ok = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) == 0;
+    if (!ok) error = SDL_GetError();
+    // Without a display SDL falls back to drivers that show nothing; unless asked for by name,
+    // that counts as having no display.
+    const char* driver = ok ? SDL_GetCurrentVideoDriver() : nullptr;
+    if (ok && driver && !SDL_getenv("SDL_VIDEODRIVER") &&
+        (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0)) {
+      error = "no display found";
+      SDL_Quit();
+      ok = false;
+    }
   }
   ~SdlSession() {
     if (ok) SDL_Quit();
@@ -115,7 +131,7 @@ int runWindow(const Options& options) {
 
   SdlSession sdl;
   if (!sdl.ok) {
-    std::cerr << "dollmaker: no display to open a window on (" << SDL_GetError()
+    std::cerr << "dollmaker: no display to open a window on (" << sdl.error
               << "); run it without one: dollmaker --headless --script FILE\n";
     return 1;
   }

@@ -35,10 +35,17 @@ class Renderer {
 
   RasterCache& cache() { return *cache_; }
 
+  // Forgets the previous frame: the next draw() paints the whole target. Needed when someone
+  // else painted on the target between frames.
+  void invalidate();
+  // Pixels painted by the last draw() (0 when nothing changed), for tests and benchmarks.
+  std::int64_t lastRedrawnPixels() const { return lastRedrawn_; }
+
  private:
   struct Frame;
   std::unique_ptr<RasterCache> cache_;
   std::unique_ptr<Frame> last_;
+  std::int64_t lastRedrawn_ = 0;
 };
 
 // Hit testing by the pictures' pixels (alpha above a small threshold), topmost first.

@@ -146,19 +146,19 @@ TEST(Layout, WideFollowsItsFormulas) {
 
 TEST(Layout, OneTimedRelayoutAndAnEarlyResizeCancelsIt) {
   auto dir = scratchDir("timed");
-  std::string data = " --data-dir '" + (dir / "data").string() + "'";
+  auto data = [&](const char* run) { return " --data-dir '" + (dir / run / "data").string() + "'"; };
   auto timed = runApp(std::string(kToEditor) + "wait 199\nget zoomstate\nwait 1\nwait 2000\n",
-                      "--size 540x960" + data, dir / "a");
+                      "--size 540x960" + data("a"), dir / "a");
   ASSERT_EQ(timed.exitCode, 0) << timed.errors;
   EXPECT_EQ(timed.logs(), (std::vector<std::string>{"mode1", "eventcalled"}));
 
   auto early = runApp(std::string(kToEditor) + "wait 100\nresize 800 1000\nwait 2000\n",
-                      "--size 540x960" + data, dir / "b");
+                      "--size 540x960" + data("b"), dir / "b");
   ASSERT_EQ(early.exitCode, 0) << early.errors;
   EXPECT_EQ(early.logs(), (std::vector<std::string>{"mode3", "eventcalled"}));
 
   auto later = runApp(std::string(kToEditor) + "wait 300\nresize 1280 800\nresize 540 960\n",
-                      "--size 800x1000" + data, dir / "c");
+                      "--size 800x1000" + data("c"), dir / "c");
   EXPECT_EQ(later.logs(), (std::vector<std::string>{"mode3", "eventcalled", "mode2", "eventcalled",
                                                     "mode1", "eventcalled"}));
   std::filesystem::remove_all(dir);

@@ -57,7 +57,10 @@ inline AppRun runApp(const std::string& script, const std::string& args,
   std::filesystem::create_directories(dir);
   auto scriptFile = dir / "script.txt", outFile = dir / "out.txt", errFile = dir / "err.txt";
   std::ofstream(scriptFile) << script;
-  std::string cmd = std::string("'") + DOLLMAKER_BIN + "' --headless --script '" +
+  // DOLLMAKER_TEST_ART runs the scenarios on another art file.
+  const char* art = std::getenv("DOLLMAKER_TEST_ART");
+  std::string artArg = art ? std::string(" --art '") + art + "'" : "";
+  std::string cmd = std::string("'") + DOLLMAKER_BIN + "'" + artArg + " --headless --script '" +
                     scriptFile.string() + "' " + args + " >'" + outFile.string() + "' 2>'" +
                     errFile.string() + "'";
   int status = std::system(cmd.c_str());

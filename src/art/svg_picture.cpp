@@ -1,0 +1,144 @@
+#include "art/svg_picture.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <iostream>
+
+namespace art {
+namespace {
+
+// The documents have no width, height or viewBox, so user units are cairo units and this
+// viewport only anchors (0, 0) and resolves percentages.
+constexpr RsvgRectangle kViewport{0, 0, 1000, 1000};
+constexpr double kMaxExtent = 1e6;
+constexpr int kMaxSide = 16384;
+constexpr long long kMaxPixels = 1LL << 26;
+// Keeps 10.0000001 from growing a raster by a whole row of empty pixels.
+constexpr double kEdgeSlack = 1e-6;
+
+std::string takeMessage(GError*& error, const char* fallback) {
+  std::string m = error && error->message ? error->message : fallback;
+  if (error) g_error_free(error);
+  error = nullptr;
+  while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+  return m;
+}
+
+}  // namespace
+
+struct SvgPicture::Parsed {
+  RsvgHandle* handle = nullptr;
+  engine::Rect bounds;
+  std::string error;
+  mutable std::mutex renderMutex;  // an RsvgHandle draws on one thread at a time
+
+  ~Parsed() {
+    if (handle) g_object_unref(handle);
+  }
+};
+
+SvgPicture::SvgPicture(std::string document, std::string file, int line)
+    : document_(std::move(document)), file_(std::move(file)), line_(line) {}
+
+SvgPicture::~SvgPicture() = default;
+
+const SvgPicture::Parsed& SvgPicture::parse() const {
+  std::call_once(once_, [this] {
+    auto p = std::make_unique<Parsed>();
+    GError* error = nullptr;
+    p->handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document_.data()),
+                                          document_.size(), &error);
+    if (!p->handle) {
+      p->error = takeMessage(error, "unknown librsvg error");
+    } else {
+      RsvgRectangle ink{}, logical{};
+      // The layer variant keeps user coordinates; the element variant moves ink to (0, 0).
+      if (!rsvg_handle_get_geometry_for_layer(p->handle, nullptr, &kViewport, &ink, &logical,
+                                              &error)) {
+        p->error = takeMessage(error, "cannot measure the picture");
+      } else if (!std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.width) ||
+                 !std::isfinite(ink.height) || std::abs(ink.x) > kMaxExtent ||
+                 std::abs(ink.y) > kMaxExtent || ink.width > kMaxExtent ||
+                 ink.height > kMaxExtent) {
+        p->error = "the picture is too large (beyond 1000000 units)";
+      } else {
+        p->bounds = {ink.x, ink.y, ink.width, ink.height};
+      }
+      if (!p->error.empty()) {
+        g_object_unref(p->handle);
+        p->handle = nullptr;
+      }
+    }
+    if (!p->error.empty())
+      std::cerr << file_ << ":" << line_ << ": cannot draw this picture: " << p->error << "\n";
+    parsed_ = std::move(p);
+  });
+  return *parsed_;
+}
+
+bool SvgPicture::parsed() const { return parsed_ != nullptr; }
+
+std::string SvgPicture::error() const { return parse().error; }
+
+engine::Rect SvgPicture::bounds() const { return parse().bounds; }
+
+SvgPicture::Raster SvgPicture::rasterize(double sx, double sy) const {
+  Raster r;
+  const Parsed& p = parse();
+  if (!p.handle || p.bounds.empty() || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 ||
+      sy == 0)
+    return r;
+  double ax = p.bounds.x * sx, bx = p.bounds.right() * sx;
+  double ay = p.bounds.y * sy, by = p.bounds.bottom() * sy;
+  if (ax > bx) std::swap(ax, bx);
+  if (ay > by) std::swap(ay, by);
+  double x0 = std::floor(ax + kEdgeSlack), x1 = std::ceil(bx - kEdgeSlack);
+  double y0 = std::floor(ay + kEdgeSlack), y1 = std::ceil(by - kEdgeSlack);
+  if (x1 <= x0) x1 = x0 + 1;
+  if (y1 <= y0) y1 = y0 + 1;
+  double w = x1 - x0, h = y1 - y0;
+  if (w > kMaxSide || h > kMaxSide || w * h > static_cast<double>(kMaxPixels)) {
+    std::cerr << file_ << ":" << line_ << ": picture too large to draw at scale " << sx << " x "
+              << sy << " (" << w << " x " << h << " pixels)\n";
+    return r;
+  }
+  int width = static_cast<int>(w), height = static_cast<int>(h);
+
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+  if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
+    cairo_surface_destroy(surface);
+    return r;
+  }
+  cairo_t* cr = cairo_create(surface);
+  cairo_translate(cr, -x0, -y0);
+  cairo_scale(cr, sx, sy);
+  GError* error = nullptr;
+  bool ok;
+  {
+    std::lock_guard<std::mutex> lock(p.renderMutex);
+    ok = rsvg_handle_render_document(p.handle, cr, &kViewport, &error);
+  }
+  cairo_destroy(cr);
+  if (!ok)
+    std::cerr << file_ << ":" << line_ << ": cannot draw this picture: "
+              << takeMessage(error, "unknown librsvg error") << "\n";
+  if (error) g_error_free(error);
+  cairo_surface_flush(surface);
+
+  r.bitmap = engine::Bitmap(width, height);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  int stride = cairo_image_surface_get_stride(surface);
+  for (int y = 0; y < height; ++y)
+    std::memcpy(&r.bitmap.pixels[static_cast<std::size_t>(y) * width], data + std::size_t(y) * stride,
+                std::size_t(width) * 4);
+  cairo_surface_destroy(surface);
+  r.originX = static_cast<int>(x0);
+  r.originY = static_cast<int>(y0);
+  return r;
+}
+
+}  // namespace art

@@ -1,0 +1,111 @@
+#include "engine/stage.h"
+
+#include <cstdint>
+
+namespace engine {
+
+namespace {
+// One key per stage, so two stages may share a loop.
+HandlerKey flushKey(const Stage* s) {
+  HandlerKey k("engine.stage.flushRetired");
+  k.value ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s));
+  return k;
+}
+}  // namespace
+
+Stage::Stage(EventLoop& loop) : loop_(loop), root_(std::make_unique<Node>("stage")) {
+  root_->stage_ = this;
+  loop_.endOfEvent().add(flushKey(this), [this] { flushRetired(); });
+}
+
+Stage::~Stage() {
+  loop_.endOfEvent().remove(flushKey(this));
+  // Destroy the scene while the members the nodes' destructors use are still alive.
+  flushRetired();
+  root_.reset();
+  pressed_ = nullptr;
+}
+
+void Stage::resize(int w, int h) {
+  loop_.dispatch([&] {
+    w = w < 0 ? 0 : w;
+    h = h < 0 ? 0 : h;
+    if (w == width_ && h == height_) return;
+    width_ = w;
+    height_ = h;
+    touchScene();
+    resizeListeners_.run();
+  });
+}
+
+void Stage::setBackgroundColor(std::uint32_t rgb) {
+  background_ = rgb & 0xFFFFFFu;
+  touchScene();
+}
+
+std::unique_ptr<Node> Stage::instantiate(const NodeDef& def) {
+  auto node = std::make_unique<Node>(def.name);
+  node->stage_ = this;
+  node->def_ = &def;
+  node->button_ = def.button;
+  node->placement_ = def.placement;
+  node->visible_ = def.visible;
+  node->ignoreTouches_ = def.ignoreTouches;
+  node->picture_ = def.picture;
+  node->page_ = 1;
+  node->buildChildrenForPage();
+  behaviours_.runCreated(*node);
+  behaviours_.runEnteredPage(*node);
+  touchScene();
+  return node;
+}
+
+Node* Stage::pick(double x, double y) {
+  HitTester* tester = hitTester_ ? hitTester_ : &boundsTester_;
+  return tester->pick(*root_, x, y);
+}
+
+Node* Stage::buttonAt(double x, double y) {
+  Node* n = pick(x, y);
+  return n ? n->buttonAncestor() : nullptr;
+}
+
+void Stage::pointerDown(double x, double y) {
+  loop_.dispatch([&] {
+    pressed_ = buttonAt(x, y);
+    if (pressed_) pressed_->press();
+  });
+}
+
+void Stage::pointerUp(double x, double y) {
+  loop_.dispatch([&] {
+    Node* pressed = pressed_;
+    pressed_ = nullptr;
+    if (pressed && buttonAt(x, y) == pressed) pressed->click();
+  });
+}
+
+void Stage::retire(std::unique_ptr<Node> node) {
+  if (!node) return;
+  node->parent_ = nullptr;
+  bool first = retired_.empty();
+  retired_.push_back(std::move(node));
+  // Dropped outside any event (set-up code, tests): queue an empty event so the end-of-event
+  // flush still comes.
+  if (first && !loop_.dispatching()) loop_.post([] {});
+}
+
+void Stage::flushRetired() {
+  // Destructors may not retire more, but loop anyway rather than trust it.
+  while (!retired_.empty()) {
+    std::vector<std::unique_ptr<Node>> dying = std::move(retired_);
+    retired_.clear();
+    dying.clear();
+  }
+}
+
+void Stage::forget(const Node* node) {
+  if (pressed_ == node) pressed_ = nullptr;
+}
+
+}  // namespace engine

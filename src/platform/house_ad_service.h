@@ -1,0 +1,66 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string_view>
+
+#include "engine/node.h"
+#include "engine/node_def.h"
+#include "engine/stage.h"
+#include "platform/ad_service.h"
+
+namespace platform {
+
+// Finds a top-level definition of the art by name (null when the art has none).
+using ArtLookup = std::function<const engine::NodeDef*(std::string_view)>;
+
+// The built-in service: it answers the consent query with "consent required" after a short
+// delay, and always has its own banner and interstitial ready, drawn from the art as overlay
+// nodes above the app's scene (so never part of a saved picture). The banner spans the top of
+// the screen; the interstitial covers the whole screen until its close button is clicked.
+// Without those nodes in the art it draws nothing but answers the same.
+//
+// The stage and the overlay node must outlive the service.
+class HouseAdService final : public AdService {
+ public:
+  static constexpr std::int64_t kConsentDelayMs = 300;
+  static constexpr std::string_view kBannerNode = "HouseBanner";
+  static constexpr std::string_view kInterstitialNode = "HouseInterstitial";
+  static constexpr std::string_view kCloseButton = "HouseInterstitialClose";
+  // The full-screen node that holds the interstitial over a dimmed backdrop.
+  static constexpr std::string_view kCoverNode = "HouseInterstitialCover";
+  // The banner keeps to the room the editor leaves for it in a wide window.
+  static constexpr double kMaxBannerHeightShare = 0.2;
+
+  HouseAdService(engine::Stage& stage, engine::Node& overlay, ArtLookup art);
+  ~HouseAdService() override;
+  HouseAdService(const HouseAdService&) = delete;
+  HouseAdService& operator=(const HouseAdService&) = delete;
+
+  void queryConsentRequired(std::function<void()> onRequired,
+                            std::function<void()> onNotRequired) override;
+  void optIn(const std::vector<std::string>&) override {}
+  void optOut() override {}
+  bool isBannerReady() override { return true; }
+  void showBanner(BannerPosition position) override;
+  void hideBanner() override;
+  // Not while one is on screen: a house ad is shown one at a time.
+  bool isInterstitialReady() override { return !interstitialShown(); }
+  void showInterstitial() override;
+
+  bool bannerShown() const { return bannerShown_; }
+  bool interstitialShown() const { return interstitialShown_; }
+  void closeInterstitial();
+
+ private:
+  void layout();
+
+  engine::Stage& stage_;
+  engine::Node& overlay_;
+  ArtLookup art_;
+  BannerPosition position_ = BannerPosition::Top;
+  bool bannerShown_ = false;
+  bool interstitialShown_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,241 @@
+#include "render/renderer.h"
+
+#include <cmath>
+#include <stdexcept>
+#include <string>
+
+#include "art/svg_picture.h"
+#include "engine/picture.h"
+#include "render/color_transform_apply.h"
+#include "render/compositor.h"
+#include "render/raster_cache.h"
+
+namespace render {
+namespace {
+
+// Cairo's limit for an image surface side.
+constexpr int kMaxSide = 32767;
+
+// Whole-pixel position of a point: compositing at a fractional offset is several times slower,
+// and hit testing must agree with what was drawn.
+inline int snap(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+
+void checkSize(int w, int h, const char* what) {
+  if (w > kMaxSide || h > kMaxSide)
+    throw std::invalid_argument(std::string(what) + ": size " + std::to_string(w) + "x" +
+                                std::to_string(h) + " is larger than " +
+                                std::to_string(kMaxSide) + " pixels a side");
+}
+
+engine::Placement parentPlacement(const engine::Node& node) {
+  return node.parent() ? node.parent()->globalPlacement() : engine::Placement{};
+}
+
+engine::ColorTransform parentTint(const engine::Node& node) {
+  engine::ColorTransform t;
+  for (const engine::Node* p = node.parent(); p; p = p->parent()) t = t.then(p->tint());
+  return t;
+}
+
+// A tint that leaves nothing visible: the layer need not exist (nor its raster).
+bool invisibleTint(const engine::ColorTransform& t) {
+  // The largest alpha it can give, at alpha 0 or 255, rounds to 0.
+  return t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
+}
+
+IntRect snappedRect(const engine::Rect& r, const engine::Placement& g) {
+  int x0 = snap(g.x + g.scaleX * r.x), x1 = snap(g.x + g.scaleX * r.right());
+  int y0 = snap(g.y + g.scaleY * r.y), y1 = snap(g.y + g.scaleY * r.bottom());
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+class ListBuilder {
+ public:
+  ListBuilder(RasterCache& cache, int w, int h, DisplayList& out)
+      : cache_(cache), bounds_{0, 0, w, h}, out_(out) {}
+
+  void walk(const engine::Node& node, const engine::Placement& parentG,
+            const engine::ColorTransform& parentT) {
+    if (!node.visible()) return;
+    const engine::Placement g = node.placement().then(parentG);
+    const engine::ColorTransform t = node.tint().then(parentT);
+    if (const auto& pic = node.picture()) add(pic, g, t);
+    for (std::size_t i = 0; i < node.childCount(); ++i) walk(*node.childAt(i), g, t);
+  }
+
+ private:
+  void add(const std::shared_ptr<const engine::Picture>& pic, const engine::Placement& g,
+           const engine::ColorTransform& t) {
+    if (invisibleTint(t)) return;
+    if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
+      Layer layer;
+      layer.solid = transformStraight(rect->argb(), t);
+      layer.rect = snappedRect(rect->bounds(), g).intersected(bounds_);
+      if ((layer.solid >> 24) != 0 && !layer.rect.empty()) out_.push_back(std::move(layer));
+      return;
+    }
+    RasterPtr base = cache_.raster(pic, g.scaleX, g.scaleY);
+    if (!base) return;
+    const int x = snap(g.x) + base->originX(), y = snap(g.y) + base->originY();
+    const IntRect rect = IntRect{x, y, base->width(), base->height()}.intersected(bounds_);
+    if (rect.empty()) return;  // off screen: not worth tinting
+    Layer layer;
+    layer.raster = cache_.tinted(base, t);
+    layer.x = x;
+    layer.y = y;
+    layer.rect = rect;
+    out_.push_back(std::move(layer));
+  }
+
+  RasterCache& cache_;
+  IntRect bounds_;
+  DisplayList& out_;
+};
+
+DisplayList buildList(RasterCache& cache, const engine::Node& root, int w, int h) {
+  DisplayList list;
+  ListBuilder(cache, w, h, list).walk(root, parentPlacement(root), parentTint(root));
+  return list;
+}
+
+void warmTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
+              const engine::ColorTransform& parentT) {
+  const engine::Placement g = node.placement().then(parentG);
+  const engine::ColorTransform t = node.tint().then(parentT);
+  if (const auto& pic = node.picture()) {
+    if (RasterPtr base = cache.raster(pic, g.scaleX, g.scaleY); base && !invisibleTint(t))
+      cache.tinted(base, t);
+  }
+  for (std::size_t i = 0; i < node.childCount(); ++i) warmTree(cache, *node.childAt(i), g, t);
+}
+
+}  // namespace
+
+struct Renderer::Frame {
+  const engine::Bitmap* target = nullptr;
+  const std::uint32_t* pixels = nullptr;
+  int width = 0, height = 0;
+  std::uint32_t background = 0;
+  DisplayList list;
+};
+
+Renderer::Renderer() : cache_(std::make_unique<RasterCache>()) {}
+Renderer::~Renderer() = default;
+
+void Renderer::invalidate() { last_.reset(); }
+
+void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb,
+                    engine::Bitmap& target) {
+  checkSize(w, h, "draw");
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  cache_->beginFrame();
+  DisplayList list = buildList(*cache_, root, w, h);
+
+  const bool sameTarget = last_ && last_->target == &target && last_->width == w &&
+                          last_->height == h && last_->background == backgroundArgb &&
+                          target.width == w && target.height == h &&
+                          last_->pixels == target.pixels.data() &&
+                          target.pixels.size() == static_cast<std::size_t>(w) * h;
+  if (target.width != w || target.height != h ||
+      target.pixels.size() != static_cast<std::size_t>(w) * h)
+    target = engine::Bitmap(w, h);
+
+  const IntRect whole{0, 0, w, h};
+  std::vector<IntRect> areas;
+  if (sameTarget) {
+    areas = changedAreas(last_->list, list);
+    long long sum = 0;
+    for (auto& a : areas) {
+      a = a.intersected(whole);
+      sum += a.area();
+    }
+    // Past about half the frame, one pass over everything is cheaper than many partial ones.
+    if (sum * 2 > whole.area()) areas.assign(1, whole);
+  } else {
+    areas.assign(1, whole);
+  }
+  const std::uint32_t bg = premultiply(backgroundArgb);
+  lastRedrawn_ = 0;
+  for (const IntRect& a : areas) {
+    composite(list, a, bg, target);
+    lastRedrawn_ += a.area();
+  }
+
+  if (!last_) last_ = std::make_unique<Frame>();
+  last_->target = &target;
+  last_->pixels = target.pixels.data();
+  last_->width = w;
+  last_->height = h;
+  last_->background = backgroundArgb;
+  last_->list = std::move(list);
+  cache_->trim();
+}
+
+engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
+  checkSize(w, h, "capture");
+  w = std::max(w, 0);
+  h = std::max(h, 0);
+  cache_->beginFrame();
+  engine::Bitmap out(w, h);
+  const DisplayList list = buildList(*cache_, root, w, h);
+  composite(list, {0, 0, w, h}, 0xFFFFFFFFu, out);
+  cache_->trim();
+  return out;
+}
+
+void Renderer::warm(const engine::Node& node) {
+  warmTree(*cache_, node, parentPlacement(node), parentTint(node));
+}
+
+namespace {
+
+engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Placement& parentG,
+                     int px, int py) {
+  if (!node.visible() || node.ignoresTouches()) return nullptr;
+  const engine::Placement g = node.placement().then(parentG);
+  for (std::size_t i = node.childCount(); i-- > 0;)
+    if (engine::Node* hit = pickIn(cache, *node.childAt(i), g, px, py)) return hit;
+  const auto& pic = node.picture();
+  if (!pic) return nullptr;
+  if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
+    const IntRect r = snappedRect(rect->bounds(), g);
+    return r.contains({px, py, 1, 1}) ? &node : nullptr;
+  }
+  RasterPtr raster = cache.raster(pic, g.scaleX, g.scaleY);
+  if (!raster) return nullptr;
+  const int ix = px - (snap(g.x) + raster->originX());
+  const int iy = py - (snap(g.y) + raster->originY());
+  if (ix < 0 || iy < 0 || ix >= raster->width() || iy >= raster->height()) return nullptr;
+  // A faint fringe of antialiasing does not take a touch.
+  constexpr int kAlphaThreshold = 8;
+  return raster->alphaAt(ix, iy) > kAlphaThreshold ? &node : nullptr;
+}
+
+}  // namespace
+
+engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
+  if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e9 || std::abs(y) > 1e9)
+    return nullptr;
+  return pickIn(renderer_.cache(), root, parentPlacement(root),
+                static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+}
+
+engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h) {
+  checkSize(w, h, "crop");
+  engine::Bitmap out(std::max(w, 0), std::max(h, 0));
+  constexpr int kFar = 1 << 30;  // keeps the rectangle arithmetic from overflowing
+  if (out.empty() || src.empty() || std::abs(x) > kFar || std::abs(y) > kFar) return out;
+  const IntRect from =
+      IntRect{x, y, out.width, out.height}.intersected({0, 0, src.width, src.height});
+  for (int row = from.y; row < from.bottom(); ++row) {
+    const std::uint32_t* s = src.pixels.data() + static_cast<std::size_t>(row) * src.width;
+    std::uint32_t* d = out.pixels.data() + static_cast<std::size_t>(row - y) * out.width;
+    std::copy(s + from.x, s + from.right(), d + (from.x - x));
+  }
+  return out;
+}
+
+}  // namespace render

@@ -1,0 +1,186 @@
+// Retries of the banner and the interstitial, and what a late retry does on the editor screen.
+#include <gtest/gtest.h>
+
+#include "run_app.h"
+
+namespace {
+
+std::string field(const std::string& name, const std::string& value) {
+  return "{\"field\":\"" + name + "\",\"value\":" + value + "}";
+}
+
+AppRun run(const std::string& name, const std::string& script, const std::string& args = "") {
+  auto dir = scratchDir("ads-" + name);
+  auto r = runApp(script, "--size 540x960 --data-dir '" + (dir / "data").string() + "' " + args, dir);
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+TEST(BannerRetry, CountsDownThreeTicksAndAsksAgain) {
+  auto r = run("banner", "ads consent required\ntap optIn_Btn\nget cdsBanner\nwait 1000\n"
+                         "get cdsBanner\nwait 1000\nget cdsBanner\nwait 999\nget cdsBanner\n"
+                         "wait 1\nget cdsBanner\nads banner ready\nwait 3000\nget isBannerShown\n"
+                         "ads calls\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.outputs(),
+            (std::vector<std::string>{
+                field("cdsBanner", "2"), field("cdsBanner", "1"), field("cdsBanner", "0"),
+                field("cdsBanner", "0"), field("cdsBanner", "2"), field("isBannerShown", "true"),
+                "{\"adcalls\":[\"consent-query\",\"opt-in admob\",\"is-banner-ready\","
+                "\"is-banner-ready\",\"is-banner-ready\",\"show-banner top\"]}"}));
+  EXPECT_EQ(r.logs(), (std::vector<std::string>{"Banner Not Ready", "Banner Not Ready"}));
+}
+
+TEST(InterstitialRetry, ASecondPressResetsTheCountdownButKeepsTheRhythm) {
+  // Ticks fall at 200, 400, 600, ... after the first press. The press at 300 resets the counter
+  // to 2, so the retry comes on the third tick after it, at 800, not 900.
+  auto r = run("second-press", "ads consent not-required\ntap Firstbutton\nwait 300\n"
+                               "tap Firstbutton\nget cds\nwait 100\nget cds\nwait 399\n"
+                               "ads calls\nwait 1\nads calls\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const std::string two = "{\"adcalls\":[\"consent-query\",\"is-interstitial-ready\",\"is-interstitial-ready\"]}";
+  const std::string three = "{\"adcalls\":[\"consent-query\",\"is-interstitial-ready\",\"is-interstitial-ready\",\"is-interstitial-ready\"]}";
+  EXPECT_EQ(r.outputs(), (std::vector<std::string>{field("cds", "2"), field("cds", "1"), two, three}));
+  EXPECT_EQ(r.logs(), (std::vector<std::string>{"Inters Not Ready", "Inters Not Ready", "Inters Not Ready"}));
+}
+
+TEST(InterstitialRetry, AnOptOutMakesThePendingRetryDoNothing) {
+  auto r = run("optout-retry", "ads consent required\ntap optIn_Btn\ntap Firstbutton\n"
+                               "tap privacyPolicyInGame_Btn\ntap optOut_Btn\nwait 600\n"
+                               "get zoomstate\ntap Firstbutton\nget zoomstate\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.outputs(), (std::vector<std::string>{field("zoomstate", "null"), field("zoomstate", "1")}));
+  EXPECT_EQ(r.logs(), (std::vector<std::string>{"Banner Not Ready", "Inters Not Ready"}));
+}
+
+TEST(InterstitialRetry, ALateRetryDoesNotSetUpTheEditorAgain) {
+  // The first press arms a retry; the second finds an ad ready and enters the editor. The
+  // retry still runs at 600 and shows a further ad, but the editor is not built a second time:
+  // one relayout only. Its banner request re-arms the running banner retry, so no extra line
+  // comes before 3100.
+  auto r = run("late-retry", "ads consent not-required\ntap Firstbutton\nwait 100\n"
+                             "ads interstitial ready\ntap Firstbutton\nwait 2000\nads calls\n"
+                             "get zoomstate\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.logs(), (std::vector<std::string>{"Inters Not Ready", "Banner Not Ready", "mode1",
+                                                "eventcalled", "Banner Not Ready"}));
+  auto calls = r.line("{\"adcalls\"");
+  std::size_t shows = 0;
+  for (std::size_t p = calls.find("show-interstitial"); p != std::string::npos;
+       p = calls.find("show-interstitial", p + 1))
+    ++shows;
+  EXPECT_EQ(shows, 2u) << calls;
+}
+
+TEST(Banner, OptOutHidesItAndALaterOptInAsksAgain) {
+  auto r = run("optout-banner", "ads consent required\nads banner ready\ntap optIn_Btn\n"
+                                "get isBannerShown\ntap privacyPolicyInGame_Btn\ntap optOut_Btn\n"
+                                "get isBannerShown\ntap privacyPolicyInGame_Btn\ntap optIn_Btn\n"
+                                "tap privacyPolicyInGame_Btn\ntap optIn_Btn\nads calls\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_EQ(r.outputs(),
+            (std::vector<std::string>{
+                field("isBannerShown", "true"), field("isBannerShown", "false"),
+                "{\"adcalls\":[\"consent-query\",\"opt-in admob\",\"is-banner-ready\",\"show-banner top\","
+                "\"opt-out\",\"hide-banner\",\"opt-in admob\",\"is-banner-ready\",\"show-banner top\","
+                "\"opt-in admob\"]}"}));
+}
+
+TEST(ConsentStore, ABrokenRecordReadsAsNoneAndIsKeptAside) {
+  auto dir = scratchDir("bad-store");
+  std::filesystem::create_directories(dir / "data");
+  std::ofstream(dir / "data" / "PelloraGDPR.ini") << "\x01\x02 this is not a key file [[[";
+  auto r = runApp("get consentPicked\nads calls\n",
+                  "--data-dir '" + (dir / "data").string() + "'", dir / "run");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(r.has(field("consentPicked", "null")));
+  EXPECT_TRUE(r.has("{\"adcalls\":[\"consent-query\"]}")) << "no record: the service is asked";
+  int kept = 0;
+  for (const auto& e : std::filesystem::directory_iterator(dir / "data"))
+    if (e.path().filename().string().rfind("PelloraGDPR.ini.corrupt", 0) == 0) ++kept;
+  EXPECT_EQ(kept, 1);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(EditorStart, TheDollAndPanelsStartAsSetUp) {
+  auto r = run("initial", "ads consent required\ntap optOut_Btn\ntap Firstbutton\n"
+                          "dump Bodyextra1\ndump Eyebrow\ndump Watermark\ndump Panels2color\n"
+                          "dump areyousurebox\ndump dialogBox\ndump Savepicbutton\n"
+                          "dump Savepicbuttonfalse\ndump Savepicbuttonlandscapefalse\n"
+                          "dump checkMark\ndump Mouth1\nget zoomstate\nget areyousure\n"
+                          "get shownomore1\nget shownomore3\n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  auto has = [&](const char* node, const char* part) {
+    auto l = r.line(std::string("{\"node\":\"") + node + "\"");
+    EXPECT_NE(l.find(part), std::string::npos) << l;
+  };
+  has("Bodyextra1", "\"page\":2,");
+  has("Eyebrow", "\"tint\":[1,1,1,1,-245,-245,-245,0]");
+  has("Watermark", "\"visible\":false");
+  has("Panels2color", "\"visible\":false");
+  has("areyousurebox", "\"visible\":false");
+  has("dialogBox", "\"visible\":false");
+  has("Savepicbutton", "\"visible\":true");
+  has("Savepicbuttonfalse", "\"visible\":false");
+  has("Savepicbuttonlandscapefalse", "\"visible\":false");
+  has("checkMark", "\"visible\":false");
+  has("Mouth1", "\"page\":1,");
+  has("Mouth1", "\"tint\":[1,1,1,1,0,0,0,0]");
+  EXPECT_TRUE(r.has(field("zoomstate", "1")));
+  EXPECT_TRUE(r.has(field("areyousure", "5")));
+  EXPECT_TRUE(r.has(field("shownomore1", "1")));
+  EXPECT_TRUE(r.has(field("shownomore3", "1")));
+}
+
+TEST(Script, BadLinesFailWithTheirLineNumber) {
+  struct Case {
+    const char* script;
+    const char* message;
+  } cases[] = {
+      {"dump AppRoot\nfly away\n", "script:2: unknown command 'fly'"},
+      {"tap NoSuchNode\n", "script:1: no node 'NoSuchNode' on the scene"},
+      {"# fine\n\ntap optIn_Btn\n", "script:3: node 'optIn_Btn' is not shown"},
+      {"wait soon\n", "script:1: milliseconds 'soon' is not a whole number"},
+      {"random 0.5 1.0\n", "script:1: draw '1.0' is not in [0, 1)"},
+      {"get nothing\n", "script:1: unknown field 'nothing'"},
+      {"resize 10\n", "script:1: usage: resize W H"},
+  };
+  for (auto c : cases) {
+    auto r = run("bad", c.script);
+    EXPECT_EQ(r.exitCode, 2) << c.script;
+    EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
+  }
+  // The house interstitial covers the editor until it is closed.
+  auto dir = scratchDir("covered");
+  std::string data = "--size 540x960 --data-dir '" + (dir / "data").string() + "'";
+  auto first = runApp("ads consent required\ntap optIn_Btn\n", data, dir / "a");
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  auto covered = runApp("tap Firstbutton\nwait 300\ntap Gotocolors\n", data + " --ads house", dir / "b");
+  EXPECT_EQ(covered.exitCode, 2);
+  EXPECT_NE(covered.errors.find("script:3: node 'Gotocolors' is covered by 'HouseInterstitial"),
+            std::string::npos)
+      << covered.errors;
+  std::filesystem::remove_all(dir);
+}
+
+TEST(CommandLine, BadValuesNameTheOption) {
+  struct Case {
+    const char* args;
+    const char* message;
+  } cases[] = {{"--size 12", "--size"}, {"--ads maybe", "--ads"}, {"--seed -4", "--seed"},
+               {"--frobnicate", "unknown option '--frobnicate'"}};
+  for (auto c : cases) {
+    std::string cmd = std::string("'") + DOLLMAKER_BIN + "' " + c.args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    ASSERT_TRUE(p);
+    char buf[512] = {};
+    std::string out;
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    int status = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.args;
+    EXPECT_NE(out.find(c.message), std::string::npos) << out;
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,203 @@
+#include <glib.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <limits>
+#include <set>
+#include <string>
+
+#include "platform/desktop_key_value_store.h"
+#include "platform/memory_key_value_store.h"
+#include "platform/recording_debug_log.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kStore = "PelloraGDPR";
+constexpr const char* kKey = "consentPicked";
+
+class TempFolder {
+ public:
+  TempFolder() {
+    gchar* p = g_dir_make_tmp("doll-store-XXXXXX", nullptr);
+    path_ = p;
+    g_free(p);
+  }
+  ~TempFolder() {
+    std::error_code ec;
+    fs::remove_all(path_, ec);
+  }
+  const std::string& path() const { return path_; }
+  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
+  std::set<std::string> entries() const {
+    std::set<std::string> names;
+    for (const auto& e : fs::directory_iterator(path_)) names.insert(e.path().filename().string());
+    return names;
+  }
+
+ private:
+  std::string path_;
+};
+
+std::string readFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class DesktopStoreTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<platform::KeyValueStore> open(const std::string& folder) {
+    platform::DesktopKeyValueStoreFactory f(folder, log);
+    return f.open(kStore);
+  }
+  std::string iniPath() const { return dir / (std::string(kStore) + ".ini"); }
+
+  TempFolder dir;
+  platform::RecordingDebugLog log;
+};
+
+TEST_F(DesktopStoreTest, ValuesComeBackInTheNextRunAndStoresDoNotMix) {
+  {
+    auto s = open(dir.path());
+    EXPECT_EQ(s->getNumber(kKey), std::nullopt);
+    s->setNumber(kKey, 1);
+    s->setNumber("fraction", 0.1);
+    platform::DesktopKeyValueStoreFactory f(dir.path(), log);
+    f.open("Other")->setNumber(kKey, 7);
+  }
+  auto s = open(dir.path());
+  EXPECT_EQ(s->getNumber(kKey), 1.0);
+  EXPECT_EQ(s->getNumber("fraction"), 0.1);  // exactly: the text form must round-trip
+  s->setNumber(kKey, 0);
+  EXPECT_EQ(open(dir.path())->getNumber(kKey), 0.0);
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(DesktopStoreTest, DefaultFolderIsMadeOnFirstWrite) {
+  std::string nested = dir / "a/b/c";
+  open(nested)->setNumber(kKey, 1);
+  EXPECT_EQ(open(nested)->getNumber(kKey), 1.0);
+}
+
+TEST_F(DesktopStoreTest, EveryWriteReplacesTheFileWithoutLeavingTemporaries) {
+  auto s = open(dir.path());
+  for (int i = 0; i < 20; ++i) {
+    s->setNumber(kKey, i % 2);
+    // Written at once, not at exit: a second reader sees it while the first is open.
+    EXPECT_EQ(open(dir.path())->getNumber(kKey), double(i % 2));
+  }
+  EXPECT_EQ(dir.entries(), std::set<std::string>{"PelloraGDPR.ini"});
+}
+
+struct BadFile {
+  const char* what;
+  std::string content;  // written as the store's file; "<dir>" puts a folder there instead
+  const char* logged;   // part of the log line; empty: nothing logged, nothing moved
+};
+
+class BadStoreFileTest : public DesktopStoreTest, public ::testing::WithParamInterface<BadFile> {};
+
+TEST_P(BadStoreFileTest, ReadsAsNoRecordKeepsTheFileAsideAndStartsOver) {
+  const BadFile& c = GetParam();
+  if (c.content == "<dir>")
+    fs::create_directory(iniPath());
+  else
+    std::ofstream(iniPath(), std::ios::binary) << c.content;
+
+  auto s = open(dir.path());
+  EXPECT_EQ(s->getNumber(kKey), std::nullopt);
+
+  if (*c.logged) {
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find("moved aside"), std::string::npos) << log.lines()[0];
+    EXPECT_FALSE(fs::exists(iniPath()));
+    std::set<std::string> names = dir.entries();
+    ASSERT_EQ(names.size(), 1u);
+    std::string aside = dir / *names.begin();
+    EXPECT_EQ(aside.rfind(iniPath() + ".corrupt-", 0), 0u) << aside;
+    if (c.content != "<dir>") {
+      EXPECT_EQ(readFile(aside), c.content);
+    }
+  } else {
+    EXPECT_TRUE(log.lines().empty());
+  }
+
+  // The store works normally from here, and the kept file stays untouched.
+  s->setNumber(kKey, 1);
+  EXPECT_EQ(open(dir.path())->getNumber(kKey), 1.0);
+  EXPECT_EQ(dir.entries().size(), *c.logged ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadStoreFileTest,
+    ::testing::Values(
+        BadFile{"empty", "", ""},
+        BadFile{"binary", std::string("\x89\x00\xff\xfe\x01garbage", 12), "not a key file"},
+        BadFile{"no group", "consentPicked=1\n", "not a key file"},
+        BadFile{"not a number", "[PelloraGDPR]\nconsentPicked=yes\n", "not a number"},
+        BadFile{"nan", "[PelloraGDPR]\nconsentPicked=nan\n", "not a finite number"},
+        BadFile{"too large", "[PelloraGDPR]\n#" + std::string(100000, 'x') + "\n", "too large"},
+        BadFile{"folder in its place", "<dir>", "unreadable"}),
+    [](const auto& info) {
+      std::string n = info.param.what;
+      for (char& ch : n)
+        if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+      return n;
+    });
+
+TEST_F(DesktopStoreTest, HandWrittenFileReadsAndKeepsItsOtherContent) {
+  std::ofstream(iniPath()) << "# kept\n[Other]\nx=2\n\n[PelloraGDPR]\nconsentPicked = 0\n";
+  auto s = open(dir.path());
+  EXPECT_EQ(s->getNumber(kKey), 0.0);
+  s->setNumber(kKey, 1);
+  std::string text = readFile(iniPath());
+  EXPECT_NE(text.find("# kept"), std::string::npos) << text;
+  EXPECT_NE(text.find("x=2"), std::string::npos) << text;
+  EXPECT_TRUE(log.lines().empty());
+}
+
+TEST_F(DesktopStoreTest, FailedWriteIsLoggedAndTheValueLastsTheRun) {
+  // A folder that cannot be made: its parent is a plain file.
+  std::ofstream(dir / "file") << "x";
+  auto s = open(dir / "file/sub");
+  s->setNumber(kKey, 1);
+  EXPECT_EQ(s->getNumber(kKey), 1.0);
+  ASSERT_EQ(log.lines().size(), 1u);
+  EXPECT_NE(log.lines()[0].find("cannot make the folder"), std::string::npos) << log.lines()[0];
+}
+
+TEST_F(DesktopStoreTest, ValuesAndNamesAFileCannotHoldStayInMemoryAndAreLogged) {
+  auto s = open(dir.path());
+  s->setNumber(kKey, 1);
+  s->setNumber("bad=key", 2);
+  s->setNumber("inf", std::numeric_limits<double>::infinity());
+  EXPECT_EQ(s->getNumber("bad=key"), 2.0);
+  EXPECT_EQ(log.countContaining("kept for this run only"), 2u);
+  // The file stays readable for the next run.
+  log.clear();
+  EXPECT_EQ(open(dir.path())->getNumber(kKey), 1.0);
+  EXPECT_TRUE(log.lines().empty());
+
+  platform::DesktopKeyValueStoreFactory f(dir.path(), log);
+  auto escaping = f.open("../escape");
+  escaping->setNumber(kKey, 1);
+  EXPECT_EQ(escaping->getNumber(kKey), 1.0);
+  EXPECT_EQ(log.countContaining("not usable as a file name"), 1u);
+  EXPECT_FALSE(fs::exists(dir / "../escape.ini"));
+}
+
+TEST(MemoryStoreTest, ReopeningByNameSeesEarlierValues) {
+  platform::MemoryKeyValueStoreFactory f;
+  f.preset(kStore, kKey, 0);
+  EXPECT_EQ(f.open(kStore)->getNumber(kKey), 0.0);
+  f.open(kStore)->setNumber(kKey, 1);
+  EXPECT_EQ(f.open(kStore)->getNumber(kKey), 1.0);
+  EXPECT_EQ(f.open("Other")->getNumber(kKey), std::nullopt);
+  EXPECT_EQ(f.values(kStore).at(kKey), 1.0);
+  EXPECT_EQ(f.writes(), 1);
+}
+
+}  // namespace
