@@ -37,5 +37,9 @@ bench: build
 fuzz: deps
 	tools/run-fuzzer.sh $(or $(SECONDS_BUDGET),60)
 
+contact-sheet: build
+	mkdir -p $(BUILD)/contact-sheet
+	$(BUILD)/contact-sheet art/dollmaker.svg $(BUILD)/contact-sheet
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

@@ -1,0 +1,166 @@
+// Review tool: renders every variant of every slot, and every item page and colour-panel page,
+// into two labelled PNG sheets.
+//
+//   contact-sheet ART_FILE OUT_DIR
+#include <cairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "art/art_library.h"
+#include "engine/clock.h"
+#include "engine/event_loop.h"
+#include "engine/stage.h"
+#include "render/renderer.h"
+
+namespace {
+
+struct Cell {
+  std::string label;
+  engine::Bitmap picture;
+};
+
+constexpr int kLabel = 18;
+
+// One row per group of cells (a slot's variants), wrapped at `columns`.
+using Rows = std::vector<std::vector<Cell>>;
+
+bool writeSheet(const Rows& groups, int columns, int cellW, int cellH, const std::string& title,
+                const std::string& path) {
+  struct Placed {
+    const Cell* cell;
+    int col, row;
+  };
+  std::vector<Placed> cells;
+  int rows = 0;
+  for (const auto& g : groups) {
+    for (std::size_t i = 0; i < g.size(); ++i) {
+      if (i > 0 && i % columns == 0) ++rows;
+      cells.push_back({&g[i], static_cast<int>(i % columns), rows});
+    }
+    if (!g.empty()) ++rows;
+  }
+  int w = columns * (cellW + 8) + 8, h = 40 + rows * (cellH + kLabel + 8) + 8;
+  cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(sheet);
+  cairo_set_source_rgb(cr, 0.97, 0.96, 0.98);
+  cairo_paint(cr);
+  cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
+  cairo_set_font_size(cr, 20);
+  cairo_set_source_rgb(cr, 0.25, 0.2, 0.35);
+  cairo_move_to(cr, 8, 28);
+  cairo_show_text(cr, title.c_str());
+  cairo_set_font_size(cr, 12);
+  for (const Placed& p : cells) {
+    int cx = 8 + p.col * (cellW + 8);
+    int cy = 40 + p.row * (cellH + kLabel + 8);
+    const engine::Bitmap& b = p.cell->picture;
+    cairo_surface_t* pic = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(b.pixels.data())),
+        CAIRO_FORMAT_ARGB32, b.width, b.height, b.width * 4);
+    cairo_set_source_surface(cr, pic, cx, cy);
+    cairo_paint(cr);
+    cairo_surface_destroy(pic);
+    cairo_set_source_rgb(cr, 0.3, 0.3, 0.4);
+    cairo_move_to(cr, cx + 2, cy + cellH + 14);
+    cairo_show_text(cr, p.cell->label.c_str());
+  }
+  cairo_destroy(cr);
+  bool ok = cairo_surface_write_to_png(sheet, path.c_str()) == CAIRO_STATUS_SUCCESS;
+  cairo_surface_destroy(sheet);
+  if (ok) std::printf("wrote %s (%zu pictures)\n", path.c_str(), cells.size());
+  return ok;
+}
+
+// Renders `node` scaled so that `box` (in its own units) fits a cell.
+engine::Bitmap renderFit(render::Renderer& r, engine::Node& node, engine::Rect box, int cellW,
+                         int cellH, std::uint32_t background) {
+  double s = box.empty() ? 1 : std::min(cellW / box.w, cellH / box.h);
+  node.setScale(s);
+  node.setPosition(-box.x * s + (cellW - box.w * s) / 2, -box.y * s + (cellH - box.h * s) / 2);
+  engine::Bitmap out;
+  r.draw(node, cellW, cellH, background, out);
+  return out;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: contact-sheet ART_FILE OUT_DIR\n");
+    return 2;
+  }
+  std::unique_ptr<art::ArtLibrary> art;
+  try {
+    art = art::ArtLibrary::load(argv[1]);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "contact-sheet: %s\n", e.what());
+    return 1;
+  }
+  std::string out = argv[2];
+  engine::VirtualClock clock;
+  engine::EventLoop loop(clock);
+  engine::Stage stage(loop);
+  render::Renderer renderer;
+
+  // Slots: every page of every paged child of the two doll containers.
+  Rows slots;
+  const int sw = 110, sh = 130;
+  for (const char* container : {"Background", "Character"}) {
+    const engine::NodeDef* c = art->find(container);
+    if (!c) continue;
+    for (const auto& slotDef : c->children) {
+      if (slotDef.name.empty()) continue;
+      auto slot = stage.instantiate(slotDef);
+      engine::Rect all;
+      for (int k = 1; k <= slot->pageCount(); ++k) {
+        slot->gotoPage(k);
+        all = all.united(slot->contentBounds());
+      }
+      slots.emplace_back();
+      for (int k = 1; k <= slot->pageCount(); ++k) {
+        slot->gotoPage(k);
+        std::string label = slotDef.name + (slot->pageCount() > 1 ? " " + std::to_string(k) : "");
+        slots.back().push_back({label, renderFit(renderer, *slot, all, sw, sh, 0xFFC9CCD8)});
+      }
+      stage.flushRetired();
+    }
+  }
+  bool ok = writeSheet(slots, 12, sw, sh, "Slots and variants", out + "/contact-sheet-slots.png");
+
+  // Pages: the item host through its categories and flippers, then the colour panel.
+  Rows pages(1);
+  const int pw = 300, ph = 190;
+  if (const engine::NodeDef* host = art->find("Panels2")) {
+    auto panels = stage.instantiate(*host);
+    engine::Rect box{0, 0, 600, 380};
+    for (int k = 1; k <= panels->pageCount(); ++k) {
+      panels->gotoPage(k);
+      engine::Node* flipper = nullptr;
+      for (std::size_t i = 0; i < panels->childCount(); ++i)
+        if (panels->childAt(i)->pageCount() > 1) flipper = panels->childAt(i);
+      int subs = flipper ? flipper->pageCount() : 1;
+      for (int s = 1; s <= subs; ++s) {
+        if (flipper) flipper->gotoPage(s);
+        std::string label = "Panels2 " + std::to_string(k) + (flipper ? "." + std::to_string(s) : "");
+        pages.back().push_back({label, renderFit(renderer, *panels, box, pw, ph, 0xFFFFFFFF)});
+      }
+      stage.flushRetired();
+    }
+  }
+  pages.emplace_back();
+  if (const engine::NodeDef* color = art->find("Panels2color")) {
+    auto panel = stage.instantiate(*color);
+    engine::Rect box{0, 0, 600, 380};
+    for (int k = 1; k <= panel->pageCount(); ++k) {
+      panel->gotoPage(k);
+      pages.back().push_back({"Panels2color " + std::to_string(k), renderFit(renderer, *panel, box, pw, ph, 0xFFFFFFFF)});
+      stage.flushRetired();
+    }
+  }
+  ok = writeSheet(pages, 4, pw, ph, "Item pages and colour panel", out + "/contact-sheet-pages.png") && ok;
+  return ok ? 0 : 1;
+}
