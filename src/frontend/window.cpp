@@ -163,7 +163,15 @@ int runWindow(const Options& options) {
   int exitCode = 0;
 
   for (bool quit = false; !quit;) {
-    // Script commands run between events, in real time.
+    host.loop().runDue();
+    if (window.dirty_ || engine::sceneRevision() != drawn) {
+      drawn = engine::sceneRevision();
+      window.present();
+      window.dirty_ = false;
+    }
+
+    // Script commands run between events, in real time, each after the frame before it shows.
+    bool stepped = false;
     while (options.script && next < commands.size() && host.clock().nowMs() >= scriptResumeAt) {
       try {
         if (auto ms = runner.run(commands[next])) scriptResumeAt = host.clock().nowMs() + *ms;
@@ -174,16 +182,11 @@ int runWindow(const Options& options) {
         break;
       }
       ++next;
+      stepped = true;
     }
     if (quit || (options.script && next >= commands.size() && host.clock().nowMs() >= scriptResumeAt))
       break;
-
-    host.loop().runDue();
-    if (window.dirty_ || engine::sceneRevision() != drawn) {
-      drawn = engine::sceneRevision();
-      window.present();
-      window.dirty_ = false;
-    }
+    if (stepped) continue;  // show what the commands changed before sleeping
 
     // Sleep until an input, the next timer tick or the next script step: an idle app costs
     // no CPU.

@@ -11,7 +11,9 @@ inline float clampTo(float v, float hi) {
   return v > hi ? hi : v;
 }
 
-inline std::uint32_t toByte(float v) { return static_cast<std::uint32_t>(static_cast<int>(v + 0.5f)); }
+inline std::uint32_t toByte(float v) {
+  return static_cast<std::uint32_t>(static_cast<int>(v + 0.5f));
+}
 
 // The kernels work on blocks of a fixed length: at -O2 GCC only vectorizes loops that need no
 // scalar remainder, and a constant trip count guarantees that. The tail goes through a padded
@@ -28,8 +30,8 @@ struct Params {
 
 // Alpha untouched (the usual tint): with A the premultiplied alpha, C' = clamp(C*m + o*A/255,
 // 0, A) is exactly premultiply(clamp(unpremultiply(C)*m + o)), with no reciprocal at all.
-void keepAlphaBlock(const std::uint32_t* __restrict s, std::uint32_t* __restrict d,
-                    const Params& q) {
+[[gnu::always_inline]] inline void keepAlphaBlock(const std::uint32_t* __restrict s,
+                                                  std::uint32_t* __restrict d, const Params& q) {
   const float mr = q.mr, mg = q.mg, mb = q.mb, kr = q.kr, kg = q.kg, kb = q.kb;
   for (std::size_t i = 0; i < kBlock; ++i) {
     const std::uint32_t p = s[i];
@@ -47,8 +49,8 @@ void keepAlphaBlock(const std::uint32_t* __restrict s, std::uint32_t* __restrict
 // General case. The new alpha A' depends on the old alpha only, so a table per old alpha holds
 // A' and A'/A; the lookups go first into small arrays, the float math follows in a loop of its
 // own.
-void generalBlock(const std::uint32_t* __restrict s, std::uint32_t* __restrict d,
-                  const Params& q) {
+[[gnu::always_inline]] inline void generalBlock(const std::uint32_t* __restrict s,
+                                                std::uint32_t* __restrict d, const Params& q) {
   float na[kBlock], fa[kBlock];
   for (std::size_t i = 0; i < kBlock; ++i) {
     const std::uint32_t a = s[i] >> 24;
@@ -72,12 +74,16 @@ void generalBlock(const std::uint32_t* __restrict s, std::uint32_t* __restrict d
 template <void (*Kernel)(const std::uint32_t* __restrict, std::uint32_t* __restrict,
                          const Params&)>
 void run(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, const Params& q) {
-  // A local copy of each block keeps the kernel's no-alias promise also when src == dst.
   std::uint32_t in[kBlock];
   std::size_t i = 0;
-  for (; i + kBlock <= n; i += kBlock) {
-    std::copy(src + i, src + i + kBlock, in);
-    Kernel(in, dst + i, q);
+  if (src != dst) {
+    for (; i + kBlock <= n; i += kBlock) Kernel(src + i, dst + i, q);
+  } else {
+    // In place, a copy of each block keeps the kernel's no-alias promise.
+    for (; i + kBlock <= n; i += kBlock) {
+      std::copy(src + i, src + i + kBlock, in);
+      Kernel(in, dst + i, q);
+    }
   }
   if (i < n) {
     std::uint32_t out[kBlock];

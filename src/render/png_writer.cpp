@@ -4,6 +4,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <vector>
 
 #include "render/color_transform_apply.h"
@@ -80,9 +81,11 @@ bool writePng(const engine::Bitmap& bitmap, const std::string& path, std::string
   const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
   const int flushErrno = errno;
   const bool closed = std::fclose(f) == 0;
-  if (!ok) return fail(state.message);
-  if (!flushed || !closed) return fail(std::strerror(flushErrno ? flushErrno : EIO));
-  return true;
+  if (ok && flushed && closed) return true;
+  // No half-written picture left behind (but never remove a device or anything else).
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  return fail(!ok ? state.message : std::strerror(flushErrno ? flushErrno : EIO));
 }
 
 }  // namespace render

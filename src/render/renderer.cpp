@@ -18,7 +18,13 @@ constexpr int kMaxSide = 32767;
 
 // Whole-pixel position of a point: compositing at a fractional offset is several times slower,
 // and hit testing must agree with what was drawn.
-inline int snap(double v) { return static_cast<int>(std::floor(v + 0.5)); }
+// Far-off (or not finite) positions are held where the integer arithmetic stays exact.
+inline int snap(double v) {
+  constexpr double kFar = 1 << 29;
+  if (!(v > -kFar)) return -(1 << 29);
+  if (!(v < kFar)) return 1 << 29;
+  return static_cast<int>(std::floor(v + 0.5));
+}
 
 void checkSize(int w, int h, const char* what) {
   if (w > kMaxSide || h > kMaxSide)
@@ -227,7 +233,7 @@ engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h) {
   checkSize(w, h, "crop");
   engine::Bitmap out(std::max(w, 0), std::max(h, 0));
   constexpr int kFar = 1 << 30;  // keeps the rectangle arithmetic from overflowing
-  if (out.empty() || src.empty() || std::abs(x) > kFar || std::abs(y) > kFar) return out;
+  if (out.empty() || src.empty() || x < -kFar || x > kFar || y < -kFar || y > kFar) return out;
   const IntRect from =
       IntRect{x, y, out.width, out.height}.intersected({0, 0, src.width, src.height});
   for (int row = from.y; row < from.bottom(); ++row) {

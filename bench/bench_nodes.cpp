@@ -1,0 +1,89 @@
+// Cost of building a colour page: 12,000 swatch buttons, never drawn. Run:
+//   build/bench/bench_nodes --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+// Heap use is counted by the global operator new/delete below.
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <string>
+
+#include "engine/node.h"
+#include "engine/picture.h"
+
+namespace {
+
+// Each block carries its size in front, so delete knows what it returns.
+constexpr std::size_t kHeader = 16;
+std::size_t gLive = 0;
+std::size_t gAllocated = 0;
+std::size_t gCount = 0;
+
+void* countedAlloc(std::size_t n) {
+  void* p = std::malloc(n + kHeader);
+  if (!p) throw std::bad_alloc();
+  *static_cast<std::size_t*>(p) = n;
+  gLive += n;
+  gAllocated += n;
+  ++gCount;
+  return static_cast<char*>(p) + kHeader;
+}
+
+void countedFree(void* p) {
+  if (!p) return;
+  char* base = static_cast<char*>(p) - kHeader;
+  gLive -= *reinterpret_cast<std::size_t*>(base);
+  std::free(base);
+}
+
+}  // namespace
+
+void* operator new(std::size_t n) { return countedAlloc(n); }
+void* operator new[](std::size_t n) { return countedAlloc(n); }
+void operator delete(void* p) noexcept { countedFree(p); }
+void operator delete[](void* p) noexcept { countedFree(p); }
+void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
+void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
+
+namespace {
+
+constexpr int kSwatches = 12000;
+
+std::unique_ptr<engine::Node> makePage(const std::shared_ptr<const engine::Picture>& swatch) {
+  auto page = std::make_unique<engine::Node>("ColorPage");
+  for (int i = 0; i < kSwatches; ++i) {
+    auto n = std::make_unique<engine::Node>("swatch");
+    n->setPicture(swatch);
+    const double k = (i % 256) / 255.0;
+    n->setTint({k, 1 - k, 0.5, 1, 0, 0, 0, 0});
+    n->setPosition((i % 120) * 9.0, (i / 120) * 9.0);
+    n->setButton(true);
+    n->addClickHandler("pick", [i] { benchmark::DoNotOptimize(i); });
+    page->addChild(std::move(n));
+  }
+  return page;
+}
+
+void BM_CreateSwatchButtons(benchmark::State& state) {
+  const auto swatch = std::make_shared<engine::RectPicture>(engine::Rect{0, 0, 8, 8}, 0xFFFFFFFF);
+  std::size_t bytes = 0, blocks = 0;
+  for (auto _ : state) {
+    const std::size_t live0 = gLive, count0 = gCount;
+    auto page = makePage(swatch);
+    bytes = gLive - live0;
+    blocks = gCount - count0;
+    benchmark::DoNotOptimize(page.get());
+    state.PauseTiming();
+    page.reset();
+    state.ResumeTiming();
+  }
+  state.counters["liveBytes"] = static_cast<double>(bytes);
+  state.counters["bytesPerSwatch"] = static_cast<double>(bytes) / kSwatches;
+  state.counters["allocsPerSwatch"] = static_cast<double>(blocks) / kSwatches;
+  state.counters["sizeofNode"] = sizeof(engine::Node);
+}
+BENCHMARK(BM_CreateSwatchButtons)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
