@@ -160,6 +160,7 @@ class Loader {
     index(root);
     if (std::string_view(root.name()) != "svg")
       fail(elems_[0].line, "the root element is <" + std::string(root.name()) + ">, not <svg>");
+    if (isNode(0)) fail(elems_[0].line, "the root <svg> cannot be a node: put the nodes inside it");
     checkRootSize();
     resolveReferences();
     checkCycles();
@@ -182,14 +183,21 @@ class Loader {
 
   // libxml2 (inside librsvg) refuses what pugixml lets through: catch it here with a line.
   void checkCharacters() const {
-    const auto* s = reinterpret_cast<const unsigned char*>(text_.data());
-    std::size_t n = text_.size();
+    std::string problem;
+    std::size_t at = findBadCharacter(text_, problem);
+    if (at != std::string_view::npos) fail(lines_.at(static_cast<std::ptrdiff_t>(at)), problem);
+  }
+
+  static std::size_t findBadCharacter(std::string_view text, std::string& problem) {
+    const auto* s = reinterpret_cast<const unsigned char*>(text.data());
+    std::size_t n = text.size();
     for (std::size_t i = 0; i < n;) {
       unsigned char c = s[i];
       if (c < 0x80) {
-        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
-          fail(lines_.at(static_cast<std::ptrdiff_t>(i)),
-               "control character " + std::to_string(c) + " is not allowed in XML");
+        if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
+          problem = "control character " + std::to_string(c) + " is not allowed in XML";
+          return i;
+        }
         ++i;
         continue;
       }
@@ -204,9 +212,17 @@ class Loader {
         if (c == 0xF0 && s[i + 1] < 0x90) ok = false;
         if (c == 0xF4 && s[i + 1] >= 0x90) ok = false;
       }
-      if (!ok) fail(lines_.at(static_cast<std::ptrdiff_t>(i)), "the file is not valid UTF-8");
+      if (ok && len == 3 && c == 0xEF && s[i + 1] == 0xBF && s[i + 2] >= 0xBE) {
+        problem = "character U+FFFE or U+FFFF is not allowed in XML";
+        return i;
+      }
+      if (!ok) {
+        problem = "the file is not valid UTF-8";
+        return i;
+      }
       i += len;
     }
+    return std::string_view::npos;
   }
 
   int lineOf(pugi::xml_node n) const { return lines_.at(n.offset_debug()); }
@@ -241,20 +257,24 @@ class Loader {
         fail(elems_[idx].line, "nesting deeper than " + std::to_string(kMaxDepth) + " levels");
 
       bool needsPrefixCheck = std::strchr(t.node.name(), ':') != nullptr;
+      checkAttributesOnce(idx);
       for (pugi::xml_attribute a = t.node.first_attribute(); a; a = a.next_attribute()) {
         std::string_view name = a.name();
-        for (pugi::xml_attribute b = t.node.first_attribute(); b != a; b = b.next_attribute())
-          if (name == b.name()) fail(lineOf(a, elems_[idx].line), "attribute " + quote(name) + " appears twice");
+        if (name == "xmlns" && std::string_view(a.value()) != kSvgNs)
+          fail(lineOf(a, elems_[idx].line),
+               "xmlns must be the SVG namespace, not " + quote(a.value()) +
+                   " (other markup needs a prefix)");
         if (name.substr(0, 6) == "xmlns:") {
           std::string prefix(name.substr(6));
+          if (prefix == "xml" || prefix == "xmlns")
+            fail(lineOf(a, elems_[idx].line), "the prefix " + quote(prefix) + " cannot be declared");
           if (!namespaces_.count(prefix)) {
             namespaces_[prefix] = a.value();
             namespaceOrder_.push_back(prefix);
           }
           if (t.parent < 0 && std::string_view(a.value()) == kDollNs) dollPrefix_ = prefix + ":";
-        } else if (name.find(':') != std::string_view::npos) {
-          needsPrefixCheck = true;
         }
+        if (name.find(':') != std::string_view::npos) needsPrefixCheck = true;
         if (name == "id" && a.value()[0] != '\0') {
           auto [it, fresh] = ids_.emplace(a.value(), idx);
           if (!fresh) duplicateId(it->second, idx);
@@ -268,11 +288,43 @@ class Loader {
       std::reverse(stack.begin() + static_cast<std::ptrdiff_t>(mark), stack.end());
     }
     for (auto& [idx, node] : prefixed) {
+      checkName(elems_[idx].line, node.name(), false);
       checkPrefix(elems_[idx].line, node.name());
-      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute())
-        if (std::string_view(a.name()).substr(0, 6) != "xmlns:")
-          checkPrefix(lineOf(a, elems_[idx].line), a.name());
+      for (pugi::xml_attribute a = node.first_attribute(); a; a = a.next_attribute()) {
+        int line = lineOf(a, elems_[idx].line);
+        checkName(line, a.name(), true);
+        if (std::string_view(a.name()).substr(0, 6) != "xmlns:") checkPrefix(line, a.name());
+      }
     }
+  }
+
+  // Sorted, not pairwise: an element may carry a hostile number of attributes.
+  void checkAttributesOnce(int idx) {
+    names_.clear();
+    for (pugi::xml_attribute a = elems_[idx].node.first_attribute(); a; a = a.next_attribute())
+      names_.emplace_back(a.name(), a);
+    if (names_.size() < 2) return;
+    std::stable_sort(names_.begin(), names_.end(),
+                     [](const auto& x, const auto& y) { return x.first < y.first; });
+    for (std::size_t i = 1; i < names_.size(); ++i)
+      if (names_[i].first == names_[i - 1].first)
+        fail(lineOf(names_[i].second, elems_[idx].line),
+             "attribute " + quote(names_[i].first) + " appears twice");
+  }
+
+  // pugixml takes "a:b:c" or "a:" as a name; namespace-aware XML takes one prefix and a name.
+  void checkName(int line, std::string_view qname, bool attribute) const {
+    auto startsName = [](std::string_view part) {
+      unsigned char c = static_cast<unsigned char>(part[0]);
+      return std::isalpha(c) || c == '_' || c >= 0x80;
+    };
+    std::size_t colon = qname.find(':');
+    std::string_view prefix = qname.substr(0, colon), local = qname.substr(colon + 1);
+    if (prefix.empty() || local.empty() || local.find(':') != std::string_view::npos ||
+        !startsName(prefix) || !startsName(local))
+      fail(line, std::string(attribute ? "attribute" : "element") + " name " + quote(qname) +
+                     " is not a valid XML name (one prefix, one name)");
+    if (!attribute && prefix == "xmlns") fail(line, "an element cannot use the prefix 'xmlns'");
   }
 
   void checkPrefix(int line, std::string_view qname) const {
@@ -664,9 +716,17 @@ class Loader {
     pugi::xml_node svg = out.append_child("svg");
     svg.append_attribute("xmlns") = kSvgNs;
     svg.append_attribute("xmlns:xlink") = kXlinkNs;
-    for (const std::string& prefix : namespaceOrder_)
-      if (prefix != "xlink")
-        svg.append_attribute(("xmlns:" + prefix).c_str()) = namespaces_.at(prefix).c_str();
+    // Only the SVG and xlink namespaces mean anything to librsvg; others get a plain URI of
+    // their own, as libxml2 refuses some that pugixml takes.
+    int other = 0;
+    for (const std::string& prefix : namespaceOrder_) {
+      if (prefix == "xlink") continue;
+      const std::string& uri = namespaces_.at(prefix);
+      std::string safe = uri == kSvgNs || uri == kXlinkNs || uri == kDollNs
+                             ? uri
+                             : "urn:dollmaker:other:" + std::to_string(++other);
+      svg.append_attribute(("xmlns:" + prefix).c_str()) = safe.c_str();
+    }
     if (!copies.empty() || hasStyles()) {
       pugi::xml_node defs = svg.append_child("defs");
       for (int st : styles_) defs.append_copy(elems_[st].node);
@@ -685,12 +745,41 @@ class Loader {
     } else {
       svg.append_copy(e.node);
     }
+    stripNamespaceDeclarations(svg);
     StringWriter writer;
     out.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
+    // Character references (&#1;, &#xD800;) decode to what no XML document may hold.
+    // pugixml writes control characters back as &#N;, which XML refuses to read.
+    std::string problem;
+    if (findBadCharacter(writer.out, problem) != std::string_view::npos)
+      fail(e.line, "this picture holds a character reference that XML forbids (" + problem + ")");
+    for (std::size_t p = writer.out.find("&#"); p != std::string::npos; p = writer.out.find("&#", p + 2)) {
+      long code = std::strtol(writer.out.c_str() + p + 2, nullptr, 10);
+      if (code != 9 && code != 10 && code != 13)
+        fail(e.line, "this picture holds a character reference that XML forbids (control character " +
+                         std::to_string(code) + ")");
+    }
     if (writer.out.size() > budget_)
       fail(e.line, "the pictures copy too much referenced art (share smaller elements)");
     budget_ -= writer.out.size();
     return std::make_shared<SvgPicture>(std::move(writer.out), file_, e.line);
+  }
+
+  // The root of a picture's document declares every prefix; copies drop their own.
+  static void stripNamespaceDeclarations(pugi::xml_node svg) {
+    std::vector<pugi::xml_node> stack;
+    for (pugi::xml_node c = svg.first_child(); c; c = c.next_sibling()) stack.push_back(c);
+    while (!stack.empty()) {
+      pugi::xml_node n = stack.back();
+      stack.pop_back();
+      for (pugi::xml_attribute a = n.first_attribute(); a;) {
+        pugi::xml_attribute next = a.next_attribute();
+        if (std::string_view(a.name()).substr(0, 5) == "xmlns") n.remove_attribute(a);
+        a = next;
+      }
+      for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+        if (c.type() == pugi::node_element) stack.push_back(c);
+    }
   }
 
   // CSS in <style> elements may style any picture, so every document gets a copy.
@@ -717,6 +806,7 @@ class Loader {
   std::vector<unsigned> scanned_, targeted_;
   unsigned stamp_ = 0;
   std::vector<int> styles_;
+  std::vector<std::pair<std::string_view, pugi::xml_attribute>> names_;
   bool stylesFound_ = false;
   std::size_t budget_ = 0;
 };

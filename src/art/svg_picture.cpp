@@ -11,9 +11,11 @@
 namespace art {
 namespace {
 
-// The documents have no width, height or viewBox, so user units are cairo units and this
-// viewport only anchors (0, 0) and resolves percentages.
-constexpr RsvgRectangle kViewport{0, 0, 1000, 1000};
+// The documents have no width, height or viewBox, so user units are cairo units and the
+// viewport only anchors (0, 0) and bounds the scratch surfaces of filters.
+// Measuring needs no room: librsvg sizes the scratch surfaces of filters by the viewport, and
+// with the full one a single filtered picture took ~180 ms to measure instead of ~4 ms.
+constexpr RsvgRectangle kMeasureViewport{0, 0, 1, 1};
 constexpr double kMaxExtent = 1e6;
 constexpr int kMaxSide = 16384;
 constexpr long long kMaxPixels = 1LL << 26;
@@ -57,7 +59,7 @@ const SvgPicture::Parsed& SvgPicture::parse() const {
     } else {
       RsvgRectangle ink{}, logical{};
       // The layer variant keeps user coordinates; the element variant moves ink to (0, 0).
-      if (!rsvg_handle_get_geometry_for_layer(p->handle, nullptr, &kViewport, &ink, &logical,
+      if (!rsvg_handle_get_geometry_for_layer(p->handle, nullptr, &kMeasureViewport, &ink, &logical,
                                               &error)) {
         p->error = takeMessage(error, "cannot measure the picture");
       } else if (!std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.width) ||
@@ -120,7 +122,9 @@ SvgPicture::Raster SvgPicture::rasterize(double sx, double sy) const {
   bool ok;
   {
     std::lock_guard<std::mutex> lock(p.renderMutex);
-    ok = rsvg_handle_render_document(p.handle, cr, &kViewport, &error);
+    // Filters get scratch surfaces as large as the viewport: keep it to the ink's extent.
+    RsvgRectangle viewport{0, 0, std::max(1.0, p.bounds.right()), std::max(1.0, p.bounds.bottom())};
+    ok = rsvg_handle_render_document(p.handle, cr, &viewport, &error);
   }
   cairo_destroy(cr);
   if (!ok)
