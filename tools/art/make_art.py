@@ -646,13 +646,18 @@ def build_start():
     lines = ["We keep this app free with ads.", "May our ad partner use data",
              "from this device to show ads", "that suit you better?",
              "You can say no: you still get ads,", "just less personal ones."]
-    menu = picture(ui.card(gw, gw) + path(heart_d(300, 74, 30), fill=PINK, stroke=UI_INK, sw=3) +
-                   text(300, 150, "Hello, friend!", 38, fill=UI_INK) +
-                   "".join(text(300, 200 + i * 34, t, 22, fill=UI_INK, weight="normal") for i, t in enumerate(lines)))
-    menu += button("optIn_Btn", 60, 418, ui.pill(230, 76, MINT, MINT_DK, "Yes, okay", 28))
-    menu += button("optOut_Btn", 310, 418, ui.pill(230, 76, PINK, PINK_DK, "No, thanks", 28))
-    menu += button("privacyPolicy_Btn", 170, 510, ui.pill(260, 52, "#ffffff", LAV, "Privacy policy", 20, UI_INK))
-    gd = '<g id="GDPR_Menu" doll:kind="group" doll:on="1" doll:visible="false" transform="translate(60 200)">%s</g>' % menu
+    # The start-screen fit gives the menu the screen's height as its width; an invisible margin
+    # on both sides keeps the card inside screens that are a little narrower than high.
+    margin = 100
+    menu = picture(rect(0, 0, gw + 2 * margin, gw, fill="#ffffff", opacity="0.004") +
+                   g(ui.card(gw, gw) + path(heart_d(300, 74, 30), fill=PINK, stroke=UI_INK, sw=3) +
+                     text(300, 150, "Hello, friend!", 38, fill=UI_INK) +
+                     "".join(text(300, 200 + i * 34, t, 22, fill=UI_INK, weight="normal")
+                             for i, t in enumerate(lines)), transform="translate(%d 0)" % margin))
+    menu += button("optIn_Btn", margin + 60, 418, ui.pill(230, 76, MINT, MINT_DK, "Yes, okay", 28))
+    menu += button("optOut_Btn", margin + 310, 418, ui.pill(230, 76, PINK, PINK_DK, "No, thanks", 28))
+    menu += button("privacyPolicy_Btn", margin + 170, 510, ui.pill(260, 52, "#ffffff", LAV, "Privacy policy", 20, UI_INK))
+    gd = '<g id="GDPR_Menu" doll:kind="group" doll:on="1" doll:visible="false" transform="translate(-40 200)">%s</g>' % menu
     return back + fa + gd
 
 
