@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
-.PHONY: all deps build run test test-asan bench fuzz contact-sheet clean
+.PHONY: all deps build run test test-asan bench fuzz contact-sheet screenshots clean
 
 all: build
 
@@ -40,6 +40,9 @@ fuzz: deps
 contact-sheet: build
 	mkdir -p $(BUILD)/contact-sheet
 	$(BUILD)/contact-sheet art/dollmaker.svg $(BUILD)/contact-sheet
+
+screenshots: build
+	tools/screenshots.sh $(BUILD)/dollmaker docs/screenshots
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

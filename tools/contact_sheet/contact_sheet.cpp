@@ -53,7 +53,7 @@ bool writeSheet(const Rows& groups, int columns, int cellW, int cellH, const std
   cairo_set_source_rgb(cr, 0.25, 0.2, 0.35);
   cairo_move_to(cr, 8, 28);
   cairo_show_text(cr, title.c_str());
-  cairo_set_font_size(cr, 12);
+  cairo_set_font_size(cr, 10.5);
   for (const Placed& p : cells) {
     int cx = 8 + p.col * (cellW + 8);
     int cy = 40 + p.row * (cellH + kLabel + 8);
@@ -108,7 +108,7 @@ int main(int argc, char** argv) {
 
   // Slots: every page of every paged child of the two doll containers.
   Rows slots;
-  const int sw = 110, sh = 130;
+  const int sw = 124, sh = 130;
   for (const char* container : {"Background", "Character"}) {
     const engine::NodeDef* c = art->find(container);
     if (!c) continue;
