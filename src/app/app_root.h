@@ -94,6 +94,10 @@ class AppRoot {
   engine::Node* editorChild(std::string_view name) { return node_->child(name); }
   void hookClick(std::string_view button, std::string_view handler, void (AppRoot::*fn)());
   void setShown(std::string_view name, bool shown);
+  struct EditorNodes;
+  EditorNodes editorNodes();
+  void showNarrowBars(bool narrow);
+  void placeDollBetween(EditorNodes& n, double w, double h);
   void portraitLayout(int w, int h);
   void wideLayout(int w, int h);
   void middleLayout(int w, int h);

@@ -72,113 +72,109 @@ void AppRoot::resizeListener() {
   setShown("Savepicbuttonlandscapefalse", false);
 }
 
-void AppRoot::portraitLayout(int W, int H) {
-  Node& color = orDummy(editorChild("Panels2color"));
-  Node& banner = orDummy(editorChild("Banneradspace"));
-  Node& bg = orDummy(editorChild("Background"));
-  Node& character = orDummy(editorChild("Character"));
-  Node& panels2 = orDummy(editorChild("Panels2"));
-  Node& panels1 = orDummy(editorChild("Panels1"));
-  Node& panels3 = orDummy(editorChild("Panels3"));
-  Node& boxes = orDummy(editorChild("Settingboxes"));
+// The nodes a relayout moves, all direct children of the root on the editor screen.
+struct AppRoot::EditorNodes {
+  Node& color;
+  Node& banner;
+  Node& bg;
+  Node& character;
+  Node& panels2;
+  Node& panels1;
+  Node& panels3;
+  Node& tabsWide;
+  Node& toolsWide;
+  Node& boxes;
+};
 
-  color.setVisible(false);
-  widthUniform(banner, W);
-  banner.setPosition((W - banner.width()) / 2, 0);
-  widthUniform(color, W);
-  color.setPosition((W - color.width()) / 2, H - color.height());
-  heightUniform(bg, H - color.height() - banner.height());
-  bg.setPosition((W - bg.width()) / 2, banner.height());
-  character.setScale(bg.scaleY());
-  character.setPosition(bg.x(), bg.y());
-  panels2.setScale(color.scaleY());
-  panels2.setPosition(color.x(), color.y());
-  panels1.setScale(panels2.scaleY());
-  panels1.setPosition(5, banner.height() + 5);
-  panels3.setScale(panels2.scaleY());
-  panels3.setPosition(W - 0.46 * panels3.width() - 10, banner.height() + 5);
-  widthUniform(boxes, 0.7 * W);
-  centre(boxes, W, H);
-  setShown("Panels3landscape", false);
-  setShown("Panels1landscape", false);
-  setShown("Panels3", true);
-  setShown("Panels1", true);
-  setShown("Gotocolors", true);
-  setShown("Gotoitems", true);
+AppRoot::EditorNodes AppRoot::editorNodes() {
+  return {orDummy(editorChild("Panels2color")), orDummy(editorChild("Banneradspace")),
+          orDummy(editorChild("Background")),   orDummy(editorChild("Character")),
+          orDummy(editorChild("Panels2")),      orDummy(editorChild("Panels1")),
+          orDummy(editorChild("Panels3")),      orDummy(editorChild("Panels1landscape")),
+          orDummy(editorChild("Panels3landscape")), orDummy(editorChild("Settingboxes"))};
+}
+
+// The bars of the portrait and middle layouts, and the buttons that swap the item pages and
+// the colour panel, which share one place there.
+void AppRoot::showNarrowBars(bool narrow) {
+  setShown("Panels3landscape", !narrow);
+  setShown("Panels1landscape", !narrow);
+  setShown("Panels3", narrow);
+  setShown("Panels1", narrow);
+  setShown("Gotocolors", narrow);
+  setShown("Gotoitems", narrow);
+}
+
+// Doll and backdrop fill the room between the banner strip and the colour panel, centred.
+void AppRoot::placeDollBetween(EditorNodes& n, double W, double H) {
+  heightUniform(n.bg, H - n.color.height() - n.banner.height());
+  n.bg.setPosition((W - n.bg.width()) / 2, n.banner.height());
+  n.character.setScale(n.bg.scaleY());
+  n.character.setPosition(n.bg.x(), n.bg.y());
+}
+
+void AppRoot::portraitLayout(int W, int H) {
+  EditorNodes n = editorNodes();
+  n.color.setVisible(false);
+  widthUniform(n.banner, W);
+  n.banner.setPosition((W - n.banner.width()) / 2, 0);
+  widthUniform(n.color, W);
+  n.color.setPosition((W - n.color.width()) / 2, H - n.color.height());
+  placeDollBetween(n, W, H);
+  n.panels2.setScale(n.color.scaleY());
+  n.panels2.setPosition(n.color.x(), n.color.y());
+  n.panels1.setScale(n.panels2.scaleY());
+  n.panels1.setPosition(5, n.banner.height() + 5);
+  n.panels3.setScale(n.panels2.scaleY());
+  n.panels3.setPosition(W - 0.46 * n.panels3.width() - 10, n.banner.height() + 5);
+  widthUniform(n.boxes, 0.7 * W);
+  centre(n.boxes, W, H);
+  showNarrowBars(true);
   services_.log.line("mode1");
 }
 
 void AppRoot::wideLayout(int W, int H) {
-  Node& color = orDummy(editorChild("Panels2color"));
-  Node& banner = orDummy(editorChild("Banneradspace"));
-  Node& bg = orDummy(editorChild("Background"));
-  Node& character = orDummy(editorChild("Character"));
-  Node& panels2 = orDummy(editorChild("Panels2"));
-  Node& tabs = orDummy(editorChild("Panels1landscape"));
-  Node& tools = orDummy(editorChild("Panels3landscape"));
-  Node& boxes = orDummy(editorChild("Settingboxes"));
-
-  color.setVisible(true);
-  panels2.setVisible(true);
-  banner.setWidth(W);
-  banner.setHeight(0.2 * H);
-  banner.setPosition((W - banner.width()) / 2, 0);
-  heightUniform(bg, H - banner.height());
-  bg.setPosition(W / 2.0 - bg.width(), banner.height());
-  character.setScale(bg.scaleY());
-  character.setPosition(bg.x(), bg.y());
-  tabs.setScale(bg.scaleY());
-  tabs.setPosition(W / 2.0, banner.height());
-  panels2.setScale(bg.scaleX());
-  panels2.setPosition(tabs.x(), tabs.height() + banner.height());
-  color.setScale(bg.scaleX());
-  color.setPosition(panels2.x(), panels2.y() + panels2.height());
-  tools.setScale(bg.scaleY());
-  tools.setPosition(tabs.x(), color.y() + color.height());
-  heightUniform(boxes, 0.7 * H);
-  centre(boxes, W, H);
-  setShown("Panels3landscape", true);
-  setShown("Panels1landscape", true);
-  setShown("Panels3", false);
-  setShown("Panels1", false);
-  setShown("Gotocolors", false);
-  setShown("Gotoitems", false);
+  EditorNodes n = editorNodes();
+  n.color.setVisible(true);
+  n.panels2.setVisible(true);
+  n.banner.setWidth(W);
+  n.banner.setHeight(0.2 * H);
+  n.banner.setPosition((W - n.banner.width()) / 2, 0);
+  heightUniform(n.bg, H - n.banner.height());
+  n.bg.setPosition(W / 2.0 - n.bg.width(), n.banner.height());
+  n.character.setScale(n.bg.scaleY());
+  n.character.setPosition(n.bg.x(), n.bg.y());
+  n.tabsWide.setScale(n.bg.scaleY());
+  n.tabsWide.setPosition(W / 2.0, n.banner.height());
+  n.panels2.setScale(n.bg.scaleX());
+  n.panels2.setPosition(n.tabsWide.x(), n.tabsWide.height() + n.banner.height());
+  n.color.setScale(n.bg.scaleX());
+  n.color.setPosition(n.panels2.x(), n.panels2.y() + n.panels2.height());
+  n.toolsWide.setScale(n.bg.scaleY());
+  n.toolsWide.setPosition(n.tabsWide.x(), n.color.y() + n.color.height());
+  heightUniform(n.boxes, 0.7 * H);
+  centre(n.boxes, W, H);
+  showNarrowBars(false);
   services_.log.line("mode2");
 }
 
 void AppRoot::middleLayout(int W, int H) {
-  Node& color = orDummy(editorChild("Panels2color"));
-  Node& banner = orDummy(editorChild("Banneradspace"));
-  Node& bg = orDummy(editorChild("Background"));
-  Node& character = orDummy(editorChild("Character"));
-  Node& panels2 = orDummy(editorChild("Panels2"));
-  Node& panels1 = orDummy(editorChild("Panels1"));
-  Node& panels3 = orDummy(editorChild("Panels3"));
-  Node& boxes = orDummy(editorChild("Settingboxes"));
-
-  color.setVisible(false);
-  widthUniform(banner, W);
-  banner.setPosition((W - banner.width()) / 2, 0);
-  heightUniform(color, 0.35 * H);
-  color.setPosition((W - color.width()) / 2, H - color.height());
-  panels2.setScale(color.scaleX());
-  panels2.setPosition(color.x(), color.y());
-  heightUniform(bg, H - color.height() - banner.height());
-  bg.setPosition((W - bg.width()) / 2, banner.height());
-  character.setScale(bg.scaleY());
-  character.setPosition(bg.x(), bg.y());
-  heightUniform(panels1, 0.55 * H);
-  panels1.setPosition(0.005 * W, 5 + banner.height());
-  panels3.setScale(panels1.scaleY());
-  panels3.setPosition(W - 0.46 * panels3.width() - 10, 5 + banner.height());
-  widthUniform(boxes, 0.7 * W);
-  centre(boxes, W, H);
-  setShown("Panels3landscape", false);
-  setShown("Panels1landscape", false);
-  setShown("Panels3", true);
-  setShown("Panels1", true);
-  setShown("Gotocolors", true);
-  setShown("Gotoitems", true);
+  EditorNodes n = editorNodes();
+  n.color.setVisible(false);
+  widthUniform(n.banner, W);
+  n.banner.setPosition((W - n.banner.width()) / 2, 0);
+  heightUniform(n.color, 0.35 * H);
+  n.color.setPosition((W - n.color.width()) / 2, H - n.color.height());
+  n.panels2.setScale(n.color.scaleX());
+  n.panels2.setPosition(n.color.x(), n.color.y());
+  placeDollBetween(n, W, H);
+  heightUniform(n.panels1, 0.55 * H);
+  n.panels1.setPosition(0.005 * W, 5 + n.banner.height());
+  n.panels3.setScale(n.panels1.scaleY());
+  n.panels3.setPosition(W - 0.46 * n.panels3.width() - 10, 5 + n.banner.height());
+  widthUniform(n.boxes, 0.7 * W);
+  centre(n.boxes, W, H);
+  showNarrowBars(true);
   services_.log.line("mode3");
 }
 

@@ -1,6 +1,8 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "temp_folder.h"
+
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -18,33 +20,7 @@ namespace {
 constexpr const char* kStore = "PelloraGDPR";
 constexpr const char* kKey = "consentPicked";
 
-class TempFolder {
- public:
-  TempFolder() {
-    gchar* p = g_dir_make_tmp("doll-store-XXXXXX", nullptr);
-    path_ = p;
-    g_free(p);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-  std::set<std::string> entries() const {
-    std::set<std::string> names;
-    for (const auto& e : fs::directory_iterator(path_)) names.insert(e.path().filename().string());
-    return names;
-  }
 
- private:
-  std::string path_;
-};
-
-std::string readFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 class DesktopStoreTest : public ::testing::Test {
  protected:

@@ -1,5 +1,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
+
+#include "temp_folder.h"
 #include <unistd.h>
 
 #include <filesystem>
@@ -16,24 +18,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class TempFolder {
- public:
-  TempFolder() {
-    gchar* p = g_dir_make_tmp("doll-permission-XXXXXX", nullptr);
-    path_ = p;
-    g_free(p);
-  }
-  ~TempFolder() {
-    std::error_code ec;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-    fs::remove_all(path_, ec);
-  }
-  const std::string& path() const { return path_; }
-  std::string operator/(const std::string& name) const { return path_ + "/" + name; }
-
- private:
-  std::string path_;
-};
 
 class PermissionTest : public ::testing::Test {
  protected:
