@@ -50,6 +50,8 @@ std::optional<std::string> AppRoot::fieldJson(std::string_view name) const {
   if (name == "adTimer") return json(adTimer);
   if (name == "Resizetimer") return json(Resizetimer);
   if (name == "saveDataObject") return saveDataObject ? "\"PelloraGDPR\"" : "null";
+  // The colour panel's target code: unset until the panel's pages choose one.
+  if (name == "colorselection") return "null";
   if (name == "consentPicked") {
     auto v = saveDataObject ? saveDataObject->getNumber("consentPicked") : std::nullopt;
     return json(v);
