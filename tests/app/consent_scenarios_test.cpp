@@ -18,6 +18,8 @@ struct StateCase {
   bool menuShown;
 };
 
+void PrintTo(const StateCase& c, std::ostream* os) { *os << "state " << c.name; }
+
 class ConsentStates : public ::testing::TestWithParam<StateCase> {};
 
 // States A to E: the flags and the menu as the record and the service's answer leave them.
@@ -60,6 +62,8 @@ struct ButtonCase {
   std::vector<std::string> expected;  // every non-log output, in order
   std::vector<std::string> logs;
 };
+
+void PrintTo(const ButtonCase& c, std::ostream* os) { *os << c.name; }
 
 class StartButtons : public ::testing::TestWithParam<ButtonCase> {};
 
