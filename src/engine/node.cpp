@@ -159,7 +159,7 @@ void Node::buildChildrenForPage() {
   if (!def_ || !stage_) return;
   for (const NodeDef& cd : def_->children) {
     if (!cd.onPage(page_)) continue;
-    std::unique_ptr<Node> c = stage_->instantiate(cd);
+    std::unique_ptr<Node> c = stage_->build(cd);
     c->parent_ = this;
     children_.push_back(std::move(c));
   }
@@ -196,6 +196,7 @@ void Node::gotoPage(int n) {
   page_ = n;
   std::vector<std::unique_ptr<Node>> next;
   next.reserve(defs.size() + runtime.size());
+  std::vector<Node*> appeared;
   for (std::size_t i = 0; i < defs.size(); ++i) {
     const NodeDef& cd = defs[i];
     if (!cd.onPage(n)) {
@@ -207,8 +208,9 @@ void Node::gotoPage(int n) {
       // On both pages: kept as it is; one removed at run time stays removed.
       if (fromArt[i]) next.push_back(std::move(fromArt[i]));
     } else {
-      std::unique_ptr<Node> c = stage_->instantiate(cd);
+      std::unique_ptr<Node> c = stage_->build(cd);
       c->parent_ = this;
+      appeared.push_back(c.get());
       next.push_back(std::move(c));
     }
   }
@@ -221,6 +223,9 @@ void Node::gotoPage(int n) {
     }
   children_ = std::move(next);
   touchScene();
+  // The new page is complete before any of its routines runs.
+  for (Node* c : appeared)
+    if (indexOf(c) >= 0) stage_->runSetUps(*c);
   stage_->behaviours().runEnteredPage(*this);
 }
 

@@ -99,8 +99,9 @@ class Node {
   int page() const { return page_; }
   int pageCount() const { return def_ ? def_->pageCount : 1; }
   // Shows page n (clamped to 1..pageCount). Children not on the new page are dropped, those
-  // that appear are created fresh from the art, those on both are kept untouched; then the
-  // entered page's set-up routine runs. Going to the page shown does nothing.
+  // that appear are created fresh from the art, those on both are kept untouched. Once the page
+  // is complete, the set-up routines of what appeared run (children before parents), then the
+  // entered page's routine. Going to the page shown does nothing.
   void gotoPage(int n);
 
   // --- buttons ---

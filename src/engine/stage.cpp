@@ -44,6 +44,12 @@ void Stage::setBackgroundColor(std::uint32_t rgb) {
 }
 
 std::unique_ptr<Node> Stage::instantiate(const NodeDef& def) {
+  std::unique_ptr<Node> node = build(def);
+  runSetUps(*node);
+  return node;
+}
+
+std::unique_ptr<Node> Stage::build(const NodeDef& def) {
   auto node = std::make_unique<Node>(def.name);
   node->stage_ = this;
   node->def_ = &def;
@@ -54,10 +60,20 @@ std::unique_ptr<Node> Stage::instantiate(const NodeDef& def) {
   node->picture_ = def.picture;
   node->page_ = 1;
   node->buildChildrenForPage();
-  behaviours_.runCreated(*node);
-  behaviours_.runEnteredPage(*node);
   touchScene();
   return node;
+}
+
+void Stage::runSetUps(Node& node) {
+  // Children first; a routine may change pages and drop nodes, so walk a snapshot and skip
+  // what is no longer there.
+  std::vector<Node*> kids;
+  kids.reserve(node.childCount());
+  for (std::size_t i = 0; i < node.childCount(); ++i) kids.push_back(node.childAt(i));
+  for (Node* k : kids)
+    if (node.indexOf(k) >= 0) runSetUps(*k);
+  behaviours_.runCreated(node);
+  behaviours_.runEnteredPage(node);
 }
 
 Node* Stage::pick(double x, double y) {

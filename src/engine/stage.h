@@ -40,8 +40,9 @@ class Stage {
   StageAlign align() const { return align_; }
   void setAlign(StageAlign a) { align_ = a; }
 
-  // Builds a node from its definition: the children of its first page, their set-up routines,
-  // then its own. The result is not yet in the scene.
+  // Builds a node from its definition with the children of its first page, then runs the
+  // set-up routines of everything built, children before parents. The result is not yet in
+  // the scene.
   std::unique_ptr<Node> instantiate(const NodeDef& def);
 
   // --- touch, in stage pixels ---
@@ -59,6 +60,10 @@ class Stage {
  private:
   friend class Node;
   void forget(const Node* node);
+  // The two halves of instantiate(): a page change builds all that appears first, so that each
+  // set-up routine finds its parent and its new siblings in place.
+  std::unique_ptr<Node> build(const NodeDef& def);
+  void runSetUps(Node& node);
 
   EventLoop& loop_;
   BehaviourRegistry behaviours_;

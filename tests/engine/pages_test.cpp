@@ -66,7 +66,9 @@ TEST_F(Pages, InstantiateBuildsPageOneAndRunsChildSetUpBeforeTheParents) {
   stage.behaviours().onCreate("frame", [&](Node& n) {
     order.push_back("frame");
     EXPECT_EQ(n.stage(), &stage);
-    EXPECT_EQ(n.parent(), nullptr);  // the set-up sees the child complete, before it is placed
+    // The set-up sees the page complete: its parent, and its siblings created with it.
+    ASSERT_NE(n.parent(), nullptr);
+    EXPECT_NE(n.parent()->child("next1"), nullptr);
   });
   stage.behaviours().onCreate("flipper", [&](Node& n) {
     order.push_back("flipper-created");
@@ -198,4 +200,17 @@ TEST_F(Pages, ASyntheticClickOutsideAnyEventDefersTheDropToTheLoop) {
   ASSERT_TRUE(loop.nextDueMs().has_value());
   loop.runDue();
   EXPECT_TRUE(alive.expired());
+}
+
+TEST_F(Pages, SetUpOnAPageChangeFindsTheWholeNewPage) {
+  // A routine of a node that appears may reach across its new siblings, as a tab bar's set-up
+  // reaches the tabs beside it.
+  Node& f = build();
+  std::vector<std::string> seen;
+  stage.behaviours().onCreate("two", [&](Node& n) {
+    for (const char* name : {"frame", "oneTwo", "next2"})
+      if (n.parent() && n.parent()->child(name)) seen.push_back(name);
+  });
+  f.gotoPage(2);
+  EXPECT_EQ(seen, (std::vector<std::string>{"frame", "oneTwo", "next2"}));
 }
