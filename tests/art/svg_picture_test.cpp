@@ -140,3 +140,29 @@ TEST(SvgPictureTest, ParseAllPicturesReportsTheFirstPictureThatCannotBeDrawn) {
 }
 
 }  // namespace
+
+namespace {
+
+// CSS of the file styles every picture, also the first one, and also one that only draws
+// through a reference.
+TEST(SvgPictureTest, StyleSheetsReachPicturesThatUseReferences) {
+  auto lib = art::ArtLibrary::loadString(
+      R"(<svg xmlns="http://www.w3.org/2000/svg" xmlns:doll="urn:dollmaker:art">
+  <style>.red { fill: #ff0000 }</style>
+  <defs><rect id="box" width="10" height="10"/></defs>
+  <g id="Root" doll:kind="group">
+    <g id="ByReference" doll:kind="picture"><use class="red" href="#box"/></g>
+    <g id="Direct" doll:kind="picture"><rect class="red" width="10" height="10"/></g>
+  </g>
+</svg>)",
+      "styles.svg");
+  for (const char* name : {"ByReference", "Direct"}) {
+    auto pic = pictureOf(*lib, name);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_THAT(pic->document(), HasSubstr(".red")) << name;
+    auto r = pic->rasterize(1, 1);
+    EXPECT_EQ(countPixels(r.bitmap, 0xFFFF0000), 100) << name;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,169 @@
+#include "art/picture_documents.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string_view>
+#include <utility>
+
+#include "art/references.h"
+#include "art/svg_picture.h"
+#include "art/text_scan.h"
+
+namespace art::detail {
+namespace {
+
+// pugixml writes its output through this.
+struct StringWriter : pugi::xml_writer {
+  std::string out;
+  void write(const void* data, std::size_t size) override {
+    out.append(static_cast<const char*>(data), size);
+  }
+};
+
+// The root of a picture's document declares every prefix; copies drop their own.
+void stripNamespaceDeclarations(pugi::xml_node svg) {
+  std::vector<pugi::xml_node> stack;
+  for (pugi::xml_node c = svg.first_child(); c; c = c.next_sibling()) stack.push_back(c);
+  while (!stack.empty()) {
+    pugi::xml_node n = stack.back();
+    stack.pop_back();
+    for (pugi::xml_attribute a = n.first_attribute(); a;) {
+      pugi::xml_attribute next = a.next_attribute();
+      if (std::string_view(a.name()).substr(0, 5) == "xmlns") n.remove_attribute(a);
+      a = next;
+    }
+    for (pugi::xml_node c = n.first_child(); c; c = c.next_sibling())
+      if (c.type() == pugi::node_element) stack.push_back(c);
+  }
+}
+
+}  // namespace
+
+PictureDocuments::PictureDocuments(const ArtTree& tree)
+    : tree_(tree), budget_(16u * 1024 * 1024 + 32 * tree.text.size()) {}
+
+std::shared_ptr<const engine::Picture> PictureDocuments::makePicture(int idx, bool pictureNode) {
+  const Elem& e = tree_.elems[idx];
+  if (e.expanded > kMaxExpandedElements)
+    tree_.fail(e.line, "this picture expands to more than " + std::to_string(kMaxExpandedElements) +
+                           " elements through its references");
+  std::vector<int> copies = outermostCopies(idx, collectTargets(idx));
+  std::string document = writeDocument(e, pictureNode, copies);
+  checkCharacterReferences(document, e.line);
+  if (document.size() > budget_)
+    tree_.fail(e.line, "the pictures copy too much referenced art (share smaller elements)");
+  budget_ -= document.size();
+  return std::make_shared<SvgPicture>(std::move(document), tree_.file, e.line);
+}
+
+// Every element the picture reaches through references, transitively, each once.
+std::vector<int> PictureDocuments::collectTargets(int idx) {
+  const std::vector<Elem>& elems = tree_.elems;
+  ++stamp_;
+  if (scanned_.size() < elems.size()) {
+    scanned_.assign(elems.size(), 0);
+    targeted_.assign(elems.size(), 0);
+  }
+  std::vector<int> targets;
+  auto scan = [&](int from) {
+    std::vector<int> stack{from};
+    while (!stack.empty()) {
+      int i = stack.back();
+      stack.pop_back();
+      if (scanned_[i] == stamp_) continue;
+      scanned_[i] = stamp_;
+      for (int r : elems[i].refs)
+        if (targeted_[r] != stamp_) {
+          targeted_[r] = stamp_;
+          targets.push_back(r);
+        }
+      stack.insert(stack.end(), elems[i].children.begin(), elems[i].children.end());
+    }
+  };
+  scan(idx);
+  for (std::size_t k = 0; k < targets.size(); ++k) scan(targets[k]);
+  return targets;
+}
+
+// Copy only the outermost: a target inside the content or inside another copy is there.
+std::vector<int> PictureDocuments::outermostCopies(int idx, const std::vector<int>& targets) const {
+  std::vector<int> copies;
+  for (int t : targets) {
+    bool inside = false;
+    for (int p = t; p >= 0 && !inside; p = tree_.elems[p].parent)
+      inside = p == idx || (p != t && targeted_[p] == stamp_);
+    if (!inside) copies.push_back(t);
+  }
+  std::sort(copies.begin(), copies.end());
+  return copies;
+}
+
+std::string PictureDocuments::writeDocument(const Elem& e, bool pictureNode,
+                                            const std::vector<int>& copies) {
+  pugi::xml_document out;
+  pugi::xml_node svg = out.append_child("svg");
+  svg.append_attribute("xmlns") = kSvgNs;
+  svg.append_attribute("xmlns:xlink") = kXlinkNs;
+  // Only the SVG and xlink namespaces mean anything to librsvg; others get a plain URI of
+  // their own, as libxml2 refuses some that pugixml takes.
+  int other = 0;
+  for (const std::string& prefix : tree_.namespaceOrder) {
+    if (prefix == "xlink") continue;
+    const std::string& uri = tree_.namespaces.at(prefix);
+    std::string safe = uri == kSvgNs || uri == kXlinkNs || uri == kDollNs
+                           ? uri
+                           : "urn:dollmaker:other:" + std::to_string(++other);
+    svg.append_attribute(("xmlns:" + prefix).c_str()) = safe.c_str();
+  }
+  // Look the styles up first: a picture with references must get them as well.
+  const bool styled = hasStyles();
+  if (!copies.empty() || styled) {
+    pugi::xml_node defs = svg.append_child("defs");
+    for (int st : styles_) defs.append_copy(tree_.elems[st].node);
+    for (int c : copies) defs.append_copy(tree_.elems[c].node);
+  }
+  if (pictureNode) {
+    pugi::xml_node g = svg.append_child("g");
+    const std::string& dollPrefix = tree_.dollPrefix;
+    for (pugi::xml_attribute a = e.node.first_attribute(); a; a = a.next_attribute()) {
+      std::string_view name = a.name();
+      if (name == "id" || name == "transform" || name.substr(0, 5) == "xmlns" ||
+          name.substr(0, dollPrefix.size()) == dollPrefix)
+        continue;
+      g.append_copy(a);
+    }
+    for (pugi::xml_node c = e.node.first_child(); c; c = c.next_sibling()) g.append_copy(c);
+  } else {
+    svg.append_copy(e.node);
+  }
+  stripNamespaceDeclarations(svg);
+  StringWriter writer;
+  out.save(writer, "", pugi::format_raw | pugi::format_no_declaration);
+  return std::move(writer.out);
+}
+
+// Character references (&#1;, &#xD800;) decode to what no XML document may hold.
+// pugixml writes control characters back as &#N;, which XML refuses to read.
+void PictureDocuments::checkCharacterReferences(const std::string& document, int line) const {
+  std::string problem;
+  if (findBadCharacter(document, problem) != std::string_view::npos)
+    tree_.fail(line, "this picture holds a character reference that XML forbids (" + problem + ")");
+  for (std::size_t p = document.find("&#"); p != std::string::npos; p = document.find("&#", p + 2)) {
+    long code = std::strtol(document.c_str() + p + 2, nullptr, 10);
+    if (code != 9 && code != 10 && code != 13)
+      tree_.fail(line, "this picture holds a character reference that XML forbids (control character " +
+                           std::to_string(code) + ")");
+  }
+}
+
+// CSS in <style> elements may style any picture, so every document gets a copy.
+bool PictureDocuments::hasStyles() {
+  if (!stylesFound_) {
+    stylesFound_ = true;
+    for (std::size_t i = 0; i < tree_.elems.size(); ++i)
+      if (std::string_view(tree_.elems[i].node.name()) == "style") styles_.push_back(static_cast<int>(i));
+  }
+  return !styles_.empty();
+}
+
+}  // namespace art::detail
