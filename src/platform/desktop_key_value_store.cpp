@@ -1,5 +1,7 @@
 #include "platform/desktop_key_value_store.h"
 
+#include "platform/local_time.h"
+
 #include <glib.h>
 #include <glib/gstdio.h>
 
@@ -31,15 +33,6 @@ bool validKey(std::string_view key) {
   for (char c : key)
     if (c == '=' || c == '[' || c == ']' || static_cast<unsigned char>(c) < 0x20) return false;
   return true;
-}
-
-std::string timestamp() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[32];
-  std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-  return buf;
 }
 
 struct KeyFileFree {
@@ -130,7 +123,7 @@ class DesktopKeyValueStore final : public KeyValueStore {
 
   // The user's old file may be worth a look; never delete it, move it out of the way.
   void keepAside(const std::string& problem) {
-    std::string base = path_ + ".corrupt-" + timestamp();
+    std::string base = path_ + ".corrupt-" + localTimestamp();
     std::string aside = base;
     for (int i = 2; g_file_test(aside.c_str(), G_FILE_TEST_EXISTS) && i < 1000; ++i)
       aside = base + "-" + std::to_string(i);

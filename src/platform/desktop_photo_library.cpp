@@ -1,5 +1,7 @@
 #include "platform/desktop_photo_library.h"
 
+#include "platform/local_time.h"
+
 #include <fcntl.h>
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -13,14 +15,7 @@
 namespace platform {
 namespace {
 
-std::string timeStem() {
-  std::time_t t = std::time(nullptr);
-  std::tm tm{};
-  localtime_r(&t, &tm);
-  char buf[48];
-  std::strftime(buf, sizeof buf, "dollmaker-%Y%m%d-%H%M%S", &tm);
-  return buf;
-}
+std::string timeStem() { return "dollmaker-" + localTimestamp(); }
 
 bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
   std::size_t done = 0;
