@@ -5,10 +5,6 @@
 
 namespace {
 
-std::string field(const std::string& name, const std::string& value) {
-  return "{\"field\":\"" + name + "\",\"value\":" + value + "}";
-}
-
 AppRun run(const std::string& name, const std::string& script, const std::string& args = "") {
   auto dir = scratchDir("ads-" + name);
   auto r = runApp(script, "--size 540x960 --data-dir '" + (dir / "data").string() + "' " + args, dir);

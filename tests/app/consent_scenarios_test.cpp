@@ -5,10 +5,6 @@
 
 namespace {
 
-std::string field(const std::string& name, const std::string& value) {
-  return "{\"field\":\"" + name + "\",\"value\":" + value + "}";
-}
-
 struct StateCase {
   const char* name;
   const char* setup;      // script lines that reach the state

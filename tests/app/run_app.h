@@ -74,6 +74,11 @@ inline AppRun runApp(const std::string& script, const std::string& args,
   return r;
 }
 
+// The line `get NAME` prints when the field holds `value` (JSON text).
+inline std::string field(const std::string& name, const std::string& value) {
+  return "{\"field\":\"" + name + "\",\"value\":" + value + "}";
+}
+
 // A number field of a one-line JSON object such as a dump.
 inline double jsonField(const std::string& line, const std::string& key) {
   std::smatch m;
