@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
-.PHONY: all deps build run test test-asan bench fuzz contact-sheet screenshots clean
+.PHONY: all deps build run test test-asan bench fuzz contact-sheet screenshots goldens clean
 
 all: build
 
@@ -39,7 +39,12 @@ fuzz: deps
 
 contact-sheet: build
 	mkdir -p $(BUILD)/contact-sheet
-	$(BUILD)/contact-sheet art/dollmaker.svg $(BUILD)/contact-sheet
+	$(BUILD)/dollmaker-contact-sheet art/dollmaker.svg $(BUILD)/contact-sheet
+
+# Writes the golden images of the tests anew (tests/goldens/); look at the difference before
+# committing them.
+goldens: build
+	cd $(BUILD) && DOLL_UPDATE_GOLDENS=1 ctest -R Golden -j $(JOBS)
 
 screenshots: build
 	tools/screenshots.sh $(BUILD)/dollmaker docs/screenshots

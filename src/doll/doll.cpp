@@ -68,10 +68,4 @@ void Doll::stackingSwap(std::string_view slotName, std::string_view marker) {
 
 void Doll::applyEyebrowRule() { setShown("Eyebrow", currentVariant("Eye1") <= 8); }
 
-void Doll::applyInitialState() {
-  setShown("Watermark", false);
-  setTint("Eyebrow", kEyebrowDefaultTint);
-  setVariant("Bodyextra1", 2);
-}
-
 }  // namespace doll

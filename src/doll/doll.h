@@ -50,9 +50,6 @@ class Doll {
   // Eyebrow shown exactly while Eye1's variant is 8 or lower.
   void applyEyebrowRule();
 
-  // The editor's start state of the doll: watermark hidden, eyebrow tint, body extra 1 at 2.
-  void applyInitialState();
-
  private:
   engine::Node& editor_;
 };

@@ -12,6 +12,14 @@ void BehaviourRegistry::onPage(std::string_view nodeName, int page, Setup fn) {
   pages_[std::string(nodeName)][page].push_back(std::move(fn));
 }
 
+void BehaviourRegistry::onClick(std::string_view nodeName, HandlerKey key, PointerFn fn) {
+  onCreate(nodeName, [key, fn = std::move(fn)](Node& n) { n.addClickHandler(key, fn); });
+}
+
+void BehaviourRegistry::onPress(std::string_view nodeName, HandlerKey key, PointerFn fn) {
+  onCreate(nodeName, [key, fn = std::move(fn)](Node& n) { n.addPressHandler(key, fn); });
+}
+
 // Both runners call a copy: a set-up routine may register further behaviour, which would
 // otherwise invalidate the vector being walked.
 void BehaviourRegistry::runCreated(Node& node) const {

@@ -6,6 +6,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/handler_list.h"
+#include "engine/pointer_event.h"
+
 namespace engine {
 
 class Node;
@@ -19,6 +22,10 @@ class BehaviourRegistry {
 
   void onCreate(std::string_view nodeName, Setup fn);
   void onPage(std::string_view nodeName, int page, Setup fn);
+  // A click (or press) handler that every node of that name gets when it is created, however
+  // often a page change creates it again. The key keeps it attached once per node.
+  void onClick(std::string_view nodeName, HandlerKey key, PointerFn fn);
+  void onPress(std::string_view nodeName, HandlerKey key, PointerFn fn);
 
   void runCreated(Node& node) const;
   void runEnteredPage(Node& node) const;

@@ -6,13 +6,6 @@
 
 namespace engine {
 
-namespace {
-std::uint64_t revision = 0;
-}  // namespace
-
-std::uint64_t sceneRevision() { return revision; }
-void touchScene() { ++revision; }
-
 Node::Node(std::string name) : name_(std::move(name)) {}
 
 Node::~Node() {
@@ -49,7 +42,7 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
   added.parent_ = this;
   if (stage_) added.attach(stage_);
   children_.push_back(std::move(child));
-  touchScene();
+  changed();
   return added;
 }
 
@@ -59,7 +52,7 @@ void Node::removeChild(Node* child) {
   std::unique_ptr<Node> dropped = std::move(children_[i]);
   children_.erase(children_.begin() + i);
   dropped->parent_ = nullptr;
-  touchScene();
+  changed();
   // A tree outside any stage has no event to wait for.
   if (stage_) stage_->retire(std::move(dropped));
 }
@@ -73,7 +66,7 @@ void Node::swapChildren(Node* a, Node* b) {
 void Node::swapChildrenAt(std::size_t i, std::size_t j) {
   if (i >= children_.size() || j >= children_.size() || i == j) return;
   std::swap(children_[i], children_[j]);
-  touchScene();
+  changed();
 }
 
 void Node::attach(Stage* stage) {
@@ -85,36 +78,36 @@ void Node::attach(Stage* stage) {
 
 void Node::setX(double v) {
   placement_.x = v;
-  touchScene();
+  changed();
 }
 void Node::setY(double v) {
   placement_.y = v;
-  touchScene();
+  changed();
 }
 void Node::setPosition(double px, double py) {
   placement_.x = px;
   placement_.y = py;
-  touchScene();
+  changed();
 }
 void Node::setScaleX(double v) {
   placement_.scaleX = v;
-  touchScene();
+  changed();
 }
 void Node::setScaleY(double v) {
   placement_.scaleY = v;
-  touchScene();
+  changed();
 }
 void Node::setVisible(bool v) {
   visible_ = v;
-  touchScene();
+  changed();
 }
 void Node::setTint(const ColorTransform& t) {
   tint_ = t;
-  touchScene();
+  changed();
 }
 void Node::setPicture(std::shared_ptr<const Picture> p) {
   picture_ = std::move(p);
-  touchScene();
+  changed();
 }
 
 // --- geometry ---
@@ -222,7 +215,7 @@ void Node::gotoPage(int n) {
       stage_->retire(std::move(c));
     }
   children_ = std::move(next);
-  touchScene();
+  changed();
   // The new page is complete before any of its routines runs.
   for (Node* c : appeared)
     if (indexOf(c) >= 0) stage_->runSetUps(*c);
@@ -230,6 +223,28 @@ void Node::gotoPage(int n) {
 }
 
 // --- buttons ---
+
+void Node::changed() {
+  if (stage_) stage_->markChanged();
+}
+
+PointerEvent Node::eventAt(double stageX, double stageY) {
+  PointerEvent e{this, stageX, stageY, 0, 0, false};
+  Placement g = globalPlacement();
+  e.localX = g.scaleX != 0 ? (stageX - g.x) / g.scaleX : 0;
+  e.localY = g.scaleY != 0 ? (stageY - g.y) / g.scaleY : 0;
+  return e;
+}
+
+void Node::click() {
+  Placement g = globalPlacement();
+  click_.run(PointerEvent{this, g.x, g.y, 0, 0, true});
+}
+
+void Node::press() {
+  Placement g = globalPlacement();
+  press_.run(PointerEvent{this, g.x, g.y, 0, 0, true});
+}
 
 Node* Node::buttonAncestor() {
   for (Node* n = this; n; n = n->parent_)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -11,14 +12,11 @@
 #include "engine/handler_list.h"
 #include "engine/node_def.h"
 #include "engine/picture.h"
+#include "engine/pointer_event.h"
 
 namespace engine {
 
 class Stage;
-
-// Bumped by every change that can alter a drawn frame; the window redraws when it moves.
-std::uint64_t sceneRevision();
-void touchScene();
 
 // A scene node: name, ordered children (later children draw over earlier ones), placement in
 // the parent, visibility, colour transform, an optional picture of its own, and, for paged
@@ -105,16 +103,30 @@ class Node {
   void gotoPage(int n);
 
   // --- buttons ---
+  using PointerHandlers = HandlerList<const PointerEvent&>;
   bool isButton() const { return button_; }
   void setButton(bool b) { button_ = b; }
-  bool addClickHandler(HandlerKey key, HandlerList<>::Fn fn) { return click_.add(key, std::move(fn)); }
+  bool addClickHandler(HandlerKey key, PointerHandlers::Fn fn) { return click_.add(key, std::move(fn)); }
+  // For handlers that need nothing of the event.
+  bool addClickHandler(HandlerKey key, std::function<void()> fn) {
+    return click_.add(key, [fn = std::move(fn)](const PointerEvent&) { fn(); });
+  }
   bool removeClickHandler(HandlerKey key) { return click_.remove(key); }
   bool hasClickHandler(HandlerKey key) const { return click_.contains(key); }
-  bool addPressHandler(HandlerKey key, HandlerList<>::Fn fn) { return press_.add(key, std::move(fn)); }
+  std::size_t clickHandlerCount() const { return click_.size(); }
+  bool addPressHandler(HandlerKey key, PointerHandlers::Fn fn) { return press_.add(key, std::move(fn)); }
+  bool addPressHandler(HandlerKey key, std::function<void()> fn) {
+    return press_.add(key, [fn = std::move(fn)](const PointerEvent&) { fn(); });
+  }
   bool removePressHandler(HandlerKey key) { return press_.remove(key); }
-  // Runs the handlers now, whether the node is shown or not (also the synthetic click).
-  void click() { click_.run(); }
-  void press() { press_.run(); }
+  // Runs the handlers now, whether the node is shown or not. Without an event this is the
+  // synthetic click: it names this node as its target and happens at its origin.
+  void click();
+  void click(const PointerEvent& e) { click_.run(e); }
+  void press();
+  void press(const PointerEvent& e) { press_.run(e); }
+  // The event of a touch at stage point (x, y) on this node.
+  PointerEvent eventAt(double stageX, double stageY);
 
   // Nearest ancestor-or-self that is a button, or null.
   Node* buttonAncestor();
@@ -123,6 +135,8 @@ class Node {
   friend class Stage;
   void attach(Stage* stage);
   void buildChildrenForPage();
+  // Tells the stage that a drawn frame may differ now.
+  void changed();
 
   std::string name_;
   Stage* stage_ = nullptr;
@@ -132,8 +146,8 @@ class Node {
   Placement placement_;
   ColorTransform tint_;
   std::shared_ptr<const Picture> picture_;
-  HandlerList<> click_;
-  HandlerList<> press_;
+  PointerHandlers click_;
+  PointerHandlers press_;
   int page_ = 1;
   bool visible_ = true;
   bool ignoreTouches_ = false;

@@ -33,14 +33,14 @@ void Stage::resize(int w, int h) {
     if (w == width_ && h == height_) return;
     width_ = w;
     height_ = h;
-    touchScene();
+    markChanged();
     resizeListeners_.run();
   });
 }
 
 void Stage::setBackgroundColor(std::uint32_t rgb) {
   background_ = rgb & 0xFFFFFFu;
-  touchScene();
+  markChanged();
 }
 
 std::unique_ptr<Node> Stage::instantiate(const NodeDef& def) {
@@ -60,7 +60,7 @@ std::unique_ptr<Node> Stage::build(const NodeDef& def) {
   node->picture_ = def.picture;
   node->page_ = 1;
   node->buildChildrenForPage();
-  touchScene();
+  markChanged();
   return node;
 }
 
@@ -89,7 +89,7 @@ Node* Stage::buttonAt(double x, double y) {
 void Stage::pointerDown(double x, double y) {
   loop_.dispatch([&] {
     pressed_ = buttonAt(x, y);
-    if (pressed_) pressed_->press();
+    if (pressed_) pressed_->press(pressed_->eventAt(x, y));
   });
 }
 
@@ -97,7 +97,7 @@ void Stage::pointerUp(double x, double y) {
   loop_.dispatch([&] {
     Node* pressed = pressed_;
     pressed_ = nullptr;
-    if (pressed && buttonAt(x, y) == pressed) pressed->click();
+    if (pressed && buttonAt(x, y) == pressed) pressed->click(pressed->eventAt(x, y));
   });
 }
 

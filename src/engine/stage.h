@@ -33,6 +33,13 @@ class Stage {
   void resize(int w, int h);
   HandlerList<>& resizeListeners() { return resizeListeners_; }
 
+  // The "changed" mark: set by every change that can alter a drawn frame (node placement,
+  // visibility, tint, pictures, tree, pages, size, background); the window redraws while it
+  // is set and clears it once the frame is drawn.
+  bool changed() const { return changed_; }
+  void markChanged() { changed_ = true; }
+  void clearChanged() { changed_ = false; }
+
   std::uint32_t backgroundColor() const { return background_; }  // 0xRRGGBB
   void setBackgroundColor(std::uint32_t rgb);
   ScaleMode scaleMode() const { return scaleMode_; }
@@ -76,6 +83,7 @@ class Stage {
   BoundsHitTester boundsTester_;
   HitTester* hitTester_ = &boundsTester_;
   Node* pressed_ = nullptr;
+  bool changed_ = true;
   std::vector<std::unique_ptr<Node>> retired_;
 };
 

@@ -1,6 +1,7 @@
 #include "frontend/app_host.h"
 
 #include "app/required_nodes.h"
+#include "frontend/renderer_scene.h"
 #include "platform/desktop_browser.h"
 #include "platform/desktop_key_value_store.h"
 #include "platform/desktop_photo_library.h"
@@ -48,6 +49,7 @@ struct AppHost::Services {
   platform::ScriptedStoragePermission* scriptedPermission = nullptr;
   std::unique_ptr<platform::PhotoLibrary> photos;
   platform::RecordingPhotoLibrary* recordingPhotos = nullptr;
+  std::unique_ptr<RendererScene> scene;
 };
 
 AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
@@ -103,6 +105,8 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
         *loop_, pictures, platform::userDocumentsFolder());
     s.photos = std::make_unique<platform::DesktopPhotoLibrary>(pictures, s.log);
   }
+  s.scene = std::make_unique<RendererScene>(
+      renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
 }
 
 AppHost::~AppHost() {
@@ -115,7 +119,8 @@ void AppHost::start() {
     Services& s = *services_;
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
-        app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random});
+        app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
+                      *s.scene});
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
   });

@@ -1,6 +1,4 @@
-#include <fstream>
 #include <iostream>
-#include <sstream>
 
 #include "frontend/app_host.h"
 #include "frontend/run.h"
@@ -10,20 +8,10 @@ namespace frontend {
 
 int runHeadless(const Options& options) {
   std::vector<ScriptCommand> commands;
-  try {
-    if (options.script && *options.script != "-") {
-      std::ifstream in(*options.script);
-      if (!in) {
-        std::cerr << "dollmaker: cannot read script '" << *options.script << "'\n";
-        return 2;
-      }
-      commands = parseScript(in);
-    } else if (options.script) {
-      commands = parseScript(std::cin);
-    }
-  } catch (const ScriptError& e) {
-    std::cerr << "script:" << e.line << ": " << e.message << "\n";
-    return 2;
+  if (options.script) {
+    auto loaded = loadScript(*options.script);
+    if (!loaded) return 2;
+    commands = std::move(*loaded);
   }
 
   AppHost host(options, std::make_unique<engine::VirtualClock>());

@@ -2,12 +2,16 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <fstream>
+#include <iostream>
 #include <istream>
 #include <ostream>
 #include <sstream>
 #include <tuple>
 
 #include "frontend/app_host.h"
+#include "frontend/script_fields.h"
 #include "render/renderer.h"
 
 namespace frontend {
@@ -22,10 +26,6 @@ std::vector<std::string> words(const std::string& line) {
 }
 
 [[noreturn]] void fail(const ScriptCommand& c, std::string msg) { throw ScriptError{c.line, std::move(msg)}; }
-
-void arity(const ScriptCommand& c, std::size_t lo, std::size_t hi, const char* form) {
-  if (c.args.size() < lo || c.args.size() > hi) fail(c, std::string("usage: ") + form);
-}
 
 double number(const ScriptCommand& c, const std::string& s, const char* what) {
   double v = 0;
@@ -101,93 +101,143 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
   return out;
 }
 
-ScriptRunner::ScriptRunner(AppHost& host, std::ostream& out) : host_(host), out_(out) {}
-
-std::optional<std::int64_t> ScriptRunner::run(const ScriptCommand& c) {
-  const std::string& v = c.verb;
-  if (v == "tap") {
-    tap(c, true);
-  } else if (v == "press") {
-    arity(c, 1, 1, "press NAME");
-    tap(c, false);
-  } else if (v == "resize") {
-    arity(c, 2, 2, "resize W H");
-    int w = static_cast<int>(whole(c, c.args[0], "width", 1, 16384));
-    int h = static_cast<int>(whole(c, c.args[1], "height", 1, 16384));
-    host_.stage().resize(w, h);
-  } else if (v == "wait") {
-    arity(c, 1, 1, "wait MS");
-    return whole(c, c.args[0], "milliseconds", 0, 86'400'000);
-  } else if (v == "ads") {
-    if (c.args.size() == 1 && c.args[0] == "calls") {
-      auto calls = host_.adCalls();
-      if (!calls) fail(c, "'ads calls' needs the scripted ad service (--ads scripted)");
-      std::string o = "{\"adcalls\":[";
-      for (std::size_t i = 0; i < calls->size(); ++i) o += (i ? "," : "") + jsonString((*calls)[i]);
-      out_ << o << "]}\n" << std::flush;
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path) {
+  try {
+    if (path == "-") return parseScript(std::cin);
+    std::ifstream in(path);
+    if (!in) {
+      std::cerr << "dollmaker: cannot read script '" << path << "'\n";
       return std::nullopt;
     }
-    arity(c, 2, 2, "ads consent required|not-required, ads banner|interstitial ready|not-ready, ads calls");
-    const std::string& what = c.args[0];
-    const std::string& val = c.args[1];
-    bool ok = false;
-    if (what == "consent" && (val == "required" || val == "not-required"))
-      ok = host_.scriptConsent(val == "required");
-    else if (what == "banner" && (val == "ready" || val == "not-ready"))
-      ok = host_.scriptBannerReady(val == "ready");
-    else if (what == "interstitial" && (val == "ready" || val == "not-ready"))
-      ok = host_.scriptInterstitialReady(val == "ready");
-    else
-      fail(c, "unknown ads command '" + what + " " + val + "'");
-    if (!ok) fail(c, "ads answers need the scripted ad service (--ads scripted)");
-  } else if (v == "random") {
-    if (c.args.empty()) fail(c, "usage: random R1 R2 ...");
-    std::vector<double> draws;
-    for (const auto& a : c.args) {
-      double r = number(c, a, "draw");
-      if (r < 0 || r >= 1) fail(c, "draw '" + a + "' is not in [0, 1)");
-      draws.push_back(r);
-    }
-    host_.queueRandom(draws);
-  } else if (v == "permission") {
-    arity(c, 1, 1, "permission grant|deny|fail");
-    const std::string& a = c.args[0];
-    if (a != "grant" && a != "deny" && a != "fail") fail(c, "usage: permission grant|deny|fail");
-    if (!host_.scriptPermission(a)) fail(c, "permission answers need the headless runner");
-  } else if (v == "photos") {
-    arity(c, 1, 1, "photos supported|unsupported");
-    const std::string& a = c.args[0];
-    if (a != "supported" && a != "unsupported") fail(c, "usage: photos supported|unsupported");
-    if (!host_.scriptPhotos(a == "supported")) fail(c, "photo-library answers need the headless runner");
-  } else if (v == "locate") {
-    arity(c, 1, 1, "locate NAME");
-    auto [x, y] = touchPoint(c, c.args[0]);
-    out_ << "{\"node\":" << jsonString(c.args[0]) << ",\"screenX\":" << jsonNumber(x)
-         << ",\"screenY\":" << jsonNumber(y) << "}\n" << std::flush;
-  } else if (v == "dump") {
-    arity(c, 1, 1, "dump NAME");
-    dump(c);
-  } else if (v == "get") {
-    arity(c, 1, 1, "get FIELD");
-    const std::string& f = c.args[0];
-    std::optional<std::string> value;
-    if (f == "openedUrls") {
-      std::string o = "[";
-      auto urls = host_.openedUrls();
-      for (std::size_t i = 0; i < urls.size(); ++i) o += (i ? "," : "") + jsonString(urls[i]);
-      value = o + "]";
-    } else {
-      value = host_.app().fieldJson(f);
-    }
-    if (!value) fail(c, "unknown field '" + f + "'");
-    out_ << "{\"field\":" << jsonString(f) << ",\"value\":" << *value << "}\n" << std::flush;
-  } else if (v == "capture") {
-    arity(c, 1, 1, "capture FILE");
-    std::string err;
-    if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
-  } else {
-    fail(c, "unknown command '" + v + "'");
+    return parseScript(in);
+  } catch (const ScriptError& e) {
+    std::cerr << "script:" << e.line << ": " << e.message << "\n";
+    return std::nullopt;
   }
+}
+
+ScriptRunner::ScriptRunner(AppHost& host, std::ostream& out) : host_(host), out_(out) {}
+
+const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
+  static const Verb verbs[] = {
+      {"tap", 1, 2, "tap NAME | tap X Y", &ScriptRunner::tapVerb},
+      {"press", 1, 1, "press NAME", &ScriptRunner::pressVerb},
+      {"resize", 2, 2, "resize W H", &ScriptRunner::resizeVerb},
+      {"wait", 1, 1, "wait MS", &ScriptRunner::waitVerb},
+      {"ads", 1, 2,
+       "ads consent required|not-required, ads banner|interstitial ready|not-ready, ads calls",
+       &ScriptRunner::adsVerb},
+      {"random", 1, SIZE_MAX, "random R1 R2 ...", &ScriptRunner::randomVerb},
+      {"permission", 1, 1, "permission grant|deny|fail", &ScriptRunner::permissionVerb},
+      {"photos", 1, 1, "photos supported|unsupported", &ScriptRunner::photosVerb},
+      {"locate", 1, 1, "locate NAME", &ScriptRunner::locateVerb},
+      {"dump", 1, 1, "dump NAME", &ScriptRunner::dumpVerb},
+      {"get", 1, 1, "get FIELD", &ScriptRunner::getVerb},
+      {"capture", 1, 1, "capture FILE", &ScriptRunner::captureVerb},
+  };
+  for (const Verb& v : verbs)
+    if (v.name == name) return &v;
+  return nullptr;
+}
+
+std::optional<std::int64_t> ScriptRunner::run(const ScriptCommand& c) {
+  const Verb* v = verb(c.verb);
+  if (!v) fail(c, "unknown command '" + c.verb + "'");
+  if (c.args.size() < v->minArgs || c.args.size() > v->maxArgs)
+    fail(c, "usage: " + std::string(v->usage));
+  return (this->*v->run)(c);
+}
+
+std::optional<std::int64_t> ScriptRunner::tapVerb(const ScriptCommand& c) {
+  touch(c, true);
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::pressVerb(const ScriptCommand& c) {
+  touch(c, false);
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::resizeVerb(const ScriptCommand& c) {
+  int w = static_cast<int>(whole(c, c.args[0], "width", 1, 16384));
+  int h = static_cast<int>(whole(c, c.args[1], "height", 1, 16384));
+  host_.stage().resize(w, h);
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::waitVerb(const ScriptCommand& c) {
+  return whole(c, c.args[0], "milliseconds", 0, 86'400'000);
+}
+
+std::optional<std::int64_t> ScriptRunner::adsVerb(const ScriptCommand& c) {
+  if (c.args.size() == 1) {
+    if (c.args[0] != "calls") fail(c, "usage: " + std::string(verb("ads")->usage));
+    auto calls = host_.adCalls();
+    if (!calls) fail(c, "'ads calls' needs the scripted ad service (--ads scripted)");
+    std::string o = "{\"adcalls\":[";
+    for (std::size_t i = 0; i < calls->size(); ++i) o += (i ? "," : "") + jsonString((*calls)[i]);
+    out_ << o << "]}\n" << std::flush;
+    return std::nullopt;
+  }
+  const std::string& what = c.args[0];
+  const std::string& val = c.args[1];
+  bool ok = false;
+  if (what == "consent" && (val == "required" || val == "not-required"))
+    ok = host_.scriptConsent(val == "required");
+  else if (what == "banner" && (val == "ready" || val == "not-ready"))
+    ok = host_.scriptBannerReady(val == "ready");
+  else if (what == "interstitial" && (val == "ready" || val == "not-ready"))
+    ok = host_.scriptInterstitialReady(val == "ready");
+  else
+    fail(c, "unknown ads command '" + what + " " + val + "'");
+  if (!ok) fail(c, "ads answers need the scripted ad service (--ads scripted)");
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::randomVerb(const ScriptCommand& c) {
+  std::vector<double> draws;
+  for (const auto& a : c.args) {
+    double r = number(c, a, "draw");
+    if (r < 0 || r >= 1) fail(c, "draw '" + a + "' is not in [0, 1)");
+    draws.push_back(r);
+  }
+  host_.queueRandom(draws);
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::permissionVerb(const ScriptCommand& c) {
+  const std::string& a = c.args[0];
+  if (a != "grant" && a != "deny" && a != "fail") fail(c, "usage: permission grant|deny|fail");
+  if (!host_.scriptPermission(a)) fail(c, "permission answers need the headless runner");
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::photosVerb(const ScriptCommand& c) {
+  const std::string& a = c.args[0];
+  if (a != "supported" && a != "unsupported") fail(c, "usage: photos supported|unsupported");
+  if (!host_.scriptPhotos(a == "supported"))
+    fail(c, "photo-library answers need the headless runner");
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::locateVerb(const ScriptCommand& c) {
+  auto [x, y] = touchPoint(c, c.args[0]);
+  out_ << "{\"node\":" << jsonString(c.args[0]) << ",\"screenX\":" << jsonNumber(x)
+       << ",\"screenY\":" << jsonNumber(y) << "}\n" << std::flush;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
+  const std::string& f = c.args[0];
+  std::optional<std::string> value = fieldJson(host_, f);
+  if (!value) fail(c, "unknown field '" + f + "'");
+  out_ << "{\"field\":" << jsonString(f) << ",\"value\":" << *value << "}\n" << std::flush;
+  return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
+  std::string err;
+  if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
 }
 
@@ -219,21 +269,20 @@ std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const
   fail(c, "node '" + name + "' is covered by '" + by + "'");
 }
 
-void ScriptRunner::tap(const ScriptCommand& c, bool release) {
+void ScriptRunner::touch(const ScriptCommand& c, bool release) {
   engine::Stage& stage = host_.stage();
   double px = 0, py = 0;
-  if (c.args.size() == 2 && release) {
+  if (c.args.size() == 2) {
     px = number(c, c.args[0], "x");
     py = number(c, c.args[1], "y");
   } else {
-    if (c.args.size() != 1) fail(c, release ? "usage: tap NAME | tap X Y" : "usage: press NAME");
     std::tie(px, py) = touchPoint(c, c.args[0]);
   }
   stage.pointerDown(px, py);
   if (release) stage.pointerUp(px, py);
 }
 
-void ScriptRunner::dump(const ScriptCommand& c) {
+std::optional<std::int64_t> ScriptRunner::dumpVerb(const ScriptCommand& c) {
   const std::string& name = c.args[0];
   engine::Node* n = host_.stage().root().find(name);
   std::ostringstream o;
@@ -251,6 +300,7 @@ void ScriptRunner::dump(const ScriptCommand& c) {
     o << "]}";
   }
   out_ << o.str() << "\n" << std::flush;
+  return std::nullopt;
 }
 
 }  // namespace frontend

@@ -26,6 +26,11 @@ struct ScriptError {
   std::string message;  // printed as "script:LINE: MESSAGE"
 };
 
+// Reads the script the options name (a file, or "-" for standard input) for the headless
+// runner and the window alike. On failure prints one line to standard error and returns
+// nothing: the caller exits with code 2.
+std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path);
+
 // Runs commands against a running app; every output is one JSON object per line on `out`.
 class ScriptRunner {
  public:
@@ -35,10 +40,31 @@ class ScriptRunner {
   // to advance its clock (virtual headless, real in the window). Throws ScriptError.
   std::optional<std::int64_t> run(const ScriptCommand& cmd);
 
+  // One verb of the language: its name, how many arguments it takes and what it does.
+  struct Verb {
+    std::string_view name;
+    std::size_t minArgs, maxArgs;
+    std::string_view usage;
+    std::optional<std::int64_t> (ScriptRunner::*run)(const ScriptCommand&);
+  };
+
  private:
-  void tap(const ScriptCommand& cmd, bool release);
+  static const Verb* verb(std::string_view name);
+  std::optional<std::int64_t> tapVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> pressVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> resizeVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> waitVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> adsVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> randomVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> permissionVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> photosVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> locateVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> dumpVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> getVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> captureVerb(const ScriptCommand& cmd);
+
+  void touch(const ScriptCommand& cmd, bool release);
   std::pair<double, double> touchPoint(const ScriptCommand& cmd, const std::string& name);
-  void dump(const ScriptCommand& cmd);
   AppHost& host_;
   std::ostream& out_;
 };

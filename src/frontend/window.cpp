@@ -1,7 +1,6 @@
 // The desktop window: SDL2 input and a software present of the renderer's frames.
 #include <SDL.h>
 
-#include <fstream>
 #include <iostream>
 #include <string>
 
@@ -112,21 +111,9 @@ class Window {
 int runWindow(const Options& options) {
   std::vector<ScriptCommand> commands;
   if (options.script) {
-    try {
-      if (*options.script == "-") {
-        commands = parseScript(std::cin);
-      } else {
-        std::ifstream in(*options.script);
-        if (!in) {
-          std::cerr << "dollmaker: cannot read script '" << *options.script << "'\n";
-          return 2;
-        }
-        commands = parseScript(in);
-      }
-    } catch (const ScriptError& e) {
-      std::cerr << "script:" << e.line << ": " << e.message << "\n";
-      return 2;
-    }
+    auto loaded = loadScript(*options.script);
+    if (!loaded) return 2;
+    commands = std::move(*loaded);
   }
 
   SdlSession sdl;
@@ -159,13 +146,12 @@ int runWindow(const Options& options) {
   ScriptRunner runner(host, std::cout);
   std::size_t next = 0;
   std::int64_t scriptResumeAt = 0;
-  std::uint64_t drawn = ~0ull;
   int exitCode = 0;
 
   for (bool quit = false; !quit;) {
     host.loop().runDue();
-    if (window.dirty_ || engine::sceneRevision() != drawn) {
-      drawn = engine::sceneRevision();
+    if (window.dirty_ || host.stage().changed()) {
+      host.stage().clearChanged();
       window.present();
       window.dirty_ = false;
     }

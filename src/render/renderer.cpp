@@ -192,8 +192,11 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
   return out;
 }
 
-void Renderer::warm(const engine::Node& node) {
-  warmTree(*cache_, node, parentPlacement(node), parentTint(node));
+void Renderer::warm(const engine::Node& node, double factor) {
+  engine::Placement above = parentPlacement(node);
+  above.scaleX *= factor;
+  above.scaleY *= factor;
+  warmTree(*cache_, node, above, parentTint(node));
 }
 
 namespace {

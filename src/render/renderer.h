@@ -29,9 +29,10 @@ class Renderer {
   // A fresh full frame of `root` that starts from opaque white (a saved picture).
   engine::Bitmap capture(const engine::Node& root, int w, int h);
 
-  // Rasterizes now, at their current effective scale, the pictures under `node` (hidden ones
-  // included), so that a later change that shows them only composites.
-  void warm(const engine::Node& node);
+  // Rasterizes now, at their current effective scale times `factor`, the pictures under
+  // `node` (hidden ones included), so that a later change that shows them, or scales `node`
+  // by `factor`, only composites.
+  void warm(const engine::Node& node, double factor = 1);
 
   RasterCache& cache() { return *cache_; }
 

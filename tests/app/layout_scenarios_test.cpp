@@ -68,80 +68,104 @@ TEST(LayoutChoice, BoundariesPickTheLayout) {
   }
 }
 
-TEST(Layout, PortraitFollowsItsFormulas) {
-  const double W = 540, H = 960;
-  auto r = editorAt(540, 960, "portrait");
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  auto d = dumps(r);
-  auto &banner = d["Banneradspace"], &color = d["Panels2color"], &bg = d["Background"];
-  EXPECT_NEAR(banner.w, W, kEps);
-  EXPECT_NEAR(banner.sx, banner.sy, kEps);
-  EXPECT_NEAR(banner.y, 0, kEps);
-  EXPECT_FALSE(color.visible);
-  EXPECT_NEAR(color.w, W, kEps);
-  EXPECT_NEAR(color.y, H - color.h, kEps);
-  EXPECT_NEAR(bg.h, H - color.h - banner.h, 1e-6);
-  EXPECT_NEAR(bg.sx, bg.sy, kEps);
-  EXPECT_NEAR(bg.x, (W - bg.w) / 2, kEps);
-  EXPECT_NEAR(bg.y, banner.h, kEps);
-  EXPECT_NEAR(d["Character"].sx, bg.sy, kEps);
-  EXPECT_NEAR(d["Character"].x, bg.x, kEps);
-  EXPECT_NEAR(d["Panels2"].sx, color.sy, kEps);
-  EXPECT_NEAR(d["Panels2"].y, color.y, kEps);
-  EXPECT_NEAR(d["Panels1"].sx, d["Panels2"].sy, kEps);
-  EXPECT_NEAR(d["Panels1"].x, 5, kEps);
-  EXPECT_NEAR(d["Panels1"].y, banner.h + 5, kEps);
-  EXPECT_NEAR(d["Panels3"].x, W - 0.46 * d["Panels3"].w - 10, kEps);
-  EXPECT_NEAR(d["Settingboxes"].w, 0.7 * W, kEps);
-  EXPECT_NEAR(d["Settingboxes"].y, (H - d["Settingboxes"].h) / 2, kEps);
-  EXPECT_TRUE(d["Panels1"].visible && d["Panels3"].visible && d["Gotocolors"].visible);
-  EXPECT_FALSE(d["Panels1landscape"].visible || d["Panels3landscape"].visible);
-  EXPECT_TRUE(d["Savepicbutton"].visible);
-  EXPECT_FALSE(d["Savepicbuttonfalse"].visible);
+// What must hold in every layout, over screens of many shapes.
+TEST(Layout, PanelsStayOnScreenAndApartFromTheDoll) {
+  struct Case {
+    int w, h;
+    char layout;  // p portrait, m middle, w wide
+  } cases[] = {{540, 960, 'p'},   {360, 640, 'p'},   {699, 1000, 'p'},  {1080, 1920, 'p'},
+               {700, 1000, 'm'},  {800, 1000, 'm'},  {1024, 1024, 'm'}, {1400, 1000, 'm'},
+               {1280, 800, 'w'},  {1920, 1080, 'w'}, {2560, 1080, 'w'}, {160, 111, 'w'}};
+  for (auto c : cases) {
+    const double W = c.w, H = c.h;
+    const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+    auto r = editorAt(c.w, c.h, "props-" + at);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    auto d = dumps(r);
+    const bool wide = c.layout == 'w';
+    auto &banner = d["Banneradspace"], &bg = d["Background"], &doll = d["Character"];
+    auto &items = d["Panels2"], &color = d["Panels2color"];
+    auto& tabs = wide ? d["Panels1landscape"] : d["Panels1"];
+    auto inside = [&](const Dumped& n, const char* what) {
+      EXPECT_GE(n.x, -kEps) << what << " at " << at;
+      EXPECT_GE(n.y, -kEps) << what << " at " << at;
+      EXPECT_LE(n.x + n.w, W + 1e-6) << what << " at " << at;
+      EXPECT_LE(n.y + n.h, H + 1e-6) << what << " at " << at;
+    };
+
+    // The banner strip runs along the top, the whole width.
+    EXPECT_NEAR(banner.x, 0, kEps) << at;
+    EXPECT_NEAR(banner.y, 0, kEps) << at;
+    EXPECT_NEAR(banner.w, W, kEps) << at;
+    // Doll and backdrop share one frame, start right below the strip, keep their shape.
+    EXPECT_NEAR(bg.y, banner.h, kEps) << at;
+    EXPECT_NEAR(bg.sx, bg.sy, kEps) << at;
+    EXPECT_NEAR(doll.x, bg.x, kEps) << at;
+    EXPECT_NEAR(doll.y, bg.y, kEps) << at;
+    EXPECT_NEAR(doll.sx, bg.sx, kEps) << at;
+    EXPECT_NEAR(doll.sy, bg.sy, kEps) << at;
+    inside(tabs, "tab bar");
+    inside(items, "item host");
+    inside(color, "colour panel");
+    EXPECT_TRUE(tabs.visible) << at;
+    EXPECT_GE(items.y, banner.h - kEps) << at;
+
+    if (wide) {
+      // Doll on the left half, every panel on the right half, stacked in order.
+      EXPECT_NEAR(bg.x + bg.w, W / 2, 1e-6) << at;
+      for (const char* p : {"Panels1landscape", "Panels2", "Panels2color", "Panels3landscape"})
+        EXPECT_GE(d[p].x, W / 2 - kEps) << p << " at " << at;
+      EXPECT_NEAR(items.y, tabs.y + tabs.h, 1e-6) << at;
+      EXPECT_NEAR(color.y, items.y + items.h, 1e-6) << at;
+      EXPECT_NEAR(d["Panels3landscape"].y, color.y + color.h, 1e-6) << at;
+      EXPECT_TRUE(color.visible && d["Panels3landscape"].visible) << at;
+      EXPECT_FALSE(d["Panels1"].visible || d["Panels3"].visible || d["Gotocolors"].visible ||
+                   d["Gotoitems"].visible)
+          << at;
+    } else {
+      // Doll centred between the strip and the colour panel, which shares its place with the
+      // item pages at the bottom.
+      EXPECT_NEAR(bg.x, (W - bg.w) / 2, 1e-6) << at;
+      EXPECT_NEAR(bg.y + bg.h, color.y, 1e-6) << at;
+      EXPECT_NEAR(color.y + color.h, H, 1e-6) << at;
+      EXPECT_NEAR(items.x, color.x, kEps) << at;
+      EXPECT_NEAR(items.y, color.y, kEps) << at;
+      EXPECT_NEAR(items.sx, color.sx, kEps) << at;
+      EXPECT_FALSE(color.visible) << at;
+      EXPECT_TRUE(d["Panels3"].visible && d["Gotocolors"].visible) << at;
+      EXPECT_FALSE(d["Panels1landscape"].visible || d["Panels3landscape"].visible) << at;
+      // The tool bar hangs from the right edge, level with the tab bar.
+      EXPECT_NEAR(d["Panels3"].y, tabs.y, kEps) << at;
+      EXPECT_LT(d["Panels3"].x, W) << at;
+    }
+    EXPECT_TRUE(d["Savepicbutton"].visible && !d["Savepicbuttonfalse"].visible) << at;
+  }
 }
 
-TEST(Layout, MiddleFollowsItsFormulas) {
-  const double W = 800, H = 1000;
-  auto r = editorAt(800, 1000, "middle");
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  auto d = dumps(r);
-  auto &banner = d["Banneradspace"], &color = d["Panels2color"], &bg = d["Background"];
-  EXPECT_NEAR(color.h, 0.35 * H, kEps);
-  EXPECT_NEAR(color.x, (W - color.w) / 2, kEps);
-  EXPECT_NEAR(color.y, H - color.h, kEps);
-  EXPECT_NEAR(d["Panels2"].sx, color.sx, kEps);
-  EXPECT_NEAR(d["Panels2"].x, color.x, kEps);
-  EXPECT_NEAR(bg.h, H - color.h - banner.h, 1e-6);
-  EXPECT_NEAR(d["Panels1"].h, 0.55 * H, kEps);
-  EXPECT_NEAR(d["Panels1"].x, 0.005 * W, kEps);
-  EXPECT_NEAR(d["Panels3"].sx, d["Panels1"].sy, kEps);
-  EXPECT_NEAR(d["Panels3"].y, 5 + banner.h, kEps);
-  EXPECT_NEAR(d["Settingboxes"].w, 0.7 * W, kEps);
-  EXPECT_FALSE(color.visible);
-}
+// A few figures straight from the layouts, and sizes that follow the screen.
+TEST(Layout, ExactFiguresAndProportionalSizes) {
+  auto d = dumps(editorAt(800, 1000, "fig-middle"));
+  EXPECT_NEAR(d["Panels2color"].h, 350, kEps);
+  EXPECT_NEAR(d["Panels1"].h, 550, kEps);
+  EXPECT_NEAR(d["Panels1"].x, 4, kEps);
+  EXPECT_NEAR(d["Settingboxes"].w, 560, kEps);
 
-TEST(Layout, WideFollowsItsFormulas) {
-  const double W = 1280, H = 800;
-  auto r = editorAt(1280, 800, "wide");
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  auto d = dumps(r);
-  auto &banner = d["Banneradspace"], &color = d["Panels2color"], &bg = d["Background"];
-  EXPECT_NEAR(banner.w, W, kEps);
-  EXPECT_NEAR(banner.h, 0.2 * H, kEps);
-  EXPECT_NEAR(bg.h, H - banner.h, 1e-6);
-  EXPECT_NEAR(bg.x, W / 2 - bg.w, kEps);
-  auto& tabs = d["Panels1landscape"];
-  EXPECT_NEAR(tabs.sx, bg.sy, kEps);
-  EXPECT_NEAR(tabs.x, W / 2, kEps);
-  EXPECT_NEAR(tabs.y, banner.h, kEps);
-  EXPECT_NEAR(d["Panels2"].sx, bg.sx, kEps);
-  EXPECT_NEAR(d["Panels2"].y, tabs.h + banner.h, kEps);
-  EXPECT_NEAR(color.y, d["Panels2"].y + d["Panels2"].h, kEps);
-  EXPECT_NEAR(d["Panels3landscape"].y, color.y + color.h, kEps);
-  EXPECT_NEAR(d["Settingboxes"].h, 0.7 * H, kEps);
-  EXPECT_TRUE(color.visible && tabs.visible && d["Panels3landscape"].visible);
-  EXPECT_FALSE(d["Panels1"].visible || d["Panels3"].visible || d["Gotocolors"].visible ||
-               d["Gotoitems"].visible);
+  d = dumps(editorAt(1280, 800, "fig-wide"));
+  EXPECT_NEAR(d["Banneradspace"].h, 160, kEps);
+  EXPECT_NEAR(d["Background"].h, 640, 1e-6);
+  EXPECT_NEAR(d["Settingboxes"].h, 560, kEps);
+
+  auto small = dumps(editorAt(540, 960, "fig-portrait"));
+  EXPECT_NEAR(small["Panels1"].x, 5, kEps);
+  EXPECT_NEAR(small["Panels2color"].w, 540, kEps);
+  EXPECT_NEAR(small["Settingboxes"].w, 378, kEps);
+  auto big = dumps(editorAt(1080, 1920, "fig-portrait2"));
+  for (const char* n : {"Banneradspace", "Background", "Panels2", "Panels2color", "Settingboxes"}) {
+    EXPECT_NEAR(big[n].w, 2 * small[n].w, 1e-6) << n;
+    EXPECT_NEAR(big[n].h, 2 * small[n].h, 1e-6) << n;
+    EXPECT_NEAR(big[n].x, 2 * small[n].x, 1e-6) << n;
+    EXPECT_NEAR(big[n].y, 2 * small[n].y, 1e-6) << n;
+  }
 }
 
 TEST(Layout, OneTimedRelayoutAndAnEarlyResizeCancelsIt) {
@@ -172,7 +196,9 @@ TEST(StartScreenFit, FitsUntilTheFirstPress) {
   for (auto c : cases) {
     auto dir = scratchDir("fit");
     auto r = runApp("dump Firstassets\ndump GDPR_Menu\n",
-                    "--size " + std::to_string(c.w) + "x" + std::to_string(c.h), dir);
+                    "--size " + std::to_string(c.w) + "x" + std::to_string(c.h) + " --data-dir '" +
+                        (dir / "data").string() + "'",
+                    dir);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     auto d = dumps(r);
     auto& first = d["Firstassets"];
@@ -193,7 +219,7 @@ TEST(StartScreenFit, FitsUntilTheFirstPress) {
   // After the first press the start screen keeps its fit.
   auto dir = scratchDir("fit-press");
   auto r = runApp("resize 800 600\ndump Firstassets\ntap Firstbutton\nresize 540 960\ndump Firstassets\n",
-                  "--size 540x960", dir);
+                  "--size 540x960 --data-dir '" + (dir / "data").string() + "'", dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto outs = r.outputs();
   ASSERT_EQ(outs.size(), 2u);

@@ -142,11 +142,7 @@ TEST_F(DollTest, StackingSwapTwiceRestoresTheOrder) {
   EXPECT_EQ(c->indexOf(doll.slot("Hairtail1")), slot);
 }
 
-TEST_F(DollTest, InitialStateAndMissingSlots) {
-  doll.applyInitialState();
-  EXPECT_FALSE(doll.isShown("Watermark"));
-  EXPECT_EQ(doll.tint("Eyebrow"), doll::kEyebrowDefaultTint);
-  EXPECT_EQ(doll.currentVariant("Bodyextra1"), 2);
+TEST_F(DollTest, MissingSlots) {
   // Slots of the backdrop are reached the same way; unknown names do nothing.
   doll.setVariant("Background3", 4);
   EXPECT_EQ(doll.currentVariant("Background3"), 4);

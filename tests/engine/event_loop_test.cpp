@@ -170,8 +170,8 @@ TEST(StageEvents, ResizeRunsListenersOnlyOnAChange) {
   stage.resize(-3, 10);  // nonsense sizes become empty, never negative
   EXPECT_EQ(stage.width(), 0);
 
-  auto revision = engine::sceneRevision();
+  stage.clearChanged();
   stage.setBackgroundColor(0x123456);
-  EXPECT_GT(engine::sceneRevision(), revision);
+  EXPECT_TRUE(stage.changed());
   EXPECT_EQ(stage.backgroundColor(), 0x123456u);
 }

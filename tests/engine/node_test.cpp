@@ -4,6 +4,9 @@
 
 #include <functional>
 
+#include "engine/clock.h"
+#include "engine/event_loop.h"
+#include "engine/stage.h"
 #include "scene_helpers.h"
 
 using engine::Node;
@@ -122,7 +125,7 @@ TEST(NodeTree, RemovingOutsideAStageDestroysAtOnceAndIgnoresStrangers) {
   EXPECT_EQ(n.childCount(), 0u);
 }
 
-TEST(NodeTree, EveryDrawnChangeMovesTheSceneRevision) {
+TEST(NodeTree, EveryDrawnChangeSetsTheStagesChangedMark) {
   struct Case {
     const char* what;
     std::function<void(Node&)> change;
@@ -142,12 +145,16 @@ TEST(NodeTree, EveryDrawnChangeMovesTheSceneRevision) {
       {"removeChild", [](Node& n) { n.removeChild(n.childAt(0)); }},
       {"swapChildrenAt", [](Node& n) { n.swapChildrenAt(0, 1); }},
   };
+  engine::VirtualClock clock;
+  engine::EventLoop loop(clock);
+  engine::Stage stage(loop);
   for (const Case& c : cases) {
-    Node n("n");
+    Node& n = stage.root().addChild(std::make_unique<Node>("n"));
     addRect(n, "a", 0, 0, 5, 5);
     addRect(n, "b", 0, 0, 5, 5);
-    auto before = engine::sceneRevision();
+    stage.clearChanged();
     c.change(n);
-    EXPECT_GT(engine::sceneRevision(), before) << c.what;
+    EXPECT_TRUE(stage.changed()) << c.what;
+    stage.root().removeChild(&n);
   }
 }

@@ -133,13 +133,13 @@ TEST_F(Pages, TheShownPageDoesNothingAndOutOfRangeIsClamped) {
     Node* frame = f->child("frame");
     auto createdBefore = created;
     entered.clear();
-    auto revision = engine::sceneRevision();
+    stage.clearChanged();
     f->gotoPage(c.request);
     EXPECT_EQ(f->page(), c.shown) << c.from << "->" << c.request;
     if (c.shown == c.from) {
       EXPECT_TRUE(entered.empty()) << c.from << "->" << c.request;
       EXPECT_EQ(created, createdBefore);
-      EXPECT_EQ(engine::sceneRevision(), revision);
+      EXPECT_FALSE(stage.changed());
     } else {
       EXPECT_EQ(entered, std::vector<int>{c.shown});
     }
@@ -213,4 +213,53 @@ TEST_F(Pages, SetUpOnAPageChangeFindsTheWholeNewPage) {
   });
   f.gotoPage(2);
   EXPECT_EQ(seen, (std::vector<std::string>{"frame", "oneTwo", "next2"}));
+}
+
+// Behaviour attached by name reaches buttons that only a later page change creates, every
+// time they are created, and the click tells the handler which node and where.
+TEST_F(Pages, ClickHandlersByNameReachButtonsOfLaterPages) {
+  // The target lives only as long as the event: keep what it said, not the pointer.
+  struct Seen {
+    std::string target;
+    engine::PointerEvent e;
+  };
+  std::vector<Seen> events;
+  stage.behaviours().onClick("next2", "record", [&](const engine::PointerEvent& e) {
+    events.push_back({e.currentTarget->name(), e});
+  });
+  Node& f = build();
+  f.setPosition(100, 50);
+  f.setScale(2);
+  ASSERT_EQ(f.child("next2"), nullptr);  // not there yet
+
+  auto tap = [&](double x, double y) {
+    stage.pointerDown(x, y);
+    stage.pointerUp(x, y);
+  };
+  // next1 and next2 share one place: (250..290, 150..190) in the flipper's units.
+  const double sx = 100 + 2 * 260, sy = 50 + 2 * 170;
+  tap(sx, sy);  // next1: to page 2, which creates next2
+  ASSERT_EQ(f.page(), 2);
+  ASSERT_TRUE(events.empty());
+  tap(sx, sy);  // next2: its own "turn" handler and the one from the registry
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(f.page(), 3);
+  EXPECT_EQ(events[0].target, "next2");
+  EXPECT_DOUBLE_EQ(events[0].e.stageX, sx);
+  EXPECT_DOUBLE_EQ(events[0].e.localX, 10);
+  EXPECT_DOUBLE_EQ(events[0].e.localY, 20);
+  EXPECT_FALSE(events[0].e.synthetic);
+
+  // Back to page 1 and forward again: a fresh next2, hooked once more, runs it once per tap.
+  f.gotoPage(1);
+  loop.runDue();
+  f.gotoPage(2);
+  Node* again = f.child("next2");
+  ASSERT_NE(again, nullptr);
+  EXPECT_EQ(again->clickHandlerCount(), 2u);
+  again->click();  // synthetic: names its node, at its origin
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[1].e.currentTarget, again);
+  EXPECT_TRUE(events[1].e.synthetic);
+  EXPECT_DOUBLE_EQ(events[1].e.stageX, 100 + 2 * 250);
 }

@@ -1,10 +1,12 @@
-// Fitting the screens to the window: the start-screen fit and the editor's three layouts.
-#include "app/app_root.h"
+#include "app/layout/layout.h"
+
+#include "app/core/layout_constants.h"
 
 namespace app {
 namespace {
 
 using engine::Node;
+using namespace app::layout;
 
 void widthUniform(Node& n, double w) {
   n.setWidth(w);
@@ -28,15 +30,23 @@ Node& orDummy(Node* n) {
 
 }  // namespace
 
-bool AppRoot::isWide() const {
-  return stage_.width() > kWideRatio * stage_.height();
+void Layout::followResizesOnStartScreen() {
+  ctx_.stage().resizeListeners().add("resizeListener1", [this] { resizeListener1(); });
 }
 
-void AppRoot::resizeListener1() {
-  const double w = stage_.width(), h = stage_.height();
-  Node& first = orDummy(find("Firstassets"));
-  Node& menu = orDummy(find("GDPR_Menu"));
-  if (w < 0.7207207207207207 * h) {
+void Layout::stopFollowingResizesOnStartScreen() {
+  ctx_.stage().resizeListeners().remove("resizeListener1");
+}
+
+void Layout::followResizesOnEditor() {
+  ctx_.stage().resizeListeners().add("resizeListener", [this] { resizeListener(); });
+}
+
+void Layout::resizeListener1() {
+  const double w = ctx_.stage().width(), h = ctx_.stage().height();
+  Node& first = orDummy(ctx_.find("Firstassets"));
+  Node& menu = orDummy(ctx_.find("GDPR_Menu"));
+  if (w < kNarrowStartRatio * h) {
     widthUniform(first, w);
     centre(first, w, h);
     widthUniform(menu, w);
@@ -44,36 +54,39 @@ void AppRoot::resizeListener1() {
   } else {
     heightUniform(first, h);
     centre(first, w, h);
+    // The menu's width follows the screen's height here, not its width.
     widthUniform(menu, h);
     centre(menu, w, h);
   }
 }
 
-void AppRoot::callresizetimer() {
-  Resizetimer->start();
-  Resizetimer->ticks().add("resizeListener", [this] { resizeListener(); });
+void Layout::callresizetimer() {
+  AppState& s = ctx_.state();
+  s.Resizetimer->start();
+  s.Resizetimer->ticks().add("resizeListener", [this] { resizeListener(); });
 }
 
-void AppRoot::resizeListener() {
-  const int w = stage_.width(), h = stage_.height();
-  if (w < 0.7 * h)
+void Layout::resizeListener() {
+  const int w = ctx_.stage().width(), h = ctx_.stage().height();
+  if (w < kPortraitRatio * h)
     portraitLayout(w, h);
   else if (w > kWideRatio * h)
     wideLayout(w, h);
   else
     middleLayout(w, h);
 
-  services_.log.line("eventcalled");
-  if (Resizetimer) Resizetimer->stop();
-  zoomstate = 1;
-  setShown("Savepicbutton", true);
-  setShown("Savepicbuttonlandscape", true);
-  setShown("Savepicbuttonfalse", false);
-  setShown("Savepicbuttonlandscapefalse", false);
+  AppState& s = ctx_.state();
+  ctx_.services().log.line("eventcalled");
+  if (s.Resizetimer) s.Resizetimer->stop();
+  s.zoomstate = 1;
+  ctx_.setShown("Savepicbutton", true);
+  ctx_.setShown("Savepicbuttonlandscape", true);
+  ctx_.setShown("Savepicbuttonfalse", false);
+  ctx_.setShown("Savepicbuttonlandscapefalse", false);
 }
 
 // The nodes a relayout moves, all direct children of the root on the editor screen.
-struct AppRoot::EditorNodes {
+struct Layout::EditorNodes {
   Node& color;
   Node& banner;
   Node& bg;
@@ -86,34 +99,34 @@ struct AppRoot::EditorNodes {
   Node& boxes;
 };
 
-AppRoot::EditorNodes AppRoot::editorNodes() {
-  return {orDummy(editorChild("Panels2color")), orDummy(editorChild("Banneradspace")),
-          orDummy(editorChild("Background")),   orDummy(editorChild("Character")),
-          orDummy(editorChild("Panels2")),      orDummy(editorChild("Panels1")),
-          orDummy(editorChild("Panels3")),      orDummy(editorChild("Panels1landscape")),
-          orDummy(editorChild("Panels3landscape")), orDummy(editorChild("Settingboxes"))};
+Layout::EditorNodes Layout::editorNodes() {
+  return {orDummy(ctx_.child("Panels2color")), orDummy(ctx_.child("Banneradspace")),
+          orDummy(ctx_.child("Background")),   orDummy(ctx_.child("Character")),
+          orDummy(ctx_.child("Panels2")),      orDummy(ctx_.child("Panels1")),
+          orDummy(ctx_.child("Panels3")),      orDummy(ctx_.child("Panels1landscape")),
+          orDummy(ctx_.child("Panels3landscape")), orDummy(ctx_.child("Settingboxes"))};
 }
 
 // The bars of the portrait and middle layouts, and the buttons that swap the item pages and
 // the colour panel, which share one place there.
-void AppRoot::showNarrowBars(bool narrow) {
-  setShown("Panels3landscape", !narrow);
-  setShown("Panels1landscape", !narrow);
-  setShown("Panels3", narrow);
-  setShown("Panels1", narrow);
-  setShown("Gotocolors", narrow);
-  setShown("Gotoitems", narrow);
+void Layout::showNarrowBars(bool narrow) {
+  ctx_.setShown("Panels3landscape", !narrow);
+  ctx_.setShown("Panels1landscape", !narrow);
+  ctx_.setShown("Panels3", narrow);
+  ctx_.setShown("Panels1", narrow);
+  ctx_.setShown("Gotocolors", narrow);
+  ctx_.setShown("Gotoitems", narrow);
 }
 
 // Doll and backdrop fill the room between the banner strip and the colour panel, centred.
-void AppRoot::placeDollBetween(EditorNodes& n, double W, double H) {
+void Layout::placeDollBetween(EditorNodes& n, double W, double H) {
   heightUniform(n.bg, H - n.color.height() - n.banner.height());
   n.bg.setPosition((W - n.bg.width()) / 2, n.banner.height());
   n.character.setScale(n.bg.scaleY());
   n.character.setPosition(n.bg.x(), n.bg.y());
 }
 
-void AppRoot::portraitLayout(int W, int H) {
+void Layout::portraitLayout(int W, int H) {
   EditorNodes n = editorNodes();
   n.color.setVisible(false);
   widthUniform(n.banner, W);
@@ -124,21 +137,23 @@ void AppRoot::portraitLayout(int W, int H) {
   n.panels2.setScale(n.color.scaleY());
   n.panels2.setPosition(n.color.x(), n.color.y());
   n.panels1.setScale(n.panels2.scaleY());
-  n.panels1.setPosition(5, n.banner.height() + 5);
+  n.panels1.setPosition(kBarInset, n.banner.height() + kBarInset);
   n.panels3.setScale(n.panels2.scaleY());
-  n.panels3.setPosition(W - 0.46 * n.panels3.width() - 10, n.banner.height() + 5);
-  widthUniform(n.boxes, 0.7 * W);
+  n.panels3.setPosition(W - kToolBarShownShare * n.panels3.width() - kToolBarRightGap,
+                        n.banner.height() + kBarInset);
+  widthUniform(n.boxes, kDialogShare * W);
   centre(n.boxes, W, H);
   showNarrowBars(true);
-  services_.log.line("mode1");
+  ctx_.services().log.line("mode1");
 }
 
-void AppRoot::wideLayout(int W, int H) {
+void Layout::wideLayout(int W, int H) {
   EditorNodes n = editorNodes();
   n.color.setVisible(true);
   n.panels2.setVisible(true);
+  // The strip is as wide as the screen and a fifth as high, whatever its picture's shape.
   n.banner.setWidth(W);
-  n.banner.setHeight(0.2 * H);
+  n.banner.setHeight(kWideBannerHeight * H);
   n.banner.setPosition((W - n.banner.width()) / 2, 0);
   heightUniform(n.bg, H - n.banner.height());
   n.bg.setPosition(W / 2.0 - n.bg.width(), n.banner.height());
@@ -152,30 +167,31 @@ void AppRoot::wideLayout(int W, int H) {
   n.color.setPosition(n.panels2.x(), n.panels2.y() + n.panels2.height());
   n.toolsWide.setScale(n.bg.scaleY());
   n.toolsWide.setPosition(n.tabsWide.x(), n.color.y() + n.color.height());
-  heightUniform(n.boxes, 0.7 * H);
+  heightUniform(n.boxes, kDialogShare * H);
   centre(n.boxes, W, H);
   showNarrowBars(false);
-  services_.log.line("mode2");
+  ctx_.services().log.line("mode2");
 }
 
-void AppRoot::middleLayout(int W, int H) {
+void Layout::middleLayout(int W, int H) {
   EditorNodes n = editorNodes();
   n.color.setVisible(false);
   widthUniform(n.banner, W);
   n.banner.setPosition((W - n.banner.width()) / 2, 0);
-  heightUniform(n.color, 0.35 * H);
+  heightUniform(n.color, kMiddleColorHeight * H);
   n.color.setPosition((W - n.color.width()) / 2, H - n.color.height());
   n.panels2.setScale(n.color.scaleX());
   n.panels2.setPosition(n.color.x(), n.color.y());
   placeDollBetween(n, W, H);
-  heightUniform(n.panels1, 0.55 * H);
-  n.panels1.setPosition(0.005 * W, 5 + n.banner.height());
+  heightUniform(n.panels1, kMiddleTabsHeight * H);
+  n.panels1.setPosition(kMiddleTabsX * W, kBarInset + n.banner.height());
   n.panels3.setScale(n.panels1.scaleY());
-  n.panels3.setPosition(W - 0.46 * n.panels3.width() - 10, 5 + n.banner.height());
-  widthUniform(n.boxes, 0.7 * W);
+  n.panels3.setPosition(W - kToolBarShownShare * n.panels3.width() - kToolBarRightGap,
+                        kBarInset + n.banner.height());
+  widthUniform(n.boxes, kDialogShare * W);
   centre(n.boxes, W, H);
   showNarrowBars(true);
-  services_.log.line("mode3");
+  ctx_.services().log.line("mode3");
 }
 
 }  // namespace app

@@ -1,13 +1,13 @@
 #pragma once
 
-#include <memory>
-#include <string_view>
-
 #include "platform/ad_service.h"
 #include "platform/browser.h"
 #include "platform/debug_log.h"
 #include "platform/key_value_store.h"
+#include "platform/photo_library.h"
 #include "platform/random_source.h"
+#include "platform/scene_renderer.h"
+#include "platform/storage_permission.h"
 
 namespace app {
 
@@ -18,6 +18,9 @@ struct Services {
   platform::DebugLog& log;
   platform::AdService& ads;
   platform::RandomSource& random;
+  platform::StoragePermission& permission;
+  platform::PhotoLibrary& photos;
+  platform::SceneRenderer& scene;
 };
 
 }  // namespace app

@@ -60,7 +60,12 @@ inline AppRun runApp(const std::string& script, const std::string& args,
   // DOLLMAKER_TEST_ART runs the scenarios on another art file.
   const char* art = std::getenv("DOLLMAKER_TEST_ART");
   std::string artArg = art ? std::string(" --art '") + art + "'" : "";
-  std::string cmd = std::string("'") + DOLLMAKER_BIN + "'" + artArg + " --headless --script '" +
+  // Never the user's own folders: a run that names none keeps its record and pictures here.
+  std::string own;
+  if (args.find("--data-dir") == std::string::npos) own += " --data-dir '" + (dir / "data").string() + "'";
+  if (args.find("--pictures-dir") == std::string::npos)
+    own += " --pictures-dir '" + (dir / "pictures").string() + "'";
+  std::string cmd = std::string("'") + DOLLMAKER_BIN + "'" + artArg + own + " --headless --script '" +
                     scriptFile.string() + "' " + args + " >'" + outFile.string() + "' 2>'" +
                     errFile.string() + "'";
   int status = std::system(cmd.c_str());

@@ -1,0 +1,153 @@
+#include "app/consent/consent_and_ads.h"
+
+namespace app {
+
+ConsentAndAds::ConsentAndAds(AppContext& ctx) : ctx_(ctx), s_(ctx.state()) {
+  ctx_.onClick("privacyPolicyInGame_Btn", "PrivacyPolicy_fnc",
+               [this](const engine::PointerEvent&) { PrivacyPolicy_fnc(); });
+  ctx_.onClick("optIn_Btn", "onGDPROptInClicked",
+               [this](const engine::PointerEvent&) { onGDPROptInClicked(); });
+  ctx_.onClick("optOut_Btn", "onGDPROptOutClicked",
+               [this](const engine::PointerEvent&) { onGDPROptOutClicked(); });
+  ctx_.onClick("privacyPolicy_Btn", "GDPRPrivacyPolicy_fnc",
+               [this](const engine::PointerEvent&) { GDPRPrivacyPolicy_fnc(); });
+}
+
+std::string ConsentAndAds::privacyPolicyUrl() const {
+  return ctx_.services().browser.siteUrl() + "privacy-policy-apps/";
+}
+
+std::optional<double> ConsentAndAds::consentPicked() const {
+  return s_.saveDataObject ? s_.saveDataObject->getNumber("consentPicked") : std::nullopt;
+}
+
+void ConsentAndAds::openConsentStore() {
+  store_ = ctx_.services().stores.open("PelloraGDPR");
+  s_.saveDataObject = store_.get();
+}
+
+void ConsentAndAds::checkSavedConsent() {
+  std::optional<double> picked = consentPicked();
+  if (!picked) {
+    ctx_.services().ads.queryConsentRequired([this] { ConsentNeeded(); },
+                                             [this] { ConsentNotNeeded(); });
+    return;
+  }
+  s_.GDPRRequired = true;
+  if (*picked == 0) {
+    s_.startAds = false;
+    s_.isBannerShown = false;
+  } else if (*picked == 1) {
+    s_.startAds = true;
+  }
+}
+
+void ConsentAndAds::createRetryTimers() {
+  engine::EventLoop& loop = ctx_.stage().loop();
+  s_.cdDecBanner = 1;
+  s_.tsBanner = 2;
+  s_.cdsBanner = static_cast<int>(*s_.tsBanner);
+  s_.BannerAdTimer = std::make_unique<engine::Timer>(loop, static_cast<std::int64_t>(*s_.cdDecBanner * 1000));
+  s_.cdDec = 1;
+  s_.ts = 2;
+  s_.cds = static_cast<int>(*s_.ts);
+  s_.adTimer = std::make_unique<engine::Timer>(loop, static_cast<std::int64_t>(*s_.cdDec * 200));
+}
+
+void ConsentAndAds::ConsentNeeded() {
+  s_.startAds = false;
+  ShowGDPRMenu();
+  s_.GDPRRequired = true;
+}
+
+void ConsentAndAds::ConsentNotNeeded() {
+  s_.startAds = true;
+  HideGDPRMenu();
+  s_.GDPRRequired = false;
+}
+
+void ConsentAndAds::ShowGDPRMenu() { ctx_.setShown("GDPR_Menu", true); }
+void ConsentAndAds::HideGDPRMenu() { ctx_.setShown("GDPR_Menu", false); }
+
+void ConsentAndAds::PrivacyPolicy_fnc() {
+  if (s_.GDPRRequired)
+    ShowGDPRMenu();
+  else
+    ctx_.services().browser.open(privacyPolicyUrl());
+}
+
+void ConsentAndAds::GDPRPrivacyPolicy_fnc() { ctx_.services().browser.open(privacyPolicyUrl()); }
+
+void ConsentAndAds::onGDPROptInClicked() {
+  ctx_.services().ads.optIn({"admob"});
+  s_.startAds = true;
+  if (s_.saveDataObject) s_.saveDataObject->setNumber("consentPicked", 1);
+  HideGDPRMenu();
+  if (!s_.isBannerShown) callBanner_fnc();
+}
+
+void ConsentAndAds::onGDPROptOutClicked() {
+  ctx_.services().ads.optOut();
+  s_.startAds = false;
+  if (s_.saveDataObject) s_.saveDataObject->setNumber("consentPicked", 0);
+  HideGDPRMenu();
+  ctx_.services().ads.hideBanner();
+  s_.isBannerShown = false;
+}
+
+void ConsentAndAds::callBanner_fnc() {
+  if (!s_.startAds) return;
+  platform::AdService& ads = ctx_.services().ads;
+  if (ads.isBannerReady()) {
+    ads.showBanner(platform::BannerPosition::Top);
+    s_.isBannerShown = true;
+    return;
+  }
+  ctx_.services().log.line("Banner Not Ready");
+  s_.tsBanner = 2;
+  s_.cdsBanner = static_cast<int>(*s_.tsBanner);
+  s_.BannerAdTimer->start();
+  s_.BannerAdTimer->ticks().add("BannerAdTick", [this] { BannerAdTick(); });
+}
+
+void ConsentAndAds::BannerAdTick() {
+  if (s_.cdsBanner == 0) {
+    s_.tsBanner = 2;
+    s_.cdsBanner = 2;
+    s_.BannerAdTimer->stop();
+    s_.BannerAdTimer->ticks().remove("BannerAdTick");
+    callBanner_fnc();
+  } else {
+    s_.cdsBanner = static_cast<int>(*s_.cdsBanner - *s_.cdDecBanner);
+  }
+}
+
+void ConsentAndAds::ShowInterstitial() {
+  if (!s_.startAds) return;
+  platform::AdService& ads = ctx_.services().ads;
+  if (ads.isInterstitialReady()) {
+    ads.showInterstitial();
+    ctx_.switchToEditor();
+    callBanner_fnc();
+    return;
+  }
+  ctx_.services().log.line("Inters Not Ready");
+  s_.ts = 2;
+  s_.cds = static_cast<int>(*s_.ts);
+  s_.adTimer->start();
+  s_.adTimer->ticks().add("adTick", [this] { adTick(); });
+}
+
+void ConsentAndAds::adTick() {
+  if (s_.cds == 0) {
+    s_.ts = 2;
+    s_.cds = 2;
+    s_.adTimer->stop();
+    s_.adTimer->ticks().remove("adTick");
+    ShowInterstitial();
+  } else {
+    s_.cds = static_cast<int>(*s_.cds - *s_.cdDec);
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+#include "app/core/app_state.h"
+#include "app/core/services.h"
+#include "doll/doll.h"
+#include "engine/stage.h"
+
+namespace app {
+
+// What every feature unit works with: the stage, the shared state, the services and the
+// scene under the root, reached by node name. Units keep no pointer to a node that a page
+// change can drop; they look nodes up when they need them.
+class AppContext {
+ public:
+  static constexpr std::string_view kRootName = "AppRoot";
+
+  AppContext(engine::Stage& stage, Services services) : stage_(stage), services_(services) {}
+  AppContext(const AppContext&) = delete;
+  AppContext& operator=(const AppContext&) = delete;
+
+  engine::Stage& stage() { return stage_; }
+  engine::BehaviourRegistry& behaviours() { return stage_.behaviours(); }
+  Services& services() { return services_; }
+  AppState& state() { return state_; }
+  const AppState& state() const { return state_; }
+
+  // The root node lives as long as the app, so this one pointer is safe to keep.
+  void bindRoot(engine::Node& root) { root_ = &root; }
+  engine::Node* root() const { return root_; }
+  // A node of the current screen by name, or null.
+  engine::Node* find(std::string_view name) const { return root_ ? root_->find(name) : nullptr; }
+  // A direct child of the root (the editor screen's panels), or null.
+  engine::Node* child(std::string_view name) const { return root_ ? root_->child(name) : nullptr; }
+  void setShown(std::string_view name, bool shown) {
+    if (engine::Node* n = find(name)) n->setVisible(shown);
+  }
+  // The doll's slots under the root.
+  doll::Doll doll() const { return doll::Doll(*root_); }
+
+  // Wide screen: the test every unit shares.
+  bool isWide() const;
+
+  // Shows the editor screen; its set-up runs as the page is entered. Only the first call
+  // switches: a retry armed before an earlier successful press may ask again, and the set-up
+  // must not run twice over a doll the user has already changed.
+  void switchToEditor();
+  bool editorShown() const { return editorShown_; }
+
+  // Hooks a click handler to every node of that name whenever one is created.
+  void onClick(std::string_view node, engine::HandlerKey key, engine::PointerFn fn) {
+    stage_.behaviours().onClick(node, key, std::move(fn));
+  }
+
+ private:
+  engine::Stage& stage_;
+  Services services_;
+  AppState state_;
+  engine::Node* root_ = nullptr;
+  bool editorShown_ = false;
+};
+
+}  // namespace app

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "app/core/app_context.h"
+#include "app/consent/consent_and_ads.h"
+#include "app/layout/layout.h"
+
+namespace app {
+
+// The two screens of the root and the one-way switch between them: the start screen's and
+// the editor screen's set-up routines, the start button and the website link.
+// Fields it sets in AppState at editor set-up: zoomstate, areyousure, shownomore1 to 3.
+class Screens {
+ public:
+  Screens(AppContext& ctx, ConsentAndAds& consent, Layout& layout);
+
+  void startScreenSetup();
+  void editorScreenSetup();
+  void FirstbuttonClick();
+  void Linkbutton2Click();
+
+ private:
+  AppContext& ctx_;
+  ConsentAndAds& consent_;
+  Layout& layout_;
+};
+
+}  // namespace app

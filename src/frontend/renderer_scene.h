@@ -1,0 +1,26 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/scene_renderer.h"
+#include "render/renderer.h"
+
+namespace frontend {
+
+// The app's view of the renderer. The scene is the app's own root: the overlays above it
+// (house ads) are never part of a picture.
+class RendererScene final : public platform::SceneRenderer {
+ public:
+  RendererScene(render::Renderer& renderer, std::function<const engine::Node*()> sceneRoot)
+      : renderer_(renderer), sceneRoot_(std::move(sceneRoot)) {}
+
+  engine::Bitmap capture(int w, int h) override;
+  engine::Bitmap cut(const engine::Bitmap& source, int x, int y, int w, int h) override;
+  void prepareScale(const engine::Node& node, double factor) override;
+
+ private:
+  render::Renderer& renderer_;
+  std::function<const engine::Node*()> sceneRoot_;
+};
+
+}  // namespace frontend
