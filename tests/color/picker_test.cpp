@@ -67,7 +67,6 @@ TEST(PickerRebuild, RemovesEveryOldSwatchAndFollowsColoursOnlyThen) {
   QelColorpicker p(5, "P");
   int runs = 0;
   p.AddColorsFromScheme("Color1");
-  engine::Node* oldFirst = p.picker().childAt(0);
   p.AddButtonEventhandlers({"old", [&](const engine::PointerEvent&) { ++runs; }});
 
   p.AddColor(0x123456);  // no swatch until the next rebuild
@@ -78,8 +77,8 @@ TEST(PickerRebuild, RemovesEveryOldSwatchAndFollowsColoursOnlyThen) {
 
   p.AddColorsFromScheme("Color3");
   ASSERT_EQ(p.picker().childCount(), 10u);  // no earlier swatch left underneath
-  for (std::size_t i = 0; i < 10; ++i) EXPECT_NE(p.picker().childAt(i), oldFirst);
-  EXPECT_EQ(p.picker().childAt(0)->tint(), Common::GetColorTransform(0xFFFFFF));
+  for (std::size_t i = 0; i < 10; ++i)  // the grays in order; Color1's first is gone
+    EXPECT_EQ(p.picker().childAt(i)->tint(), Common::GetColorTransform(scheme("Color3")[i])) << i;
   EXPECT_EQ(at(p, 0), (std::pair<double, double>{55, 55}));
 
   p.AddColor(0x123456);
