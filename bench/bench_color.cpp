@@ -5,6 +5,8 @@
 // Heap use is counted by the global operator new/delete below.
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -22,12 +24,14 @@ namespace {
 
 constexpr std::size_t kHeader = 16;
 std::size_t gLive = 0;
+std::size_t gCount = 0;
 
 void* countedAlloc(std::size_t n) {
   void* p = std::malloc(n + kHeader);
   if (!p) throw std::bad_alloc();
   *static_cast<std::size_t*>(p) = n;
   gLive += n;
+  ++gCount;
   return static_cast<char*>(p) + kHeader;
 }
 
@@ -84,12 +88,16 @@ void BM_Build66Pickers(benchmark::State& state) {
   engine::VirtualClock clock;
   engine::EventLoop loop{clock};
   engine::Stage stage{loop};
-  std::size_t bytes = 0, swatches = 0;
+  std::size_t bytes = 0, swatches = 0, blocks = 0, heap = 0;
   for (auto _ : state) {
     engine::Node& containers = stage.root().addChild(std::make_unique<engine::Node>("Panel"));
-    const std::size_t live0 = gLive;
+    const std::size_t live0 = gLive, count0 = gCount;
+    const std::size_t heap0 = mallinfo2().uordblks;
     Pickers p = buildPickers(containers);
     bytes = gLive - live0;
+    blocks = gCount - count0;
+    // What the C library really holds, less the counting header this file adds to each block.
+    heap = mallinfo2().uordblks - heap0 - kHeader * blocks;
     swatches = p.swatches;
     state.PauseTiming();
     p.all.clear();
@@ -99,7 +107,10 @@ void BM_Build66Pickers(benchmark::State& state) {
   }
   state.counters["swatches"] = static_cast<double>(swatches);
   state.counters["MB"] = static_cast<double>(bytes) / (1024.0 * 1024.0);
+  state.counters["heapMB"] = static_cast<double>(heap) / (1024.0 * 1024.0);
   state.counters["bytesPerSwatch"] = static_cast<double>(bytes) / static_cast<double>(swatches);
+  state.counters["allocsPerSwatch"] = static_cast<double>(blocks) / static_cast<double>(swatches);
+  state.counters["sizeofNode"] = sizeof(engine::Node);
 }
 BENCHMARK(BM_Build66Pickers)->Unit(benchmark::kMillisecond);
 
