@@ -73,14 +73,8 @@ for size in 540x960 800x1000 1280x800; do
   echo "capture $OUT/colors-$size.png" >> "$work/colour.txt"
   rm -rf "$work/data-colour"
   if ! "$BIN" --headless --size "$size" --data-dir "$work/data-colour" --script "$work/colour.txt" > /dev/null 2> "$work/err.txt"; then
-    # Without the item pages only the first colour page is reachable: the mouth, on the wide
-    # screen where the panel always shows.
-    if [ "$size" = 1280x800 ]; then
-      printf 'ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\ntap Colorbutton12\ntap Color12colors[3]\ncapture %s\n' \
-        "$OUT/colors-$size.png" > "$work/colour.txt"
-      "$BIN" --headless --size "$size" --data-dir "$work/data-colour2" --script "$work/colour.txt" > /dev/null 2>&1
-    fi
-    echo "colour panel at $size: $(tail -n 1 "$work/err.txt")"
+    # The page changes come from the item pages; without them the picture is kept as it is.
+    echo "colour panel at $size not rendered: $(tail -n 1 "$work/err.txt")"
   fi
 done
 echo "screenshots in $OUT"
