@@ -2,6 +2,7 @@
 // scripts, taps, random colours from queued draws, the target code.
 #include <gtest/gtest.h>
 
+#include "golden.h"
 #include "run_app.h"
 
 namespace {
@@ -88,6 +89,29 @@ TEST(ColorScenarios, EveryLayoutBuildsThePanelAndTheHiddenPickers) {
     EXPECT_EQ(jsonField(r.line("{\"node\":\"Color14part2colors[20]\""), "x"), 275);
     EXPECT_EQ(jsonField(r.line("{\"node\":\"Bonusitem6colors[1]\""), "x"), 55);
   }
+}
+
+TEST(ColorScenarios, ASwatchOnTheScreenShowsExactlyItsColour) {
+  auto dir = scratchDir("color-pixel");
+  const auto png = dir / "screen.png";
+  auto r = runApp(std::string(kToEditor) + "tap Colorbutton4\nlocate Color4colors[3]\nlocate Color4colors[20]\ncapture " +
+                      png.string() + "\n",
+                  "--size 1280x800", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  RgbaImage img;
+  ASSERT_TRUE(readPng(png, img));
+  struct Want {
+    const char* node;
+    std::uint32_t rgb;
+  } wants[] = {{"Color4colors[3]", 0xFFFBA1}, {"Color4colors[20]", 0x434000}};
+  for (const auto& w : wants) {
+    std::string l = r.line(std::string("{\"node\":\"") + w.node + "\",\"screenX\"");
+    const int x = static_cast<int>(jsonField(l, "screenX")), y = static_cast<int>(jsonField(l, "screenY"));
+    const std::uint8_t* px = &img.pixels[(static_cast<std::size_t>(y) * img.width + x) * 4];
+    EXPECT_EQ((px[0] << 16 | px[1] << 8 | px[2]), static_cast<int>(w.rgb)) << w.node;
+    EXPECT_EQ(px[3], 255) << w.node;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

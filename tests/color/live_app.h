@@ -3,6 +3,7 @@
 // The real app in this process, headless on the shipped art, driven by script lines. Item
 // pages turn the colour panel to their page when they appear; `page(n)` does that step here.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
