@@ -4,10 +4,10 @@
 
 namespace color {
 
-std::span<const HiddenPickerSpec> hiddenPickerSpecs() {
+std::span<const HiddenPickerRow> hiddenPickerRows() {
   // Some names differ from their slots (Background2colors tints Background1): they are the
   // names the rest of the app calls them by.
-  static const std::vector<HiddenPickerSpec> specs = {
+  static const std::vector<HiddenPickerRow> rows = {
       {"Background2colors", 16, "Background2color", {"Background1"}},
       {"Effectcolors", 16, "Effectcolor", {"Effect"}},
       {"Background3part1colors", 16, "Background3part1color", {"Background2"}},
@@ -47,18 +47,18 @@ std::span<const HiddenPickerSpec> hiddenPickerSpecs() {
       {"Bonusitem5colors", 16, "Bonusitem5color", {"Bonusitem5"}},
       {"Bonusitem6colors", 16, "Bonusitem6color", {"Bonusitem6"}},
   };
-  return specs;
+  return rows;
 }
 
 void HiddenPickers::create() {
   auto& pickers = ctx_.state().hiddenPickers;
   if (!pickers.empty()) return;
-  pickers.reserve(hiddenPickerSpecs().size());
-  for (const HiddenPickerSpec& spec : hiddenPickerSpecs()) {
-    auto p = std::make_unique<zelwick::utils::QelColorpicker>(spec.columns, std::string(spec.name));
+  pickers.reserve(hiddenPickerRows().size());
+  for (const HiddenPickerRow& row : hiddenPickerRows()) {
+    auto p = std::make_unique<zelwick::utils::QelColorpicker>(row.columns, std::string(row.name));
     p->AddColorsFromScheme("AllColors");
-    const auto* tints = &spec.tints;
-    p->AddButtonEventhandlers({spec.handler, [this, tints](const engine::PointerEvent& e) {
+    const auto* tints = &row.tints;
+    p->AddButtonEventhandlers({row.handler, [this, tints](const engine::PointerEvent& e) {
                                  doll::Doll doll = ctx_.doll();
                                  for (std::string_view slot : *tints)
                                    doll.setTint(slot, e.currentTarget->tint());

@@ -9,14 +9,14 @@
 namespace color {
 
 // One hidden random-colour picker: its name, columns, handler and the slots it tints.
-struct HiddenPickerSpec {
+struct HiddenPickerRow {
   std::string_view name;
   int columns;
   std::string_view handler;
   std::vector<std::string_view> tints;  // in the order they are tinted
 };
 // The 38, in the order they are created.
-std::span<const HiddenPickerSpec> hiddenPickerSpecs();
+std::span<const HiddenPickerRow> hiddenPickerRows();
 
 // The pickers behind every random colour: each holds the 285 colours of "AllColors" and tints
 // its target when SetRandomColor clicks one of its swatches. They sit in no container.
