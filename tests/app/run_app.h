@@ -60,7 +60,8 @@ inline AppRun runApp(const std::string& script, const std::string& args,
   // DOLLMAKER_TEST_ART runs the scenarios on another art file.
   const char* art = std::getenv("DOLLMAKER_TEST_ART");
   std::string artArg = art ? std::string(" --art '") + art + "'" : "";
-  std::string cmd = std::string("'") + DOLLMAKER_BIN + "'" + artArg + " --headless --script '" +
+  // A consent record the user's own runs left in the real data folder must not decide a test.
+  std::string cmd = "XDG_DATA_HOME='" + (dir / "data-home").string() + "' '" + DOLLMAKER_BIN + "'" + artArg + " --headless --script '" +
                     scriptFile.string() + "' " + args + " >'" + outFile.string() + "' 2>'" +
                     errFile.string() + "'";
   int status = std::system(cmd.c_str());
