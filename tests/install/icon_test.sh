@@ -15,6 +15,37 @@ dup=$(grep -o ' id="[^"]*"' "$work/icon.svg" | sort | uniq -d)
 grep -q 'filter=' "$work/icon.svg" && fail "the icon uses filters, which icon viewers may not draw"
 [ -s "$work/icon.png" ] && [ -s "$work/icon.bmp" ] || fail "no PNG or BMP written"
 
+# Tints multiply every plain colour, also inside the gradients a picture references, and each
+# picture's references stay its own: two slots share one gradient and get two tinted copies.
+cat > "$work/small.svg" <<'SVG'
+<svg xmlns="http://www.w3.org/2000/svg" xmlns:d="urn:dollmaker:art" width="100" height="100">
+  <defs><linearGradient id="g"><stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#808080"/></linearGradient></defs>
+  <g id="Character" d:kind="group">
+    <g id="Head" d:kind="paged" d:pages="2">
+      <g id="Head_1" d:kind="picture" d:on="1"><rect x="10" y="10" width="40" height="40" fill="#ffffff" stroke="#f0f"/></g>
+      <g id="Head_2" d:kind="picture" d:on="2"><rect x="10" y="10" width="40" height="40" fill="url(#g)"/></g>
+    </g>
+    <g id="Hat" d:kind="paged" d:pages="1">
+      <g id="Hat_1" d:kind="picture"><rect x="20" y="0" width="20" height="10" fill="url(#g)"/></g>
+    </g>
+  </g>
+</svg>
+SVG
+printf 'frame Head\nHead 1 #ff8000\nHat 5 #0000ff\n' > "$work/small.look"
+"$TOOL" "$work/small.svg" "$work/small.look" "$work/small-icon.svg" || fail "the small art failed"
+grep -q 'fill="#ff8000" stroke="#ff0000"' "$work/small-icon.svg" || fail "head not tinted: $(cat "$work/small-icon.svg")"
+grep -q 'stop-color="#0000ff"' "$work/small-icon.svg" && grep -q 'stop-color="#000080"' "$work/small-icon.svg" ||
+  fail "the hat's gradient is not tinted: $(cat "$work/small-icon.svg")"
+ref=$(grep -o 'fill="url(#[^)]*)"' "$work/small-icon.svg" | grep -v icon-tile | sed 's/.*#\([^)]*\).*/\1/')
+[ -n "$ref" ] && grep -q "<linearGradient id=\"$ref\"" "$work/small-icon.svg" || fail "the hat's reference '$ref' is dangling"
+printf 'frame Head\nHead 2 #ff0000\nHat 1 #0000ff\n' > "$work/small.look"
+"$TOOL" "$work/small.svg" "$work/small.look" "$work/small-icon.svg" || fail "the small art failed"
+[ "$(grep -o '<linearGradient id="[^"]*"' "$work/small-icon.svg" | sort -u | wc -l)" = 3 ] ||
+  fail "expected the tile's gradient and one per slot: $(cat "$work/small-icon.svg")"
+grep -q 'stop-color="#800000"' "$work/small-icon.svg" && grep -q 'stop-color="#000080"' "$work/small-icon.svg" ||
+  fail "each slot's copy of the gradient is not tinted its own way"
+grep -q 'd:' "$work/small-icon.svg" && fail "the art's own attributes reached the icon"
+
 check() {  # LOOK_TEXT EXPECTED_MESSAGE
   printf '%b' "$1" > "$work/bad.look"
   if "$TOOL" "$ART" "$work/bad.look" "$work/bad.svg" 2> "$work/err"; then fail "accepted: $1"; fi

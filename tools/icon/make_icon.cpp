@@ -135,9 +135,15 @@ std::string prefixedReferences(const std::string& value, const std::string& pref
   return std::regex_replace(value, url, "url(#" + prefix);
 }
 
-void rewrite(pugi::xml_node n, const std::string& prefix, const Tint& tint) {
-  for (pugi::xml_attribute a : n.attributes()) {
+// The art's own attributes mean nothing to an icon viewer: `dollPrefix` ones are dropped.
+void rewrite(pugi::xml_node n, const std::string& prefix, const Tint& tint, const std::string& dollPrefix) {
+  for (pugi::xml_attribute a = n.first_attribute(), next; a; a = next) {
+    next = a.next_attribute();
     std::string name = a.name(), v = a.value();
+    if (!dollPrefix.empty() && name.rfind(dollPrefix, 0) == 0) {
+      n.remove_attribute(a);
+      continue;
+    }
     if (name == "id") v = prefix + v;
     else if ((name == "href" || name == "xlink:href") && !v.empty() && v[0] == '#') v = "#" + prefix + v.substr(1);
     else v = prefixedReferences(v, prefix);
@@ -145,7 +151,7 @@ void rewrite(pugi::xml_node n, const std::string& prefix, const Tint& tint) {
     a.set_value(v.c_str());
   }
   for (pugi::xml_node c : n.children())
-    if (c.type() == pugi::node_element) rewrite(c, prefix, tint);
+    if (c.type() == pugi::node_element) rewrite(c, prefix, tint, dollPrefix);
 }
 
 struct Piece {
@@ -217,17 +223,26 @@ std::string makeSvg(const art::ArtLibrary& art, const Look& look) {
     if (!doc.load_string(p.picture->document().c_str()))
       throw Failure(p.picture->file() + ":" + std::to_string(p.picture->line()) + ": picture is not XML");
     pugi::xml_node root = doc.document_element();
-    for (pugi::xml_attribute a : root.attributes())
-      if (std::string(a.name()).rfind("xmlns", 0) == 0)
-        namespaces.insert(std::string(a.name()) + "=\"" + a.value() + "\"");
+    std::string dollPrefix;
+    for (pugi::xml_attribute a = root.first_attribute(), next; a; a = next) {
+      next = a.next_attribute();
+      std::string name = a.name();
+      if (name.rfind("xmlns", 0) != 0) continue;
+      if (std::string(a.value()) == "urn:dollmaker:art") {
+        if (name.size() > 6) dollPrefix = name.substr(6) + ":";
+        root.remove_attribute(a);
+      } else {
+        namespaces.insert(name + "=\"" + a.value() + "\"");
+      }
+    }
     std::string prefix = "p" + std::to_string(index++) + "-";
-    rewrite(root, prefix, p.tint);
+    rewrite(root, prefix, p.tint, dollPrefix);
     body << "<g transform=\"matrix(" << number(p.placement.scaleX) << " 0 0 " << number(p.placement.scaleY)
          << " " << number(p.placement.x) << " " << number(p.placement.y) << ")\">";
     for (pugi::xml_node c : root.children()) {
-      std::ostringstream part;
-      c.print(part, "", pugi::format_raw);
-      (std::string(c.name()) == "defs" ? defs : body) << part.str();
+      bool isDefs = std::string(c.name()) == "defs";
+      for (pugi::xml_node d : isDefs ? c.children() : pugi::xml_node().children()) d.print(defs, "", pugi::format_raw);
+      if (!isDefs) c.print(body, "", pugi::format_raw);
     }
     body << "</g>";
   }
