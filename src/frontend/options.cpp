@@ -19,7 +19,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 
 std::string usage() {
   return "Usage: dollmaker [OPTION]...\n"
-         "Dress up a doll, colour it and save the picture. Without options it opens a window;\n"
+         "Dress up a doll, color it and save the picture. Without options it opens a window;\n"
          "with --headless it runs a script on a virtual clock, with no window.\n"
          "\n"
          "  --size WxH        first window (or headless screen) size, default 1280x800\n"
