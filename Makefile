@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
-.PHONY: all deps build run test test-asan bench fuzz contact-sheet screenshots goldens clean
+.PHONY: all deps build run test test-asan bench fuzz contact-sheet screenshots goldens package clean
 
 all: build
 
@@ -48,6 +48,13 @@ goldens: build
 
 screenshots: build
 	tools/screenshots.sh $(BUILD)/dollmaker docs/screenshots
+
+# The .deb, here in the top folder: sudo apt install ./dollmaker_*.deb
+package: build
+	rm -f $(BUILD)/dollmaker_*.deb
+	cd $(BUILD) && cpack
+	rm -f dollmaker_*.deb
+	cp $(BUILD)/dollmaker_*.deb .
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

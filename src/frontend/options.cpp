@@ -18,9 +18,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 std::string usage() {
-  return "usage: dollmaker [--size WxH] [--headless] [--script FILE|-] [--seed N]\n"
-         "                 [--ads house|none|scripted] [--data-dir DIR] [--pictures-dir DIR]\n"
-         "                 [--art FILE] [--help] [--version]\n"
+  return "Usage: dollmaker [OPTION]...\n"
+         "Dress up a doll, color it and save the picture. Without options it opens a window;\n"
+         "with --headless it runs a script on a virtual clock, with no window.\n"
+         "\n"
          "  --size WxH        first window (or headless screen) size, default 1280x800\n"
          "  --headless        run without a window on a virtual clock until the script ends\n"
          "  --script FILE     run the commands of FILE (- reads standard input)\n"
@@ -29,7 +30,9 @@ std::string usage() {
          "                    scripted (headless default)\n"
          "  --data-dir DIR    where the consent record is kept (default: XDG data folder)\n"
          "  --pictures-dir DIR  where saved pictures go (default: XDG pictures folder)\n"
-         "  --art FILE        the art file to load\n";
+         "  --art FILE        the art file to load (default: the one installed with the app)\n"
+         "  --help            show this help and exit\n"
+         "  --version         show the version and exit\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/app_host.h"
+#include "frontend/install_layout.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
 
@@ -19,6 +20,10 @@ struct SdlSession {
       error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
       return;
     }
+    // The desktop matches the window to its menu entry and icon by this class (X11) or app
+    // id (Wayland); a value the user set wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", DOLL_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", DOLL_APP_ID, 0);
     // The software path: no OpenGL behind the window surface (a present costs ~1 ms, not 15).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -123,12 +128,19 @@ int runWindow(const Options& options) {
     return 1;
   }
   SDL_Window* sdlWindow =
-      SDL_CreateWindow("Dollmaker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+      SDL_CreateWindow("Doll Maker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!sdlWindow) {
     std::cerr << "dollmaker: cannot open a window (" << SDL_GetError()
               << "); run it without one: dollmaker --headless --script FILE\n";
     return 1;
+  }
+
+  if (std::string icon = windowIconFile(); !icon.empty()) {
+    if (SDL_Surface* s = SDL_LoadBMP(icon.c_str())) {
+      SDL_SetWindowIcon(sdlWindow, s);
+      SDL_FreeSurface(s);
+    }
   }
 
   Options o = options;

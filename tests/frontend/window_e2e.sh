@@ -25,7 +25,7 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 printf 'get zoomstate\nwait 4000\nget zoomstate\n' > "$work/window.txt"
 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" --script "$work/window.txt" > "$work/window.out" 2>"$work/window.err" &
 app=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Dollmaker$' | head -n 1)
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1)
 sleep 0.5
 xdotool mousemove --window "$wid" "$x" "$y"
 sleep 0.1
