@@ -74,7 +74,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   s.stores = std::make_unique<platform::DesktopKeyValueStoreFactory>(
       options_.dataDir.value_or(platform::userDataFolder()), s.log);
   s.browser = std::make_unique<TrackingBrowser>(
-      options_.headless ? nullptr : std::make_unique<platform::DesktopBrowser>(s.log));
+      options_.headless ? nullptr : std::make_unique<platform::DesktopBrowser>(*loop_, s.log));
   switch (options_.adsMode()) {
     case AdsMode::House:
       s.ads = std::make_unique<platform::HouseAdService>(
