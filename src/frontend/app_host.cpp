@@ -2,6 +2,8 @@
 
 #include "app/required_nodes.h"
 #include "frontend/renderer_scene.h"
+
+#include <algorithm>
 #include "platform/desktop_browser.h"
 #include "platform/desktop_key_value_store.h"
 #include "platform/desktop_photo_library.h"
@@ -124,6 +126,13 @@ void AppHost::start() {
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
   });
+}
+
+void AppHost::resizeScreen(int w, int h) {
+  const int cw = std::clamp(w, 1, kMaxScreenSide), ch = std::clamp(h, 1, kMaxScreenSide);
+  if (cw != w || ch != h)
+    services_->log.line("size clamped to " + std::to_string(cw) + "x" + std::to_string(ch));
+  stage_->resize(cw, ch);
 }
 
 void AppHost::setLogListener(std::function<void(const std::string&)> listener) {

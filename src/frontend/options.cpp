@@ -10,7 +10,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
   if (x == std::string::npos) return false;
   auto num = [](std::string_view t, int& out) {
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    return ec == std::errc() && p == t.data() + t.size() && out >= 1 && out <= 16384;
+    return ec == std::errc() && p == t.data() + t.size() && out >= 1 && out <= kMaxScreenSide;
   };
   return num(std::string_view(s).substr(0, x), w) && num(std::string_view(s).substr(x + 1), h);
 }
@@ -56,7 +56,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs a value WxH");
       if (!parseSize(v, r.options.width, r.options.height))
-        return fail("--size: '" + v + "' is not WxH with whole numbers from 1 to 16384");
+        return fail("--size: '" + v + "' is not WxH with whole numbers from 1 to " +
+                    std::to_string(kMaxScreenSide));
     } else if (a == "--script") {
       if (!value(v)) return fail("--script needs a file name or -");
       r.options.script = v;

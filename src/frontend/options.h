@@ -9,6 +9,9 @@ namespace frontend {
 
 enum class AdsMode { House, None, Scripted };
 
+// The largest screen side the app lays out and draws: a frame of 8192 x 8192 is 256 MB.
+inline constexpr int kMaxScreenSide = 8192;
+
 struct Options {
   int width = 1280;
   int height = 800;

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -12,6 +13,7 @@
 
 #include "frontend/app_host.h"
 #include "frontend/script_fields.h"
+#include "frontend/text_safety.h"
 #include "render/renderer.h"
 
 namespace frontend {
@@ -56,7 +58,12 @@ bool reaches(engine::Stage& stage, engine::Node* target, double x, double y) {
 
 }  // namespace
 
-std::string jsonString(const std::string& s) {
+std::string errorLine(const ScriptError& e) {
+  return "script:" + std::to_string(e.line) + ": " + printable(e.message);
+}
+
+std::string jsonString(const std::string& text) {
+  const std::string s = validUtf8(text);
   std::string o = "\"";
   for (unsigned char ch : s) {
     switch (ch) {
@@ -104,14 +111,24 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path) {
   try {
     if (path == "-") return parseScript(std::cin);
-    std::ifstream in(path);
-    if (!in) {
-      std::cerr << "dollmaker: cannot read script '" << path << "'\n";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      std::cerr << "dollmaker: cannot read script '" << printable(path) << "': it is a folder\n";
       return std::nullopt;
     }
-    return parseScript(in);
+    std::ifstream in(path);
+    if (!in) {
+      std::cerr << "dollmaker: cannot read script '" << printable(path) << "'\n";
+      return std::nullopt;
+    }
+    auto commands = parseScript(in);
+    if (in.bad()) {
+      std::cerr << "dollmaker: cannot read script '" << printable(path) << "' to its end\n";
+      return std::nullopt;
+    }
+    return commands;
   } catch (const ScriptError& e) {
-    std::cerr << "script:" << e.line << ": " << e.message << "\n";
+    std::cerr << errorLine(e) << "\n";
     return std::nullopt;
   }
 }
@@ -159,9 +176,9 @@ std::optional<std::int64_t> ScriptRunner::pressVerb(const ScriptCommand& c) {
 }
 
 std::optional<std::int64_t> ScriptRunner::resizeVerb(const ScriptCommand& c) {
-  int w = static_cast<int>(whole(c, c.args[0], "width", 1, 16384));
-  int h = static_cast<int>(whole(c, c.args[1], "height", 1, 16384));
-  host_.stage().resize(w, h);
+  int w = static_cast<int>(whole(c, c.args[0], "width", 1, 1'000'000));
+  int h = static_cast<int>(whole(c, c.args[1], "height", 1, 1'000'000));
+  host_.resizeScreen(w, h);
   return std::nullopt;
 }
 

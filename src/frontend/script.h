@@ -26,6 +26,9 @@ struct ScriptError {
   std::string message;  // printed as "script:LINE: MESSAGE"
 };
 
+// The line a script error prints on standard error, with nothing raw from the script in it.
+std::string errorLine(const ScriptError& e);
+
 // Reads the script the options name (a file, or "-" for standard input) for the headless
 // runner and the window alike. On failure prints one line to standard error and returns
 // nothing: the caller exits with code 2.

@@ -55,8 +55,7 @@ class Window {
   void syncSize() {
     int w, h;
     pixelSize(w, h);
-    if (w != host_.stage().width() || h != host_.stage().height())
-      host_.stage().resize(w, h);
+    if (w != host_.stage().width() || h != host_.stage().height()) host_.resizeScreen(w, h);
   }
 
   void present() {
@@ -169,7 +168,7 @@ int runWindow(const Options& options) {
       try {
         if (auto ms = runner.run(commands[next])) scriptResumeAt = host.clock().nowMs() + *ms;
       } catch (const ScriptError& e) {
-        std::cerr << "script:" << e.line << ": " << e.message << "\n";
+        std::cerr << errorLine(e) << "\n";
         exitCode = 2;
         quit = true;
         break;

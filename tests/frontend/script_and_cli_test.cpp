@@ -49,7 +49,8 @@ TEST(CommandLine, BadValuesNameTheOption) {
   struct Case {
     const char* args;
     const char* message;
-  } cases[] = {{"--size 12", "--size"}, {"--ads maybe", "--ads"}, {"--seed -4", "--seed"},
+  } cases[] = {{"--size 12", "--size"}, {"--size 8193x100", "from 1 to 8192"},
+               {"--ads maybe", "--ads"}, {"--seed -4", "--seed"},
                {"--frobnicate", "unknown option '--frobnicate'"}};
   for (auto c : cases) {
     std::string cmd = std::string("'") + DOLLMAKER_BIN + "' " + c.args + " 2>&1";
@@ -63,6 +64,66 @@ TEST(CommandLine, BadValuesNameTheOption) {
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
   }
+}
+
+}  // namespace
+
+#include "frontend/text_safety.h"
+
+namespace {
+
+TEST(TextSafety, InvalidUtf8IsReplacedAndControlBytesEscaped) {
+  struct Case {
+    std::string in, utf8, shown;
+  } cases[] = {
+      {"plain", "plain", "plain"},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b", "a\\xFFb"},
+      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xC0\\x80"},              // overlong NUL
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xED\\xA0\\x80"},  // surrogate
+      {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xE2\\x82"},              // cut short
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xF4\\x90\\x80\\x80"},
+      {"bell\x07\x1B[31m", "bell\x07\x1B[31m", "bell\\x07\\x1B[31m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(frontend::validUtf8(c.in), c.utf8) << c.in;
+    EXPECT_EQ(frontend::printable(c.in), c.shown) << c.in;
+  }
+}
+
+TEST(Script, HostileScriptsGetOneCleanLine) {
+  auto dir = scratchDir("hostile");
+  // A folder given as the script.
+  std::string cmd = std::string("'") + DOLLMAKER_BIN + "' --headless --script '" + dir.string() +
+                    "' >'" + (dir / "o").string() + "' 2>'" + (dir / "e").string() + "'";
+  int status = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream err(dir / "e");
+  std::string e((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(e.find("it is a folder"), std::string::npos) << e;
+  EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+
+  // Bytes that are no text reach neither the JSON nor the terminal raw.
+  auto dumped = run("bad-bytes", "dump No\xFFNode\ntap \x1B[2Jgone\x01\n");
+  EXPECT_EQ(dumped.exitCode, 2);
+  ASSERT_FALSE(dumped.outputs().empty());
+  const std::string line = dumped.outputs()[0];
+  EXPECT_EQ(frontend::validUtf8(line), line);
+  EXPECT_NE(line.find("No\xEF\xBF\xBDNode"), std::string::npos) << line;
+  EXPECT_NE(dumped.errors.find("script:2: no node '\\x1B[2Jgone\\x01'"), std::string::npos)
+      << dumped.errors;
+  EXPECT_EQ(dumped.errors.find('\x1B'), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Script, ScreenSidesAreBounded) {
+  auto r = run("clamp", "resize 9000 300\nresize 8192 8192\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  auto logs = r.logs();
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "size clamped to 8192x300"), logs.end());
+  EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                          [](const std::string& l) { return l.rfind("size clamped", 0) == 0; }),
+            1);
 }
 
 }  // namespace
