@@ -103,7 +103,8 @@ TEST(DesktopBrowser, TheOpenersOutcomeIsLogged) {
       std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n" << body << "\n";
       fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
     }
-    ::setenv("PATH", (bin + ":" + path).c_str(), 1);
+    // Without an opener of ours, none at all: the machine may have its own.
+    ::setenv("PATH", (body.empty() ? bin : bin + ":" + path).c_str(), 1);
   };
   // Runs the loop until the opener has had its say (or a generous while has passed).
   auto settle = [](engine::EventLoop& loop, platform::RecordingDebugLog& log, const std::string& done) {
