@@ -135,6 +135,8 @@ void AppHost::resizeScreen(int w, int h) {
   stage_->resize(cw, ch);
 }
 
+void AppHost::quietLog() { services_->log.setEchoToStream(false); }
+
 void AppHost::setLogListener(std::function<void(const std::string&)> listener) {
   services_->log.setListener(std::move(listener));
 }

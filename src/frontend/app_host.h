@@ -39,6 +39,9 @@ class AppHost {
   // debug line saying so.
   void resizeScreen(int w, int h);
 
+  // Debug lines go to the listener only, not to standard error.
+  void quietLog();
+
   // Runs `line` for every debug-log line as it is written.
   void setLogListener(std::function<void(const std::string&)> listener);
   std::vector<std::string> openedUrls() const;

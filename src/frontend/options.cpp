@@ -20,7 +20,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
 std::string usage() {
   return "usage: dollmaker [--size WxH] [--headless] [--script FILE|-] [--seed N]\n"
          "                 [--ads house|none|scripted] [--data-dir DIR] [--pictures-dir DIR]\n"
-         "                 [--art FILE] [--help] [--version]\n"
+         "                 [--art FILE] [--monkey N] [--help] [--version]\n"
          "  --size WxH        first window (or headless screen) size, default 1280x800\n"
          "  --headless        run without a window on a virtual clock until the script ends\n"
          "  --script FILE     run the commands of FILE (- reads standard input)\n"
@@ -29,7 +29,8 @@ std::string usage() {
          "                    scripted (headless default)\n"
          "  --data-dir DIR    where the consent record is kept (default: XDG data folder)\n"
          "  --pictures-dir DIR  where saved pictures go (default: XDG pictures folder)\n"
-         "  --art FILE        the art file to load\n";
+         "  --art FILE        the art file to load\n"
+         "  --monkey N        headless: play N random events, checking invariants after each\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile) {
@@ -82,10 +83,21 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     } else if (a == "--art") {
       if (!value(v) || v.empty()) return fail("--art needs a file");
       r.options.artFile = v;
+    } else if (a == "--monkey") {
+      if (!value(v)) return fail("--monkey needs a number of events");
+      long long n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 1'000'000'000)
+        return fail("--monkey: '" + v + "' is not a whole number from 1 to 1000000000");
+      r.options.monkey = n;
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (r.options.monkey && r.options.script)
+    return fail("--monkey plays its own events: it cannot run with --script");
+  if (r.options.monkey && !r.options.headless)
+    return fail("--monkey runs headless only: add --headless");
   return r;
 }
 

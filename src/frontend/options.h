@@ -25,6 +25,8 @@ struct Options {
   std::string artFile;
   bool help = false;
   bool version = false;
+  // Headless only: play this many random events, checking the app's invariants after each.
+  std::optional<long long> monkey;
 
   AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Scripted : AdsMode::House); }
 };

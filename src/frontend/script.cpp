@@ -258,8 +258,22 @@ std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   return std::nullopt;
 }
 
-// The point a tap on `name` uses: the centre of its visible part, or, when something covers
-// that, the first point of a grid over it that reaches the node.
+std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& n) {
+  engine::Rect r = n.globalPlacement().apply(n.contentBounds());
+  double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
+  double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
+  if (rr <= l || b <= t) return std::nullopt;
+  double cx = (l + rr) / 2, cy = (t + b) / 2;
+  if (reaches(stage, &n, cx, cy)) return std::pair{cx, cy};
+  for (int j = 1; j < 8; ++j)
+    for (int i = 1; i < 8; ++i) {
+      double qx = l + (rr - l) * i / 8, qy = t + (b - t) * j / 8;
+      if (reaches(stage, &n, qx, qy)) return std::pair{qx, qy};
+    }
+  return std::nullopt;
+}
+
+// The point a tap on `name` uses (see reachingPoint), or why there is none.
 std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const std::string& name) {
   engine::Stage& stage = host_.stage();
   engine::Node* n = stage.root().find(name);
@@ -270,15 +284,9 @@ std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const
   double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
   double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
   if (rr <= l || b <= t) fail(c, "node '" + name + "' is off the screen");
-  double cx = (l + rr) / 2, cy = (t + b) / 2;
-  if (reaches(stage, n, cx, cy)) return {cx, cy};
-  for (int j = 1; j < 8; ++j)
-    for (int i = 1; i < 8; ++i) {
-      double qx = l + (rr - l) * i / 8, qy = t + (b - t) * j / 8;
-      if (reaches(stage, n, qx, qy)) return {qx, qy};
-    }
+  if (auto p = reachingPoint(stage, *n)) return *p;
   // Name what is in the way: its button, or else its nearest named node.
-  engine::Node* top = stage.pick(cx, cy);
+  engine::Node* top = stage.pick((l + rr) / 2, (t + b) / 2);
   if (top && top->buttonAncestor()) top = top->buttonAncestor();
   while (top && top->name().empty()) top = top->parent();
   std::string by = top ? top->name() : "";

@@ -7,6 +7,11 @@
 #include <utility>
 #include <vector>
 
+namespace engine {
+class Node;
+class Stage;
+}  // namespace engine
+
 namespace frontend {
 
 class AppHost;
@@ -71,6 +76,11 @@ class ScriptRunner {
   AppHost& host_;
   std::ostream& out_;
 };
+
+// The point a tap on `node` uses: the centre of its part on the screen, or, when something
+// covers that, the first point of a grid over it that the real hit test takes to the node.
+// Nothing when no point reaches it.
+std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& node);
 
 // JSON text of a string.
 std::string jsonString(const std::string& s);

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "run_app.h"
 
@@ -124,6 +125,65 @@ TEST(Script, ScreenSidesAreBounded) {
   EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
                           [](const std::string& l) { return l.rfind("size clamped", 0) == 0; }),
             1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Shell {
+  int exitCode;
+  std::string out, err;
+};
+
+Shell shell(const std::string& args) {
+  auto dir = scratchDir("monkey-shell");
+  std::string cmd = std::string("'") + DOLLMAKER_BIN + "' " + args + " >'" + (dir / "o").string() +
+                    "' 2>'" + (dir / "e").string() + "'";
+  int status = std::system(cmd.c_str());
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  Shell r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "o"), slurp(dir / "e")};
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+TEST(Monkey, ARunEndsWithOneLineAndReplaysFromItsSeed) {
+  auto a = shell("--headless --monkey 300 --seed 42 --size 540x960");
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 1) << a.out;
+  const std::regex done(R"(^\{"monkey":\{"events":300,"seed":42,"taps":\d+,"failed":null\}\}\n$)");
+  EXPECT_TRUE(std::regex_match(a.out, done)) << a.out;
+  EXPECT_EQ(shell("--headless --monkey 300 --seed 42 --size 540x960").out, a.out);
+}
+
+TEST(Monkey, RefusesScriptsAndWindows) {
+  for (const char* args : {"--headless --monkey 10 --script -", "--monkey 10", "--headless --monkey 0"}) {
+    auto r = shell(args);
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_NE(r.err.find("--monkey"), std::string::npos) << r.err;
+  }
+}
+
+// Art whose eyebrow starts hidden breaks the eyebrow rule on the first editor frame.
+TEST(Monkey, ABrokenRuleStopsTheRunAndNamesItsStep) {
+  auto dir = scratchDir("monkey-art");
+  std::ifstream in(std::string(DOLL_ART_DIR) + "/dollmaker.svg");
+  std::string art((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "<g id=\"Eyebrow\" doll:kind=\"paged\"";
+  ASSERT_NE(art.find(from), std::string::npos);
+  art.replace(art.find(from), from.size(), from + " doll:visible=\"false\"");
+  std::ofstream(dir / "art.svg") << art;
+  auto r = shell("--headless --monkey 20000 --seed 3 --art '" + (dir / "art.svg").string() + "'");
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.out, m, std::regex(R"(^\{"monkey":\{"events":(\d+),"seed":3,"failed":"eyebrow-rule","step":(\d+)\}\}\n$)")))
+      << r.out;
+  EXPECT_EQ(m[1], m[2]);
+  EXPECT_NE(r.err.find("replay with --seed 3"), std::string::npos) << r.err;
 }
 
 }  // namespace
