@@ -60,8 +60,7 @@ class Window {
   void syncSize() {
     int w, h;
     pixelSize(w, h);
-    if (w != host_.stage().width() || h != host_.stage().height())
-      host_.stage().resize(w, h);
+    if (w != host_.stage().width() || h != host_.stage().height()) host_.resizeScreen(w, h);
   }
 
   void present() {
@@ -154,6 +153,13 @@ int runWindow(const Options& options) {
       std::cout << "{\"log\":" << jsonString(line) << "}\n" << std::flush;
     });
   host.start();
+  // Another thread's post (a finished child process) wakes the loop from its sleep.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  host.loop().setWakeUp([wakeEvent] {
+    SDL_Event e{};
+    e.type = wakeEvent;
+    SDL_PushEvent(&e);
+  });
   Window window(host, sdlWindow);
   ScriptRunner runner(host, std::cout);
   std::size_t next = 0;
@@ -174,7 +180,7 @@ int runWindow(const Options& options) {
       try {
         if (auto ms = runner.run(commands[next])) scriptResumeAt = host.clock().nowMs() + *ms;
       } catch (const ScriptError& e) {
-        std::cerr << "script:" << e.line << ": " << e.message << "\n";
+        std::cerr << errorLine(e) << "\n";
         exitCode = 2;
         quit = true;
         break;
@@ -191,7 +197,8 @@ int runWindow(const Options& options) {
     int timeout = -1;
     std::int64_t now = host.clock().nowMs();
     if (auto due = host.loop().nextDueMs()) timeout = static_cast<int>(std::max<std::int64_t>(0, *due - now));
-    if (options.script && next < commands.size()) {
+    // Also after the last command: a script that ends with a wait ends when the wait does.
+    if (options.script) {
       int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }
@@ -203,6 +210,7 @@ int runWindow(const Options& options) {
       } while (SDL_PollEvent(&e));
     }
   }
+  host.loop().setWakeUp({});
   SDL_DestroyWindow(sdlWindow);
   return exitCode;
 }
