@@ -57,7 +57,8 @@ def effects():
     e[9] = scatter(9, 8, 12, lambda x, y, s: g(bf, transform="translate(%s %s) rotate(%d) scale(%s)" % (
         f(x), f(y), int(x) % 40 - 20, f(s))))
     bands = ""
-    for i, c in enumerate((W, L1, L2, L3, L1)):
+    # the rainbow keeps its own colors: a tint shifts all of them at once
+    for i, c in enumerate(("#ffd2d8", "#ffe3c6", "#fff6c4", "#d6f3d2", "#d4e6ff")):
         r = 266 - i * 22
         bands += path("M %d 560 A %d %d 0 0 1 %d 560" % (300 - r, r, r, 300 + r), fill="none", stroke=c, sw=22)
     e[10] = path("M 23 560 A 277 277 0 0 1 577 560", fill="none", stroke=OL, sw=3) + bands + \
@@ -78,8 +79,10 @@ def bleed(top, fill):
 
 
 def background1():
+    # The gradient lives in the defs, out of reach of the slot's palette: it is drawn in the
+    # sky's colors itself (deeper above, lighter at the horizon; every channel 200 or above).
     doll_body.DEFS.append('<linearGradient id="bg1grad" x1="0" y1="0" x2="0" y2="1">'
-                          '<stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#dedede"/>'
+                          '<stop offset="0" stop-color="#cce4ff"/><stop offset="1" stop-color="#eef6ff"/>'
                           '</linearGradient>')
     dots = "".join(circle(x, y, 5, fill="#ffffff", stroke=None, opacity=0.9)
                    for y in range(40, 1000, 80) for x in range(40 + (y // 80 % 2) * 40, 600, 80))

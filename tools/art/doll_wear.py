@@ -339,16 +339,19 @@ def bonus1():
     b1[2] = line("M 401 640 C 420 580 440 540 462 482", stroke=OL, sw=2.5) + ellipse(466, 420, 46, 56)
     b2[2] = path("M 462 476 L 470 476 L 474 488 L 458 488 Z", sw=2.5) + \
         path("M 444 394 C 448 380 460 374 470 374 C 462 380 454 388 452 400 Z", fill=W, stroke=None)
+    # held: the bear by its paw, the cone and the bag's handle in the hand
     b1[3] = circle(456, 632, 30) + circle(434, 606, 12) + circle(478, 606, 12) + \
         ellipse(456, 694, 34, 38) + mirror(circle(430, 726, 12) + circle(430, 672, 11), 456)
     b2[3] = circle(434, 606, 6, fill=L2, stroke=None) + circle(478, 606, 6, fill=L2, stroke=None) + \
         ellipse(456, 644, 13, 10, fill=W) + circle(456, 640, 3.5, fill=DK, stroke=None) + \
         circle(445, 624, 3.5, fill=DK, stroke=None) + circle(467, 624, 3.5, fill=DK, stroke=None) + \
         path("M 456 664 L 440 654 L 440 674 Z M 456 664 L 472 654 L 472 674 Z", fill=L2) + ellipse(456, 702, 18, 16, fill=L2, stroke=None)
+    b1[3], b2[3] = (g(b, transform="translate(-20 -30)") for b in (b1[3], b2[3]))
     b1[4] = circle(416, 562, 24) + circle(396, 580, 20) + circle(434, 584, 20) + \
         path("M 406 552 C 410 544 420 542 426 546", fill="none", stroke=W, sw=4)
     b2[4] = path("M 384 590 L 446 590 L 414 664 Z") + \
         line("M 396 604 L 430 630 M 432 604 L 404 640 M 410 596 L 426 610", stroke=L3, sw=2.5)
+    b1[4], b2[4] = (g(b, transform="translate(-10 10)") for b in (b1[4], b2[4]))
     b1[5] = path(star_points(448, 520, 30, 13)) + circle(440, 512, 4, fill=W, stroke=None)
     b2[5] = tube("M 404 648 L 442 540", 8) + \
         path("M 440 548 C 460 560 470 580 460 600 C 452 580 446 570 436 562 Z", sw=2.5)
@@ -357,6 +360,7 @@ def bonus1():
     b2[6] = line("M 418 684 C 414 640 476 640 472 684", stroke=OL, sw=8) + \
         line("M 418 684 C 414 640 476 640 472 684", stroke=W, sw=3) + \
         rect(436, 694, 18, 14, rx=4, fill=W, stroke=OL, sw=2.5)
+    b1[6], b2[6] = (g(b, transform="translate(-44 -12)") for b in (b1[6], b2[6]))
     return b1, b2
 
 
