@@ -71,7 +71,7 @@ FOOT_L = "M 263 870 C 250 878 244 894 250 905 C 258 914 290 915 298 906 C 305 89
 ARM_L = ("M 233 420 C 219 452 212 492 208 532 C 204 568 197 594 193 614 L 214 617 "
          "C 217 594 223 566 228 536 C 233 498 243 462 253 436 Z")
 HAND_L = ("M 191 610 C 182 620 181 644 190 654 C 197 662 211 659 214 649 L 221 639 "
-          "C 225 632 219 625 214 629 L 215 613 Z")
+          "C 225 632 219 625 214 629 L 215 613")
 
 
 def body_marks(kind):
@@ -105,7 +105,8 @@ def skin_body(k):
     mark = SKINS[k][2]
     legs = mirror(path(LEG_L) + path(FOOT_L) +
                   line("M 262 902 C 270 906 284 906 292 902", stroke=L3, sw=2.5))
-    arms = mirror(path(ARM_L) + path(HAND_L) +
+    # The hand's fill covers the sleeve-like end of the arm; its outline leaves the wrist open.
+    arms = mirror(path(ARM_L) + path(HAND_L + " Z", stroke=None) + line(HAND_L) +
                   line("M 196 642 C 200 648 206 648 209 644", stroke=L3, sw=2.5) +
                   line("M 209 528 C 214 532 220 532 226 528", stroke=L2, sw=2.5))
     torso = path("M 246 410 C 272 402 328 402 354 410 C 372 415 378 428 374 444 "
