@@ -410,9 +410,11 @@ def hats():
 def bodyextra1():
     b = {}
     b[2] = ellipse(300, 914, 110, 16, fill=L3, stroke=None, opacity=0.8)
-    fairy = "M 290 470 C 240 400 180 380 176 430 C 172 470 230 490 290 486 Z " \
-            "M 290 490 C 240 500 200 540 214 566 C 230 590 270 540 292 500 Z"
-    b[3] = mirror(path(fairy, fill=W) + line("M 286 476 C 240 450 212 430 196 426", stroke=L3, sw=2.5))
+    # fairy wings: long and narrow, unlike the butterfly's round ones
+    fairy = "M 290 468 C 236 430 156 392 138 410 C 124 428 214 468 290 482 Z " \
+            "M 290 488 C 236 502 172 540 170 556 C 172 572 248 524 292 496 Z"
+    b[3] = mirror(path(fairy, fill=W) + line("M 286 476 C 240 450 190 424 156 414", stroke=L3, sw=2.5) +
+                  line("M 286 492 C 250 512 214 534 186 550", stroke=L3, sw=2.5))
     angel = ""
     for i in range(4):
         angel += path("M 290 460 C %d %d %d %d %d %d C %d %d %d %d 290 %d Z" % (
@@ -440,8 +442,11 @@ def bodyextra2():
     e1[5] = mirror(path("M 196 176 C 180 120 176 80 184 60 C 220 80 250 110 264 134 Z"))
     e2[5] = mirror(path("M 204 156 C 196 126 194 100 196 86 C 216 102 232 120 242 136 Z", fill=L2, sw=2.5) +
                    path("M 184 60 C 188 72 196 80 206 84 C 196 70 190 64 184 60 Z", fill=DK, sw=2))
-    e1[6] = mirror(circle(196, 128, 44))
-    e2[6] = mirror(circle(198, 130, 28, fill=L2, sw=2.5))
+    # 6 curved horns with rings (round ears would be a bigger copy of 4)
+    horn = "M 224 160 C 198 134 192 96 214 64 C 216 96 228 124 254 146 Z"
+    e1[6] = mirror(path(horn))
+    e2[6] = mirror(g(line("M 196 110 L 232 104 M 198 128 L 240 124 M 204 92 L 226 86", stroke=DK, sw=3),
+                     clip_path=clip("hornclip", horn)))
     return e1, e2
 
 
