@@ -447,6 +447,9 @@ def bodyextra2():
     e1[6] = mirror(path(horn))
     e2[6] = mirror(g(line("M 196 110 L 232 104 M 198 128 L 240 124 M 204 92 L 226 86", stroke=DK, sw=3),
                      clip_path=clip("hornclip", horn)))
+    # the cat and fox ears stand up out of the fuller hair
+    for k in (2, 5):
+        e1[k], e2[k] = (g(b, transform="translate(0 -18)") for b in (e1[k], e2[k]))
     return e1, e2
 
 
