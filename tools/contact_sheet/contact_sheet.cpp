@@ -1,5 +1,6 @@
-// Review tool: renders every variant of every slot, and every item page and colour-panel page,
-// into two labelled PNG sheets.
+// Review tool: renders every variant of every slot (a row per slot, in the doll's own frame over
+// a faint body, so fit can be judged), and every item page and colour-panel page, into two
+// labelled PNG sheets.
 //
 //   contact-sheet ART_FILE OUT_DIR
 #include <cairo.h>
