@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "art/art_library.h"
 #include "art/load_error.h"
+#include "engine/picture.h"
 
 namespace {
 
@@ -457,6 +461,47 @@ TEST_F(ShippedArt, HouseAdsAreTopLevel) {
   const NodeDef* close = interstitial ? interstitial->find("HouseInterstitialClose") : nullptr;
   ASSERT_NE(close, nullptr) << "'HouseInterstitialClose' is not inside 'HouseInterstitial'";
   EXPECT_TRUE(close->button) << "'HouseInterstitialClose' is not a button";
+}
+
+// What makes the art slow to load or machine-dependent: a filter, an element-level opacity
+// (librsvg draws each one on a surface of its own) and text, which needs installed fonts.
+TEST(ShippedArtFile, HasNoFiltersOpacityGroupsOrText) {
+  std::ifstream in(DOLL_ART_DIR "/dollmaker.svg");
+  ASSERT_TRUE(in) << "cannot read the shipped art";
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string svg = text.str();
+  const std::pair<const char*, const char*> banned[] = {
+      {R"(<filter\b)", "a filter"},
+      {R"(\sfilter=)", "a filter reference"},
+      {R"(\sopacity=)", "an element-level opacity"},
+      {R"([;"'\s]opacity\s*:)", "an opacity in a style"},
+      {R"(<text\b)", "text"},
+  };
+  for (const auto& [pattern, what] : banned) {
+    std::smatch m;
+    if (std::regex_search(svg, m, std::regex(pattern))) {
+      auto line = std::count(svg.begin(), svg.begin() + m.position(0), '\n') + 1;
+      ADD_FAILURE() << "dollmaker.svg:" << line << ": " << what;
+    }
+  }
+}
+
+// A stroke-only path that encloses no area makes librsvg measure its picture as reaching the
+// frame's origin: the raster of a shoe then covers the doll from the head down.
+TEST_F(ShippedArt, DollPartsAreMeasuredByTheirOwnInk) {
+  const NodeDef* character = lib_->find("Character");
+  ASSERT_NE(character, nullptr);
+  for (const auto& slot : character->children) {
+    for (const auto& variant : slot.children) {
+      if (!variant.picture) continue;
+      engine::Rect b = variant.picture->bounds();
+      if (b.empty()) continue;
+      EXPECT_FALSE(b.x < 1 && b.y < 1)
+          << "'" << variant.name << "' is measured from the origin: " << b.x << "," << b.y << " "
+          << b.w << "x" << b.h;
+    }
+  }
 }
 
 }  // namespace

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes art/dollmaker.svg, the art of both screens of the doll maker.
 
-    python3 tools/art/make_art.py              # writes art/dollmaker.svg
-    python3 tools/art/make_art.py --preview DIR  # also writes preview sheets (SVG) into DIR
+    /usr/bin/python3 tools/art/make_art.py              # writes art/dollmaker.svg
+    /usr/bin/python3 tools/art/make_art.py --preview DIR  # also writes preview sheets (SVG)
 
-Standard library only. The output is deterministic, so a re-run without changes gives the
-same file."""
+Needs python3-fonttools and fonts-comfortaa (the words become outlines). The output is
+deterministic, so a re-run without changes gives the same file."""
 
 import os
 import sys
@@ -16,7 +16,7 @@ import doll_body  # noqa: E402
 import doll_slots  # noqa: E402
 import ui  # noqa: E402
 from svgkit import (W, L2, L3, INK, path, line, circle, ellipse, rect, g, text, star_points,  # noqa: E402
-                    heart_d, flower_d, f)
+                    heart_d, flower_d, f, flatten_opacity)
 from ui import (PANEL, PANEL_EDGE, BAR, TILE, TILE_EDGE, PINK, PINK_DK, LAV, LAV_DK, MINT, MINT_DK,  # noqa: E402
                 SUN, SKY, UI_INK, UI_SW, button, picture, tile, uses, fit)
 import bbox  # noqa: E402
@@ -59,7 +59,7 @@ def ref_body(rid):
     if rid.endswith("sample"):
         return doll_scene.SAMPLES[int(rid[len("Effect"):-len("sample")])]
     slot, k = rid.rsplit("_", 1)
-    return VARIANTS[slot][int(k)]
+    return doll_slots.GRAY.get(slot, VARIANTS[slot])[int(k)]
 
 
 def ref_extent(rid):
@@ -720,6 +720,7 @@ def build():
                defs, start, editor, hb, hi))
     # One element per line keeps the loader's line numbers useful.
     svg = svg.replace("><g ", ">\n<g ")
+    svg = flatten_opacity(svg)
     return svg, variants
 
 
