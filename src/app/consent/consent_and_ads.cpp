@@ -2,7 +2,13 @@
 
 namespace app {
 
-ConsentAndAds::ConsentAndAds(AppContext& ctx) : ctx_(ctx), s_(ctx.state()) {
+ConsentAndAds::ConsentAndAds(AppContext& ctx)
+    : ctx_(ctx),
+      s_(ctx.state()),
+      consentWait_(ctx.stage().loop(), kGiveUpMs),
+      interstitialWait_(ctx.stage().loop(), kGiveUpMs) {
+  consentWait_.ticks().add("consentWaitOver", [this] { consentWaitOver(); });
+  interstitialWait_.ticks().add("interstitialWaitOver", [this] { interstitialWaitOver(); });
   ctx_.onClick("privacyPolicyInGame_Btn", "PrivacyPolicy_fnc",
                [this](const engine::PointerEvent&) { PrivacyPolicy_fnc(); });
   ctx_.onClick("optIn_Btn", "onGDPROptInClicked",
@@ -18,7 +24,54 @@ std::string ConsentAndAds::privacyPolicyUrl() const {
 }
 
 std::optional<double> ConsentAndAds::consentPicked() const {
-  return s_.saveDataObject ? s_.saveDataObject->getNumber("consentPicked") : std::nullopt;
+  std::optional<double> v =
+      s_.saveDataObject ? s_.saveDataObject->getNumber("consentPicked") : std::nullopt;
+  // Anything else comes from an edited file and says nothing about the user's choice.
+  if (v && *v != 0 && *v != 1) return std::nullopt;
+  return v;
+}
+
+bool ConsentAndAds::editorWithoutAds() const {
+  return !ctx_.services().ads.present() || (gaveUpOnAnswer_ && !answered_);
+}
+
+void ConsentAndAds::startPressed() {
+  if (waitingForAnswer()) pressedWhileWaiting_ = true;
+}
+
+void ConsentAndAds::consentWaitOver() {
+  consentWait_.stop();
+  if (answered_ || ctx_.editorShown()) return;
+  gaveUpOnAnswer_ = true;
+  if (pressedWhileWaiting_) {
+    ctx_.switchToEditor();
+  }
+}
+
+void ConsentAndAds::answered() {
+  answered_ = true;
+  pressedWhileWaiting_ = false;
+  consentWait_.stop();
+}
+
+void ConsentAndAds::editorEntered() {
+  dropInterstitialRetry();
+  interstitialWait_.stop();
+}
+
+void ConsentAndAds::dropInterstitialRetry() {
+  if (!s_.adTimer) return;
+  s_.adTimer->stop();
+  s_.adTimer->ticks().remove("adTick");
+}
+
+void ConsentAndAds::interstitialWaitOver() {
+  interstitialWait_.stop();
+  const bool retryPending = s_.adTimer && s_.adTimer->running();
+  if (ctx_.editorShown() || !s_.startAds || !retryPending) return;
+  dropInterstitialRetry();
+  ctx_.switchToEditor();
+  callBanner_fnc();
 }
 
 void ConsentAndAds::openConsentStore() {
@@ -29,6 +82,8 @@ void ConsentAndAds::openConsentStore() {
 void ConsentAndAds::checkSavedConsent() {
   std::optional<double> picked = consentPicked();
   if (!picked) {
+    queried_ = true;
+    consentWait_.start();
     ctx_.services().ads.queryConsentRequired([this] { ConsentNeeded(); },
                                              [this] { ConsentNotNeeded(); });
     return;
@@ -54,13 +109,18 @@ void ConsentAndAds::createRetryTimers() {
   s_.adTimer = std::make_unique<engine::Timer>(loop, static_cast<std::int64_t>(*s_.cdDec * 200));
 }
 
+// An answer after the editor was entered without one belongs to no question any more.
 void ConsentAndAds::ConsentNeeded() {
+  if (ctx_.editorShown()) return;
+  answered();
   s_.startAds = false;
   ShowGDPRMenu();
   s_.GDPRRequired = true;
 }
 
 void ConsentAndAds::ConsentNotNeeded() {
+  if (ctx_.editorShown()) return;
+  answered();
   s_.startAds = true;
   HideGDPRMenu();
   s_.GDPRRequired = false;
@@ -123,7 +183,12 @@ void ConsentAndAds::BannerAdTick() {
 }
 
 void ConsentAndAds::ShowInterstitial() {
-  if (!s_.startAds) return;
+  // No second full-screen ad over the editor.
+  if (ctx_.editorShown()) return;
+  if (!s_.startAds) {
+    interstitialWait_.stop();
+    return;
+  }
   platform::AdService& ads = ctx_.services().ads;
   if (ads.isInterstitialReady()) {
     ads.showInterstitial();
@@ -136,6 +201,8 @@ void ConsentAndAds::ShowInterstitial() {
   s_.cds = static_cast<int>(*s_.ts);
   s_.adTimer->start();
   s_.adTimer->ticks().add("adTick", [this] { adTick(); });
+  // Counted from the first press that found no ad; later presses keep that start.
+  interstitialWait_.start();
 }
 
 void ConsentAndAds::adTick() {
