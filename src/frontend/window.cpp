@@ -136,6 +136,7 @@ int runWindow(const Options& options) {
   SDL_GetWindowSizeInPixels(sdlWindow, &pw, &ph);
   o.width = pw;
   o.height = ph;
+  if (options.width > 0) o.density = static_cast<double>(pw) / options.width;
   AppHost host(o, std::make_unique<engine::SteadyClock>());
   if (options.script)
     host.setLogListener([](const std::string& line) {

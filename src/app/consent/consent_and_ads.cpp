@@ -126,8 +126,15 @@ void ConsentAndAds::ConsentNotNeeded() {
   s_.GDPRRequired = false;
 }
 
-void ConsentAndAds::ShowGDPRMenu() { ctx_.setShown("GDPR_Menu", true); }
-void ConsentAndAds::HideGDPRMenu() { ctx_.setShown("GDPR_Menu", false); }
+// The backdrop goes with the menu: nothing behind the question reacts while it is asked.
+void ConsentAndAds::ShowGDPRMenu() {
+  ctx_.setShown(kBackdropNode, true);
+  ctx_.setShown("GDPR_Menu", true);
+}
+void ConsentAndAds::HideGDPRMenu() {
+  ctx_.setShown(kBackdropNode, false);
+  ctx_.setShown("GDPR_Menu", false);
+}
 
 void ConsentAndAds::PrivacyPolicy_fnc() {
   if (s_.GDPRRequired)

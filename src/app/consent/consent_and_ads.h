@@ -26,6 +26,8 @@ namespace app {
 class ConsentAndAds {
  public:
   static constexpr std::int64_t kGiveUpMs = 3000;
+  // Dims the start screen behind the menu and takes its taps; shown and hidden with the menu.
+  static constexpr std::string_view kBackdropNode = "GDPR_Backdrop";
 
   explicit ConsentAndAds(AppContext& ctx);
 

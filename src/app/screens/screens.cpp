@@ -16,7 +16,7 @@ Screens::Screens(AppContext& ctx, ConsentAndAds& consent, Layout& layout)
 void Screens::startScreenSetup() {
   // The root stays on page 1; nothing advances it by itself. The start screen's buttons got
   // their handlers as they were created.
-  ctx_.setShown("GDPR_Menu", false);
+  consent_.HideGDPRMenu();
   ctx_.stage().setScaleMode(engine::ScaleMode::NoScale);
   ctx_.stage().setAlign(engine::StageAlign::TopLeft);
   layout_.followResizesOnStartScreen();
