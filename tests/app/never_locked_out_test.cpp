@@ -81,6 +81,17 @@ INSTANTIATE_TEST_SUITE_P(
                     "ads banner ready\ntap Firstbutton\nwait 1000\ntap Firstbutton\nwait 1999\n"
                     "dump AppRoot\nwait 1\ndump AppRoot\nget isBannerShown\n",
                     {kOnStart, kOnEditor, field("isBannerShown", "true")}},
+        // The 3 s run out while the user answers the consent menu: the editor waits for the
+        // answer, and a yes lets the next retry enter.
+        LockoutCase{"never_ready_menu_open", "", "consentPicked=1",
+                    "tap Firstbutton\nwait 500\ntap privacyPolicyInGame_Btn\nwait 3000\ndump AppRoot\n"
+                    "tap optIn_Btn\nwait 99\ndump AppRoot\nwait 1\ndump AppRoot\n",
+                    {kOnStart, kOnStart, kOnEditor}},
+        // ... and after a no, the pending retry does nothing and the next press enters at once.
+        LockoutCase{"never_ready_menu_open_no", "", "consentPicked=1",
+                    "tap Firstbutton\nwait 500\ntap privacyPolicyInGame_Btn\nwait 3000\n"
+                    "tap optOut_Btn\nwait 1000\ndump AppRoot\ntap Firstbutton\ndump AppRoot\n",
+                    {kOnStart, kOnEditor}},
         // An edited record is no record: the question comes again and the answer replaces it.
         LockoutCase{"record_2_asks_again", "", "consentPicked=2",
                     "get consentPicked\nget GDPRRequired\ntap Firstbutton\ndump AppRoot\n"

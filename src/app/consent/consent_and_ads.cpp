@@ -69,9 +69,21 @@ void ConsentAndAds::interstitialWaitOver() {
   interstitialWait_.stop();
   const bool retryPending = s_.adTimer && s_.adTimer->running();
   if (ctx_.editorShown() || !s_.startAds || !retryPending) return;
+  gaveUpOnInterstitial_ = true;
+  // Not from under the consent menu, while the user answers it: the next retry enters.
+  if (menuShown()) return;
+  enterWithoutInterstitial();
+}
+
+void ConsentAndAds::enterWithoutInterstitial() {
   dropInterstitialRetry();
   ctx_.switchToEditor();
   callBanner_fnc();
+}
+
+bool ConsentAndAds::menuShown() const {
+  const engine::Node* menu = ctx_.find("GDPR_Menu");
+  return menu && menu->visible();
 }
 
 void ConsentAndAds::openConsentStore() {
@@ -193,7 +205,9 @@ void ConsentAndAds::ShowInterstitial() {
   // No second full-screen ad over the editor.
   if (ctx_.editorShown()) return;
   if (!s_.startAds) {
+    // The path ends here; a later press counts its own 3 seconds.
     interstitialWait_.stop();
+    gaveUpOnInterstitial_ = false;
     return;
   }
   platform::AdService& ads = ctx_.services().ads;
@@ -204,12 +218,16 @@ void ConsentAndAds::ShowInterstitial() {
     return;
   }
   ctx_.services().log.line("Inters Not Ready");
+  if (gaveUpOnInterstitial_ && !menuShown()) {
+    enterWithoutInterstitial();
+    return;
+  }
   s_.ts = 2;
   s_.cds = static_cast<int>(*s_.ts);
   s_.adTimer->start();
   s_.adTimer->ticks().add("adTick", [this] { adTick(); });
   // Counted from the first press that found no ad; later presses keep that start.
-  interstitialWait_.start();
+  if (!gaveUpOnInterstitial_) interstitialWait_.start();
 }
 
 void ConsentAndAds::adTick() {

@@ -20,7 +20,8 @@ namespace app {
 //   answer that comes after that changes nothing; nothing is stored, so the next run asks;
 // - no service at all: the start button enters the editor at once;
 // - no interstitial ready within kGiveUpMs of the first press: the editor is entered without
-//   it and the banner is asked for as usual;
+//   it and the banner is asked for as usual (if the consent menu is open then, at the first
+//   retry after it closes with ads still allowed);
 // - once the editor shows, a pending interstitial retry is dropped;
 // - a stored choice other than 0 or 1 counts as none: the question is asked again.
 class ConsentAndAds {
@@ -67,6 +68,8 @@ class ConsentAndAds {
   void consentWaitOver();
   void interstitialWaitOver();
   void dropInterstitialRetry();
+  void enterWithoutInterstitial();
+  bool menuShown() const;
   bool waitingForAnswer() const { return queried_ && !answered_ && !gaveUpOnAnswer_; }
 
   AppContext& ctx_;
@@ -79,6 +82,7 @@ class ConsentAndAds {
   bool answered_ = false;
   bool gaveUpOnAnswer_ = false;
   bool pressedWhileWaiting_ = false;
+  bool gaveUpOnInterstitial_ = false;
 };
 
 }  // namespace app
