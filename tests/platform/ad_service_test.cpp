@@ -112,6 +112,8 @@ TEST_F(AdServiceTest, ScriptedAnswerCanPutAFreshQueryWhichWaitsItsTurn) {
 
 TEST_F(AdServiceTest, NoServiceNeverAnswersAndNothingIsReady) {
   platform::NoAdService ads;
+  EXPECT_FALSE(ads.present());
+  EXPECT_TRUE(platform::ScriptedAdService(loop).present());
   ConsentAnswers a;
   a.ask(ads);
   ads.optIn({"admob"});

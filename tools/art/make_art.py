@@ -723,7 +723,7 @@ def build_house_ads():
     banner = picture(rect(2, 2, 596, 56, rx=16, fill="#fff0f7", stroke=PINK, sw=4) +
                      rect(10, 5, 56, 50, rx=10, fill="#ffffff", stroke=PINK, sw=2) + head +
                      text(84, 27, "Doll Maker", 20, fill=PINK_DK, anchor="start") +
-                     text(84, 48, "Mix outfits and colours, then save your picture.", 16,
+                     text(84, 48, "Mix outfits and colors, then save your picture.", 16,
                           fill=UI_INK, anchor="start", weight="normal") +
                      ad_tag(550, 8))
     inter = picture(rect(3, 3, 594, 994, rx=40, fill="#fff6fb", stroke=PANEL_EDGE, sw=6) +
