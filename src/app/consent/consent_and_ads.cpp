@@ -43,9 +43,7 @@ void ConsentAndAds::consentWaitOver() {
   consentWait_.stop();
   if (answered_ || ctx_.editorShown()) return;
   gaveUpOnAnswer_ = true;
-  if (pressedWhileWaiting_) {
-    ctx_.switchToEditor();
-  }
+  if (pressedWhileWaiting_) ctx_.switchToEditor();
 }
 
 void ConsentAndAds::answered() {
