@@ -80,7 +80,8 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   switch (options_.adsMode()) {
     case AdsMode::House:
       s.ads = std::make_unique<platform::HouseAdService>(
-          *stage_, overlayNode, [this](std::string_view name) { return art_->root(name); });
+          *stage_, overlayNode, [this](std::string_view name) { return art_->root(name); },
+          options_.density);
       break;
     case AdsMode::None:
       s.ads = std::make_unique<platform::NoAdService>();

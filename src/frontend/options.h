@@ -16,6 +16,8 @@ struct Options {
   int width = 1280;
   int height = 800;
   bool headless = false;
+  // Screen pixels per pixel at 1x; set by the window from the display, 1 headless.
+  double density = 1;
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::uint64_t seed = 0;
   bool seedGiven = false;

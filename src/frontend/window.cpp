@@ -147,6 +147,9 @@ int runWindow(const Options& options) {
   SDL_GetWindowSizeInPixels(sdlWindow, &pw, &ph);
   o.width = pw;
   o.height = ph;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(sdlWindow, &ww, &wh);
+  if (ww > 0) o.density = static_cast<double>(pw) / ww;
   AppHost host(o, std::make_unique<engine::SteadyClock>());
   if (options.script)
     host.setLogListener([](const std::string& line) {

@@ -118,7 +118,8 @@ std::vector<Need> neededNodes() {
 
   // Screens.
   add({"AppRoot"}, "", false, 2);
-  add({"Firstassets", "GDPR_Menu", "Character", "Background", "Banneradspace", "Settingboxes"},
+  add({"Firstassets", "GDPR_Backdrop", "GDPR_Menu", "Character", "Background", "Banneradspace",
+       "Settingboxes"},
       "AppRoot", false);
   add({"Firstbutton", "Linkbutton2", "privacyPolicyInGame_Btn"}, "Firstassets", true);
   add({"optIn_Btn", "optOut_Btn", "privacyPolicy_Btn"}, "GDPR_Menu", true);
@@ -255,7 +256,7 @@ std::vector<Need> neededNodes() {
 
   // House ads.
   add({"HouseBanner", "HouseInterstitial"}, "", false);
-  add({"HouseInterstitialClose"}, "HouseInterstitial", true);
+  add({"HouseInterstitialClose", "HouseInterstitialPlay"}, "HouseInterstitial", true);
   return needs;
 }
 
@@ -366,9 +367,10 @@ TEST_F(ShippedArt, EachScreenHoldsItsNodes) {
     int page;
   };
   const OnScreen nodes[] = {
-      {"Firstassets", 1},  {"GDPR_Menu", 1},        {"Character", 2},    {"Background", 2},
-      {"Panels1", 2},      {"Panels1landscape", 2}, {"Panels2", 2},      {"Panels2color", 2},
-      {"Panels3", 2},      {"Panels3landscape", 2}, {"Settingboxes", 2}, {"Banneradspace", 2},
+      {"Firstassets", 1},  {"GDPR_Backdrop", 1},    {"GDPR_Menu", 1},    {"Character", 2},
+      {"Background", 2},   {"Panels1", 2},          {"Panels1landscape", 2}, {"Panels2", 2},
+      {"Panels2color", 2}, {"Panels3", 2},          {"Panels3landscape", 2}, {"Settingboxes", 2},
+      {"Banneradspace", 2},
   };
   for (const auto& n : nodes) {
     const NodeDef* d = app->child(n.name);
