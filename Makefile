@@ -6,7 +6,7 @@ ASAN_BUILD ?= build-asan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
-.PHONY: all deps build run test test-asan bench fuzz contact-sheet screenshots goldens clean
+.PHONY: all deps build run test test-asan bench fuzz soak contact-sheet screenshots goldens package clean
 
 all: build
 
@@ -34,6 +34,11 @@ test-asan: deps
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
+# A million random events against the app, invariants checked after each; prints events per
+# second and peak memory.
+soak: build
+	$(BUILD)/dollmaker --headless --monkey $(or $(EVENTS),1000000) --seed $(or $(SEED),1)
+
 fuzz: deps
 	tools/run-fuzzer.sh $(or $(SECONDS_BUDGET),60)
 
@@ -48,6 +53,13 @@ goldens: build
 
 screenshots: build
 	tools/screenshots.sh $(BUILD)/dollmaker docs/screenshots
+
+# The .deb, here in the top folder: sudo apt install ./dollmaker_*.deb
+package: build
+	rm -f $(BUILD)/dollmaker_*.deb
+	cd $(BUILD) && cpack
+	rm -f dollmaker_*.deb
+	cp $(BUILD)/dollmaker_*.deb .
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz

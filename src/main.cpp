@@ -1,9 +1,10 @@
 #include <string>
 #include <vector>
 
+#include "frontend/install_layout.h"
 #include "frontend/run.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  return frontend::run(args, DOLL_ART_DIR "/dollmaker.svg", DOLL_VERSION);
+  return frontend::run(args, frontend::defaultArtFile(), DOLL_VERSION);
 }

@@ -13,7 +13,7 @@ std::span<const NodeNeed> requiredNodes() {
     std::vector<NodeNeed> n = {
         {"AppRoot", false, 2},
         {"Firstassets"}, {"Firstbutton", true}, {"Linkbutton2", true},
-        {"privacyPolicyInGame_Btn", true}, {"GDPR_Menu"}, {"optIn_Btn", true},
+        {"privacyPolicyInGame_Btn", true}, {"GDPR_Menu"}, {"GDPR_Backdrop"}, {"optIn_Btn", true},
         {"optOut_Btn", true}, {"privacyPolicy_Btn", true},
         {"Character"}, {"Background"}, {"Banneradspace"}, {"Panels1"}, {"Panels1landscape"},
         {"Panels2"}, {"Panels2color", false, 13}, {"Panels3"}, {"Panels3landscape"}, {"Settingboxes"},

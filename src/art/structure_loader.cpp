@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "art/art_tree.h"
+#include "art/drawing_cost.h"
 #include "art/picture_documents.h"
 #include "art/placement.h"
 #include "art/references.h"
@@ -41,6 +42,7 @@ class Loader {
     checkRootSize();
     resolveReferences(tree_);
     checkCycles(tree_);
+    checkDrawingCost(tree_);
 
     std::vector<engine::NodeDef> roots;
     ParentInfo top;

@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
+#include <vector>
 #include <optional>
 #include <utility>
 
@@ -29,6 +31,12 @@ class EventLoop {
   void post(std::function<void()> fn) { postAt(nowMs(), std::move(fn)); }
   // Queues fn to run once the clock reaches whenMs.
   void postAt(std::int64_t whenMs, std::function<void()> fn);
+
+  // The one way in from another thread (a finished child process, a worker): fn runs on the
+  // loop's own thread, as an event of its own, at the next runDue() or advanceBy(). The wake-up
+  // (set by whoever sleeps between events, such as the window) interrupts that sleep.
+  void postFromAnyThread(std::function<void()> fn);
+  void setWakeUp(std::function<void()> wake);
 
   // Runs fn as one event: the end-of-event handlers follow it.
   void dispatch(const std::function<void()>& fn);
@@ -57,6 +65,8 @@ class EventLoop {
     Timer* timer = nullptr;
   };
   Due schedule(std::int64_t when, Item item);
+  // Moves what other threads posted into the queue, due now.
+  void takeForeignPosts();
   void cancel(const Due& d) { queue_.erase(d); }
   bool runNext(std::int64_t limit);
   void runEntry(std::map<Due, Item>::iterator it);
@@ -66,6 +76,9 @@ class EventLoop {
   std::uint64_t seq_ = 0;
   HandlerList<> endOfEvent_;
   int depth_ = 0;
+  mutable std::mutex foreignMutex_;
+  std::vector<std::function<void()>> foreign_;
+  std::function<void()> wake_;
 };
 
 // A repeating timer. start() on a running timer changes nothing; ticks keep their phase: each

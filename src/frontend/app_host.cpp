@@ -2,6 +2,8 @@
 
 #include "app/required_nodes.h"
 #include "frontend/renderer_scene.h"
+
+#include <algorithm>
 #include "platform/desktop_browser.h"
 #include "platform/desktop_key_value_store.h"
 #include "platform/desktop_photo_library.h"
@@ -74,11 +76,12 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   s.stores = std::make_unique<platform::DesktopKeyValueStoreFactory>(
       options_.dataDir.value_or(platform::userDataFolder()), s.log);
   s.browser = std::make_unique<TrackingBrowser>(
-      options_.headless ? nullptr : std::make_unique<platform::DesktopBrowser>(s.log));
+      options_.headless ? nullptr : std::make_unique<platform::DesktopBrowser>(*loop_, s.log));
   switch (options_.adsMode()) {
     case AdsMode::House:
       s.ads = std::make_unique<platform::HouseAdService>(
-          *stage_, overlayNode, [this](std::string_view name) { return art_->root(name); });
+          *stage_, overlayNode, [this](std::string_view name) { return art_->root(name); },
+          options_.density);
       break;
     case AdsMode::None:
       s.ads = std::make_unique<platform::NoAdService>();
@@ -125,6 +128,15 @@ void AppHost::start() {
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
   });
 }
+
+void AppHost::resizeScreen(int w, int h) {
+  const int cw = std::clamp(w, 1, kMaxScreenSide), ch = std::clamp(h, 1, kMaxScreenSide);
+  if (cw != w || ch != h)
+    services_->log.line("size clamped to " + std::to_string(cw) + "x" + std::to_string(ch));
+  stage_->resize(cw, ch);
+}
+
+void AppHost::quietLog() { services_->log.setEchoToStream(false); }
 
 void AppHost::setLogListener(std::function<void(const std::string&)> listener) {
   services_->log.setListener(std::move(listener));

@@ -35,6 +35,13 @@ class AppHost {
   render::Renderer& renderer() { return renderer_; }
   const Options& options() const { return options_; }
 
+  // The screen changes size; sides above the largest the app draws are clamped, with a
+  // debug line saying so.
+  void resizeScreen(int w, int h);
+
+  // Debug lines go to the listener only, not to standard error.
+  void quietLog();
+
   // Runs `line` for every debug-log line as it is written.
   void setLogListener(std::function<void(const std::string&)> listener);
   std::vector<std::string> openedUrls() const;

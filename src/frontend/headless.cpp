@@ -26,7 +26,7 @@ int runHeadless(const Options& options) {
       host.loop().runDue();
     } catch (const ScriptError& e) {
       std::cout << std::flush;
-      std::cerr << "script:" << e.line << ": " << e.message << "\n";
+      std::cerr << errorLine(e) << "\n";
       return 2;
     }
   }

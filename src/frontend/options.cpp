@@ -10,7 +10,7 @@ bool parseSize(const std::string& s, int& w, int& h) {
   if (x == std::string::npos) return false;
   auto num = [](std::string_view t, int& out) {
     auto [p, ec] = std::from_chars(t.data(), t.data() + t.size(), out);
-    return ec == std::errc() && p == t.data() + t.size() && out >= 1 && out <= 16384;
+    return ec == std::errc() && p == t.data() + t.size() && out >= 1 && out <= kMaxScreenSide;
   };
   return num(std::string_view(s).substr(0, x), w) && num(std::string_view(s).substr(x + 1), h);
 }
@@ -18,9 +18,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 std::string usage() {
-  return "usage: dollmaker [--size WxH] [--headless] [--script FILE|-] [--seed N]\n"
-         "                 [--ads house|none|scripted] [--data-dir DIR] [--pictures-dir DIR]\n"
-         "                 [--art FILE] [--help] [--version]\n"
+  return "Usage: dollmaker [OPTION]...\n"
+         "Dress up a doll, color it and save the picture. Without options it opens a window;\n"
+         "with --headless it runs a script on a virtual clock, with no window.\n"
+         "\n"
          "  --size WxH        first window (or headless screen) size, default 1280x800\n"
          "  --headless        run without a window on a virtual clock until the script ends\n"
          "  --script FILE     run the commands of FILE (- reads standard input)\n"
@@ -29,7 +30,10 @@ std::string usage() {
          "                    scripted (headless default)\n"
          "  --data-dir DIR    where the consent record is kept (default: XDG data folder)\n"
          "  --pictures-dir DIR  where saved pictures go (default: XDG pictures folder)\n"
-         "  --art FILE        the art file to load\n";
+         "  --art FILE        the art file to load (default: the one installed with the app)\n"
+         "  --monkey N        headless: play N random events, checking invariants after each\n"
+         "  --help            show this help and exit\n"
+         "  --version         show the version and exit\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile) {
@@ -56,7 +60,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs a value WxH");
       if (!parseSize(v, r.options.width, r.options.height))
-        return fail("--size: '" + v + "' is not WxH with whole numbers from 1 to 16384");
+        return fail("--size: '" + v + "' is not WxH with whole numbers from 1 to " +
+                    std::to_string(kMaxScreenSide));
     } else if (a == "--script") {
       if (!value(v)) return fail("--script needs a file name or -");
       r.options.script = v;
@@ -81,10 +86,21 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     } else if (a == "--art") {
       if (!value(v) || v.empty()) return fail("--art needs a file");
       r.options.artFile = v;
+    } else if (a == "--monkey") {
+      if (!value(v)) return fail("--monkey needs a number of events");
+      long long n = 0;
+      auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+      if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 1'000'000'000)
+        return fail("--monkey: '" + v + "' is not a whole number from 1 to 1000000000");
+      r.options.monkey = n;
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }
   }
+  if (r.options.monkey && r.options.script)
+    return fail("--monkey plays its own events: it cannot run with --script");
+  if (r.options.monkey && !r.options.headless)
+    return fail("--monkey runs headless only: add --headless");
   return r;
 }
 

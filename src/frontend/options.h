@@ -9,10 +9,15 @@ namespace frontend {
 
 enum class AdsMode { House, None, Scripted };
 
+// The largest screen side the app lays out and draws: a frame of 8192 x 8192 is 256 MB.
+inline constexpr int kMaxScreenSide = 8192;
+
 struct Options {
   int width = 1280;
   int height = 800;
   bool headless = false;
+  // Screen pixels per pixel at 1x; set by the window from the display, 1 headless.
+  double density = 1;
   std::optional<std::string> script;  // a file, or "-" for standard input
   std::uint64_t seed = 0;
   bool seedGiven = false;
@@ -22,6 +27,8 @@ struct Options {
   std::string artFile;
   bool help = false;
   bool version = false;
+  // Headless only: play this many random events, checking the app's invariants after each.
+  std::optional<long long> monkey;
 
   AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Scripted : AdsMode::House); }
 };

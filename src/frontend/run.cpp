@@ -24,6 +24,7 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
     return 0;
   }
   try {
+    if (o.monkey) return runMonkey(o);
     return o.headless ? runHeadless(o) : runWindow(o);
   } catch (const art::LoadError& e) {
     std::cerr << "dollmaker: broken art: " << e.what() << "\n";

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <istream>
@@ -12,6 +13,7 @@
 
 #include "frontend/app_host.h"
 #include "frontend/script_fields.h"
+#include "frontend/text_safety.h"
 #include "render/renderer.h"
 
 namespace frontend {
@@ -77,7 +79,12 @@ engine::Node* ScriptRunner::findNode(const ScriptCommand& c, const std::string& 
   return *index <= static_cast<long long>(n->childCount()) ? n->childAt(*index - 1) : nullptr;
 }
 
-std::string jsonString(const std::string& s) {
+std::string errorLine(const ScriptError& e) {
+  return "script:" + std::to_string(e.line) + ": " + printable(e.message);
+}
+
+std::string jsonString(const std::string& text) {
+  const std::string s = validUtf8(text);
   std::string o = "\"";
   for (unsigned char ch : s) {
     switch (ch) {
@@ -125,14 +132,24 @@ std::vector<ScriptCommand> parseScript(std::istream& in) {
 std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path) {
   try {
     if (path == "-") return parseScript(std::cin);
-    std::ifstream in(path);
-    if (!in) {
-      std::cerr << "dollmaker: cannot read script '" << path << "'\n";
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+      std::cerr << "dollmaker: cannot read script '" << printable(path) << "': it is a folder\n";
       return std::nullopt;
     }
-    return parseScript(in);
+    std::ifstream in(path);
+    if (!in) {
+      std::cerr << "dollmaker: cannot read script '" << printable(path) << "'\n";
+      return std::nullopt;
+    }
+    auto commands = parseScript(in);
+    if (in.bad()) {
+      std::cerr << "dollmaker: cannot read script '" << printable(path) << "' to its end\n";
+      return std::nullopt;
+    }
+    return commands;
   } catch (const ScriptError& e) {
-    std::cerr << "script:" << e.line << ": " << e.message << "\n";
+    std::cerr << errorLine(e) << "\n";
     return std::nullopt;
   }
 }
@@ -180,9 +197,9 @@ std::optional<std::int64_t> ScriptRunner::pressVerb(const ScriptCommand& c) {
 }
 
 std::optional<std::int64_t> ScriptRunner::resizeVerb(const ScriptCommand& c) {
-  int w = static_cast<int>(whole(c, c.args[0], "width", 1, 16384));
-  int h = static_cast<int>(whole(c, c.args[1], "height", 1, 16384));
-  host_.stage().resize(w, h);
+  int w = static_cast<int>(whole(c, c.args[0], "width", 1, 1'000'000));
+  int h = static_cast<int>(whole(c, c.args[1], "height", 1, 1'000'000));
+  host_.resizeScreen(w, h);
   return std::nullopt;
 }
 
@@ -262,8 +279,22 @@ std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   return std::nullopt;
 }
 
-// The point a tap on `name` uses: the centre of its visible part, or, when something covers
-// that, the first point of a grid over it that reaches the node.
+std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& n) {
+  engine::Rect r = n.globalPlacement().apply(n.contentBounds());
+  double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
+  double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
+  if (rr <= l || b <= t) return std::nullopt;
+  double cx = (l + rr) / 2, cy = (t + b) / 2;
+  if (reaches(stage, &n, cx, cy)) return std::pair{cx, cy};
+  for (int j = 1; j < 8; ++j)
+    for (int i = 1; i < 8; ++i) {
+      double qx = l + (rr - l) * i / 8, qy = t + (b - t) * j / 8;
+      if (reaches(stage, &n, qx, qy)) return std::pair{qx, qy};
+    }
+  return std::nullopt;
+}
+
+// The point a tap on `name` uses (see reachingPoint), or why there is none.
 std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const std::string& name) {
   engine::Stage& stage = host_.stage();
   engine::Node* n = findNode(c, name);
@@ -275,15 +306,9 @@ std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const
   double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
   double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
   if (rr <= l || b <= t) fail(c, "node '" + name + "' is off the screen");
-  double cx = (l + rr) / 2, cy = (t + b) / 2;
-  if (reaches(stage, n, cx, cy)) return {cx, cy};
-  for (int j = 1; j < 8; ++j)
-    for (int i = 1; i < 8; ++i) {
-      double qx = l + (rr - l) * i / 8, qy = t + (b - t) * j / 8;
-      if (reaches(stage, n, qx, qy)) return {qx, qy};
-    }
+  if (auto p = reachingPoint(stage, *n)) return *p;
   // Name what is in the way: its button, or else its nearest named node.
-  engine::Node* top = stage.pick(cx, cy);
+  engine::Node* top = stage.pick((l + rr) / 2, (t + b) / 2);
   if (top && top->buttonAncestor()) top = top->buttonAncestor();
   while (top && top->name().empty()) top = top->parent();
   std::string by = top ? top->name() : "";

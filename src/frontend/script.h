@@ -9,7 +9,8 @@
 
 namespace engine {
 class Node;
-}
+class Stage;
+}  // namespace engine
 
 namespace frontend {
 
@@ -29,6 +30,9 @@ struct ScriptError {
   int line;
   std::string message;  // printed as "script:LINE: MESSAGE"
 };
+
+// The line a script error prints on standard error, with nothing raw from the script in it.
+std::string errorLine(const ScriptError& e);
 
 // Reads the script the options name (a file, or "-" for standard input) for the headless
 // runner and the window alike. On failure prints one line to standard error and returns
@@ -73,6 +77,11 @@ class ScriptRunner {
   AppHost& host_;
   std::ostream& out_;
 };
+
+// The point a tap on `node` uses: the centre of its part on the screen, or, when something
+// covers that, the first point of a grid over it that the real hit test takes to the node.
+// Nothing when no point reaches it.
+std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& node);
 
 // JSON text of a string.
 std::string jsonString(const std::string& s);

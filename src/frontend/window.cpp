@@ -5,6 +5,7 @@
 #include <string>
 
 #include "frontend/app_host.h"
+#include "frontend/install_layout.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
 
@@ -19,6 +20,10 @@ struct SdlSession {
       error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
       return;
     }
+    // The desktop matches the window to its menu entry and icon by this class (X11) or app
+    // id (Wayland); a value the user set wins.
+    SDL_setenv("SDL_VIDEO_X11_WMCLASS", DOLL_APP_ID, 0);
+    SDL_setenv("SDL_VIDEO_WAYLAND_WMCLASS", DOLL_APP_ID, 0);
     // The software path: no OpenGL behind the window surface (a present costs ~1 ms, not 15).
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
@@ -55,8 +60,7 @@ class Window {
   void syncSize() {
     int w, h;
     pixelSize(w, h);
-    if (w != host_.stage().width() || h != host_.stage().height())
-      host_.stage().resize(w, h);
+    if (w != host_.stage().width() || h != host_.stage().height()) host_.resizeScreen(w, h);
   }
 
   void present() {
@@ -123,7 +127,7 @@ int runWindow(const Options& options) {
     return 1;
   }
   SDL_Window* sdlWindow =
-      SDL_CreateWindow("Dollmaker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
+      SDL_CreateWindow("Doll Maker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
                        options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!sdlWindow) {
     std::cerr << "dollmaker: cannot open a window (" << SDL_GetError()
@@ -131,17 +135,34 @@ int runWindow(const Options& options) {
     return 1;
   }
 
+  if (std::string icon = windowIconFile(); !icon.empty()) {
+    if (SDL_Surface* s = SDL_LoadBMP(icon.c_str())) {
+      SDL_SetWindowIcon(sdlWindow, s);
+      SDL_FreeSurface(s);
+    }
+  }
+
   Options o = options;
   int pw = options.width, ph = options.height;
   SDL_GetWindowSizeInPixels(sdlWindow, &pw, &ph);
   o.width = pw;
   o.height = ph;
+  int ww = 0, wh = 0;
+  SDL_GetWindowSize(sdlWindow, &ww, &wh);
+  if (ww > 0) o.density = static_cast<double>(pw) / ww;
   AppHost host(o, std::make_unique<engine::SteadyClock>());
   if (options.script)
     host.setLogListener([](const std::string& line) {
       std::cout << "{\"log\":" << jsonString(line) << "}\n" << std::flush;
     });
   host.start();
+  // Another thread's post (a finished child process) wakes the loop from its sleep.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  host.loop().setWakeUp([wakeEvent] {
+    SDL_Event e{};
+    e.type = wakeEvent;
+    SDL_PushEvent(&e);
+  });
   Window window(host, sdlWindow);
   ScriptRunner runner(host, std::cout);
   std::size_t next = 0;
@@ -162,7 +183,7 @@ int runWindow(const Options& options) {
       try {
         if (auto ms = runner.run(commands[next])) scriptResumeAt = host.clock().nowMs() + *ms;
       } catch (const ScriptError& e) {
-        std::cerr << "script:" << e.line << ": " << e.message << "\n";
+        std::cerr << errorLine(e) << "\n";
         exitCode = 2;
         quit = true;
         break;
@@ -179,7 +200,8 @@ int runWindow(const Options& options) {
     int timeout = -1;
     std::int64_t now = host.clock().nowMs();
     if (auto due = host.loop().nextDueMs()) timeout = static_cast<int>(std::max<std::int64_t>(0, *due - now));
-    if (options.script && next < commands.size()) {
+    // Also after the last command: a script that ends with a wait ends when the wait does.
+    if (options.script) {
       int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }
@@ -191,6 +213,7 @@ int runWindow(const Options& options) {
       } while (SDL_PollEvent(&e));
     }
   }
+  host.loop().setWakeUp({});
   SDL_DestroyWindow(sdlWindow);
   return exitCode;
 }

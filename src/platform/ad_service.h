@@ -14,6 +14,9 @@ class AdService {
  public:
   virtual ~AdService() = default;
 
+  // False when the device has no service at all: nothing will ever be answered or shown.
+  virtual bool present() const { return true; }
+
   // Asks whether the user's consent to data processing is required. Later, exactly one of the
   // two runs as its own event; or neither, when the service never answers.
   virtual void queryConsentRequired(std::function<void()> onRequired,

@@ -5,11 +5,16 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <ctime>
 #include <map>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -75,54 +80,105 @@ class DesktopKeyValueStore final : public KeyValueStore {
   void report(const std::string& what) { log_.line("store " + name_ + ": " + what); }
 
   void load() {
-    if (!g_file_test(path_.c_str(), G_FILE_TEST_EXISTS)) return;
     std::string problem;
-    gchar* data = nullptr;
-    gsize len = 0;
+    std::string data;
+    switch (readRecord(data, problem)) {
+      case Read::Missing:
+        return;
+      case Read::Unusable:
+        keepAside(problem);
+        return;
+      case Read::Ok:
+        break;
+    }
     GError* err = nullptr;
-    if (!g_file_get_contents(path_.c_str(), &data, &len, &err)) {
-      problem = std::string("unreadable: ") + err->message;
-      g_error_free(err);
-    } else if (len > kMaxFileBytes) {
-      problem = "too large to be a store (" + std::to_string(len) + " bytes)";
-    } else if (!g_key_file_load_from_data(file_.get(), data, len, G_KEY_FILE_KEEP_COMMENTS, &err)) {
+    if (!g_key_file_load_from_data(file_.get(), data.data(), data.size(), G_KEY_FILE_KEEP_COMMENTS,
+                                   &err)) {
       problem = std::string("not a key file: ") + err->message;
       g_error_free(err);
-    } else {
-      problem = readValues();
+      keepAside(problem);
+      return;
     }
-    g_free(data);
-    if (problem.empty()) return;
-
-    values_.clear();
-    file_.reset(g_key_file_new());
-    keepAside(problem);
+    readValues();
   }
 
-  // Empty when every value of our group is a finite number.
-  std::string readValues() {
-    if (!g_key_file_has_group(file_.get(), name_.c_str())) return {};
+  enum class Read { Ok, Missing, Unusable };
+
+  // Only a regular file of a record's size is read. No link is followed and nothing can block:
+  // a pipe, a device or a link to one in the record's place would otherwise hang the start or
+  // be read whole before any size check.
+  Read readRecord(std::string& data, std::string& problem) const {
+    int fd = ::open(path_.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+      int e = errno;
+      if (e == ENOENT || e == ENOTDIR) return Read::Missing;
+      problem = e == ELOOP ? "a link, not a file" : std::string("unreadable: ") + std::strerror(e);
+      return Read::Unusable;
+    }
+    struct stat st {};
+    Read result = Read::Ok;
+    if (::fstat(fd, &st) != 0) {
+      problem = std::string("unreadable: ") + std::strerror(errno);
+      result = Read::Unusable;
+    } else if (S_ISDIR(st.st_mode)) {
+      problem = "unreadable: a folder, not a file";
+      result = Read::Unusable;
+    } else if (!S_ISREG(st.st_mode)) {
+      problem = "not a plain file";
+      result = Read::Unusable;
+    } else if (st.st_size > static_cast<off_t>(kMaxFileBytes)) {
+      problem = "too large to be a store (" + std::to_string(st.st_size) + " bytes)";
+      result = Read::Unusable;
+    } else {
+      // One byte more than allowed tells a file that grew since fstat.
+      data.resize(kMaxFileBytes + 1);
+      std::size_t got = 0;
+      while (got < data.size()) {
+        ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+          problem = std::string("unreadable: ") + std::strerror(errno);
+          result = Read::Unusable;
+          break;
+        }
+        if (n == 0) break;
+        got += static_cast<std::size_t>(n);
+      }
+      data.resize(got);
+      if (result == Read::Ok && got > kMaxFileBytes) {
+        problem = "too large to be a store";
+        result = Read::Unusable;
+      }
+    }
+    ::close(fd);
+    return result;
+  }
+
+  // Values that are not finite numbers read as absent, and stay in the file untouched until
+  // they are set: an edited or newer record keeps whatever it holds beside the answer.
+  void readValues() {
+    if (!g_key_file_has_group(file_.get(), name_.c_str())) return;
     gsize n = 0;
     gchar** keys = g_key_file_get_keys(file_.get(), name_.c_str(), &n, nullptr);
-    std::string problem;
-    for (gsize i = 0; keys && i < n && problem.empty(); ++i) {
+    for (gsize i = 0; keys && i < n; ++i) {
       GError* err = nullptr;
       double v = g_key_file_get_double(file_.get(), name_.c_str(), keys[i], &err);
       if (err) {
-        problem = std::string("the value of '") + keys[i] + "' is not a number";
+        report(std::string("the value of '") + keys[i] + "' is not a number; ignored");
         g_error_free(err);
       } else if (!std::isfinite(v)) {
-        problem = std::string("the value of '") + keys[i] + "' is not a finite number";
+        report(std::string("the value of '") + keys[i] + "' is not a finite number; ignored");
       } else {
         values_[keys[i]] = v;
       }
     }
     g_strfreev(keys);
-    return problem;
   }
 
   // The user's old file may be worth a look; never delete it, move it out of the way.
   void keepAside(const std::string& problem) {
+    values_.clear();
+    file_.reset(g_key_file_new());
     std::string base = path_ + ".corrupt-" + localTimestamp();
     std::string aside = base;
     for (int i = 2; g_file_test(aside.c_str(), G_FILE_TEST_EXISTS) && i < 1000; ++i)
@@ -178,12 +234,45 @@ std::string DesktopKeyValueStoreFactory::pathFor(std::string_view name) const {
   return s;
 }
 
+namespace {
+
+// The temporary files an atomic replace leaves when the app is killed mid-write: the record's
+// name, a dot and six random letters or digits.
+bool isStaleTemporary(const std::string& entry, const std::string& recordName) {
+  if (entry.size() != recordName.size() + 7 || entry.rfind(recordName + ".", 0) != 0) return false;
+  for (std::size_t i = recordName.size() + 1; i < entry.size(); ++i)
+    if (!g_ascii_isalnum(entry[i])) return false;
+  return true;
+}
+
+}  // namespace
+
+void DesktopKeyValueStoreFactory::removeStaleTemporaries(const std::string& recordName) {
+  GDir* d = g_dir_open(folder_.c_str(), 0, nullptr);
+  if (!d) return;
+  std::vector<std::string> stale;
+  while (const gchar* e = g_dir_read_name(d))
+    if (isStaleTemporary(e, recordName)) stale.emplace_back(e);
+  g_dir_close(d);
+  for (const auto& e : stale) {
+    gchar* p = g_build_filename(folder_.c_str(), e.c_str(), nullptr);
+    // Only plain files: whatever else carries such a name is not ours to remove.
+    if (g_file_test(p, G_FILE_TEST_IS_REGULAR) && !g_file_test(p, G_FILE_TEST_IS_SYMLINK)) {
+      if (g_unlink(p) == 0)
+        log_.line("store: removed " + std::string(p) + ", left by an interrupted write");
+    }
+    g_free(p);
+  }
+}
+
 std::unique_ptr<KeyValueStore> DesktopKeyValueStoreFactory::open(std::string_view name) {
   if (!validStoreName(name)) {
+
     log_.line("store '" + std::string(name) +
               "': not usable as a file name (letters, digits, '_', '-', '.'); kept in memory only");
     return std::make_unique<DesktopKeyValueStore>(std::string(name), folder_, std::string(), log_);
   }
+  removeStaleTemporaries(std::string(name) + ".ini");
   return std::make_unique<DesktopKeyValueStore>(std::string(name), folder_, pathFor(name), log_);
 }
 

@@ -11,8 +11,11 @@ namespace platform {
 
 // One key file per store, `<folder>/<name>.ini`, replaced atomically on every set (temporary
 // file in the same folder, then rename), so a crash leaves the old or the new file, never half.
-// A file that cannot be read or parsed is moved aside to `<name>.ini.corrupt-<time>`, logged,
-// and the store starts empty; the app goes on either way.
+// A file that cannot be read or parsed (also a link, a pipe, a device or a folder in its place)
+// is moved aside to `<name>.ini.corrupt-<time>`, logged, and the store starts empty; a value
+// that is not a number reads as absent and stays in the file until it is set. Temporary files
+// that an interrupted write left are removed when the store is opened. The app goes on either
+// way.
 class DesktopKeyValueStoreFactory final : public KeyValueStoreFactory {
  public:
   // `folder` is created on the first write when missing.
@@ -25,6 +28,8 @@ class DesktopKeyValueStoreFactory final : public KeyValueStoreFactory {
   std::string pathFor(std::string_view name) const;
 
  private:
+  void removeStaleTemporaries(const std::string& recordName);
+
   std::string folder_;
   DebugLog& log_;
 };

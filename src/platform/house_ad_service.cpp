@@ -13,15 +13,32 @@ constexpr engine::HandlerKey kLayoutKey = "HouseAdService.layout";
 constexpr engine::HandlerKey kCloseKey = "HouseAdService.close";
 constexpr std::uint32_t kBackdropArgb = 0xD8202030;
 
+// Placement changes redraw the screen, so only real ones are made: the layout runs after
+// every event.
+void place(engine::Node& n, double x, double y, double s) {
+  if (n.x() != x || n.y() != y) n.setPosition(x, y);
+  if (n.scaleX() != s || n.scaleY() != s) n.setScale(s);
+}
+
+// Every button under `n` (itself included).
+void forEachButton(engine::Node& n, const std::function<void(engine::Node&)>& fn) {
+  if (n.isButton()) fn(n);
+  for (std::size_t i = 0; i < n.childCount(); ++i) forEachButton(*n.childAt(i), fn);
+}
+
 }  // namespace
 
-HouseAdService::HouseAdService(engine::Stage& stage, engine::Node& overlay, ArtLookup art)
-    : stage_(stage), overlay_(overlay), art_(std::move(art)) {
+HouseAdService::HouseAdService(engine::Stage& stage, engine::Node& overlay, ArtLookup art,
+                               double density)
+    : stage_(stage), overlay_(overlay), art_(std::move(art)), density_(density > 0 ? density : 1) {
   stage_.resizeListeners().add(kLayoutKey, [this] { layout(); });
+  // The editor sizes the banner strip on a timer as well as on resizes.
+  stage_.loop().endOfEvent().add(kLayoutKey, [this] { layout(); });
 }
 
 HouseAdService::~HouseAdService() {
   stage_.resizeListeners().remove(kLayoutKey);
+  stage_.loop().endOfEvent().remove(kLayoutKey);
   // The close handler points back here; the nodes must not outlive the service.
   overlay_.removeChild(overlay_.child(kCoverNode));
   overlay_.removeChild(overlay_.child(kBannerNode));
@@ -70,10 +87,13 @@ void HouseAdService::showInterstitial() {
   adNode->setVisible(true);
   engine::Node& ad = cover->addChild(std::move(adNode));
 
-  engine::Node* close = ad.find(kCloseButton);
-  if (close && close->isButton()) {
-    close->addClickHandler(kCloseKey, [this] { closeInterstitial(); });
-  } else {
+  // The close button and the big button alike: an ad's button that did nothing would be a trap.
+  bool anyButton = false;
+  forEachButton(ad, [&](engine::Node& b) {
+    b.addClickHandler(kCloseKey, [this] { closeInterstitial(); });
+    anyButton = true;
+  });
+  if (!anyButton) {
     // Art without a close button must not trap the user: any tap closes the ad.
     cover->setButton(true);
     cover->addClickHandler(kCloseKey, [this] { closeInterstitial(); });
@@ -89,35 +109,50 @@ void HouseAdService::closeInterstitial() {
   overlay_.removeChild(overlay_.child(kCoverNode));
 }
 
+std::optional<double> HouseAdService::bannerSpaceHeight() const {
+  const engine::Node& root = stage_.root();
+  for (std::size_t i = 0; i < root.childCount(); ++i) {
+    if (const engine::Node* space = root.childAt(i)->child(kBannerSpaceNode)) {
+      if (!space->visible()) continue;
+      engine::Rect r = space->globalPlacement().apply(space->contentBounds());
+      if (!r.empty()) return r.h;
+    }
+  }
+  return std::nullopt;
+}
+
 void HouseAdService::layout() {
   const double W = stage_.width(), H = stage_.height();
   if (W <= 0 || H <= 0) return;
+  if (engine::Node* banner = overlay_.child(kBannerNode)) layoutBanner(*banner, W, H);
+  if (engine::Node* cover = overlay_.child(kCoverNode)) layoutInterstitial(*cover, W, H);
+}
 
-  if (engine::Node* banner = overlay_.child(kBannerNode)) {
-    engine::Rect c = banner->contentBounds();
-    if (!c.empty()) {
-      double sx = W / c.w;
-      double sy = std::min(sx, kMaxBannerHeightShare * H / c.h);
-      banner->setScaleX(sx);
-      banner->setScaleY(sy);
-      banner->setX(-c.x * sx);
-      banner->setY(position_ == BannerPosition::Top ? -c.y * sy : H - c.bottom() * sy);
-    }
-  }
+void HouseAdService::layoutBanner(engine::Node& banner, double W, double H) {
+  engine::Rect c = banner.contentBounds();
+  if (c.empty()) return;
+  double maxH = kMaxBannerHeight * density_;
+  if (std::optional<double> space = bannerSpaceHeight()) maxH = std::min(maxH, *space);
+  // One scale for both axes, so the picture is neither cut nor stretched.
+  double s = std::min(W / c.w, maxH / c.h);
+  double y = position_ == BannerPosition::Top ? -c.y * s : H - c.bottom() * s;
+  place(banner, (W - c.w * s) / 2 - c.x * s, y, s);
+}
 
-  if (engine::Node* cover = overlay_.child(kCoverNode)) {
-    // Drawn at the screen's size rather than stretched, so it rasterizes and hit-tests as is.
-    if (engine::Node* backdrop = cover->child(kBackdropNode))
+void HouseAdService::layoutInterstitial(engine::Node& cover, double W, double H) {
+  // Drawn at the screen's size rather than stretched, so it rasterizes and hit-tests as is.
+  if (engine::Node* backdrop = cover.child(kBackdropNode)) {
+    auto* pic = dynamic_cast<const engine::RectPicture*>(backdrop->picture().get());
+    if (!pic || pic->bounds() != engine::Rect{0, 0, W, H})
       backdrop->setPicture(std::make_shared<engine::RectPicture>(engine::Rect{0, 0, W, H}, kBackdropArgb));
-    if (engine::Node* ad = cover->child(kInterstitialNode)) {
-      engine::Rect c = ad->contentBounds();
-      if (!c.empty()) {
-        double s = std::min(W / c.w, H / c.h);
-        ad->setScale(s);
-        ad->setPosition((W - c.w * s) / 2 - c.x * s, (H - c.h * s) / 2 - c.y * s);
-      }
-    }
   }
+  engine::Node* ad = cover.child(kInterstitialNode);
+  if (!ad) return;
+  engine::Rect c = ad->contentBounds();
+  if (c.empty()) return;
+  const double m = std::max(kMinInterstitialMargin, kInterstitialMarginShare * std::min(W, H));
+  double s = std::max(0.0, std::min((W - 2 * m) / c.w, (H - 2 * m) / c.h));
+  place(*ad, (W - c.w * s) / 2 - c.x * s, (H - c.h * s) / 2 - c.y * s, s);
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 
 #include "engine/node.h"
@@ -16,8 +17,11 @@ using ArtLookup = std::function<const engine::NodeDef*(std::string_view)>;
 
 // The built-in service: it answers the consent query with "consent required" after a short
 // delay, and always has its own banner and interstitial ready, drawn from the art as overlay
-// nodes above the app's scene (so never part of a saved picture). The banner spans the top of
-// the screen; the interstitial covers the whole screen until its close button is clicked.
+// nodes above the app's scene (so never part of a saved picture). The banner sits centred at
+// the top, whole, at most kMaxBannerHeight pixels high at 1x (times the display's density)
+// and never taller than the strip the editor keeps for it (`kBannerSpaceNode`). The
+// interstitial covers the screen over a dimmed backdrop, kept a margin away from its edges,
+// until one of its buttons is clicked: every button on it closes it.
 // Without those nodes in the art it draws nothing but answers the same.
 //
 // The stage and the overlay node must outlive the service.
@@ -29,10 +33,15 @@ class HouseAdService final : public AdService {
   static constexpr std::string_view kCloseButton = "HouseInterstitialClose";
   // The full-screen node that holds the interstitial over a dimmed backdrop.
   static constexpr std::string_view kCoverNode = "HouseInterstitialCover";
-  // The banner keeps to the room the editor leaves for it in a wide window.
-  static constexpr double kMaxBannerHeightShare = 0.2;
+  // The editor's strip for the banner, a child of a top-level node of the stage.
+  static constexpr std::string_view kBannerSpaceNode = "Banneradspace";
+  static constexpr double kMaxBannerHeight = 90;
+  // The interstitial's margin: a share of the screen's shorter side, never below the minimum.
+  static constexpr double kInterstitialMarginShare = 0.04;
+  static constexpr double kMinInterstitialMargin = 12;
 
-  HouseAdService(engine::Stage& stage, engine::Node& overlay, ArtLookup art);
+  // `density`: screen pixels per pixel at 1x (1 headless).
+  HouseAdService(engine::Stage& stage, engine::Node& overlay, ArtLookup art, double density = 1);
   ~HouseAdService() override;
   HouseAdService(const HouseAdService&) = delete;
   HouseAdService& operator=(const HouseAdService&) = delete;
@@ -54,10 +63,15 @@ class HouseAdService final : public AdService {
 
  private:
   void layout();
+  void layoutBanner(engine::Node& banner, double W, double H);
+  void layoutInterstitial(engine::Node& cover, double W, double H);
+  // The banner strip's height in screen pixels, if the editor shows one.
+  std::optional<double> bannerSpaceHeight() const;
 
   engine::Stage& stage_;
   engine::Node& overlay_;
   ArtLookup art_;
+  double density_;
   BannerPosition position_ = BannerPosition::Top;
   bool bannerShown_ = false;
   bool interstitialShown_ = false;

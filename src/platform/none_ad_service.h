@@ -7,6 +7,7 @@ namespace platform {
 // No service on this device: nothing is ever answered or shown, and nothing is ever ready.
 class NoAdService final : public AdService {
  public:
+  bool present() const override { return false; }
   void queryConsentRequired(std::function<void()>, std::function<void()>) override {}
   void optIn(const std::vector<std::string>&) override {}
   void optOut() override {}

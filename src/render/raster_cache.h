@@ -76,6 +76,8 @@ class RasterCache {
   // fits its budget.
   void trim();
   void setBudget(std::size_t rasterBytes, std::size_t tintedBytes);
+  std::size_t rasterBudget() const { return rasterBudget_; }
+  std::size_t tintedBudget() const { return tintedBudget_; }
   void clear();
 
   std::size_t rasterCount() const { return rasters_.size(); }

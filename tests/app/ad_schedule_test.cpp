@@ -49,23 +49,19 @@ TEST(InterstitialRetry, AnOptOutMakesThePendingRetryDoNothing) {
   EXPECT_EQ(r.logs(), (std::vector<std::string>{"Banner Not Ready", "Inters Not Ready"}));
 }
 
-TEST(InterstitialRetry, ALateRetryDoesNotSetUpTheEditorAgain) {
+TEST(InterstitialRetry, APendingRetryIsDroppedOnceTheEditorShows) {
   // The first press arms a retry; the second finds an ad ready and enters the editor. The
-  // retry still runs at 600 and shows a further ad, but the editor is not built a second time:
-  // one relayout only. Its banner request re-arms the running banner retry, so no extra line
-  // comes before 3100.
+  // retry that would have come at 600 is dropped there: one full-screen ad, one relayout, and
+  // no readiness question after the entry but the banner's.
   auto r = run("late-retry", "ads consent not-required\ntap Firstbutton\nwait 100\n"
                              "ads interstitial ready\ntap Firstbutton\nwait 2000\nads calls\n"
                              "get zoomstate\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.logs(), (std::vector<std::string>{"Inters Not Ready", "Banner Not Ready", "mode1",
-                                                "eventcalled", "Banner Not Ready"}));
-  auto calls = r.line("{\"adcalls\"");
-  std::size_t shows = 0;
-  for (std::size_t p = calls.find("show-interstitial"); p != std::string::npos;
-       p = calls.find("show-interstitial", p + 1))
-    ++shows;
-  EXPECT_EQ(shows, 2u) << calls;
+                                                "eventcalled"}));
+  EXPECT_EQ(r.line("{\"adcalls\""),
+            "{\"adcalls\":[\"consent-query\",\"is-interstitial-ready\",\"is-interstitial-ready\","
+            "\"show-interstitial\",\"is-banner-ready\"]}");
 }
 
 TEST(Banner, OptOutHidesItAndALaterOptInAsksAgain) {

@@ -128,4 +128,40 @@ INSTANTIATE_TEST_SUITE_P(
                    {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// While the question is asked, a dimmed backdrop over the whole screen takes the taps meant
+// for the start screen: nothing behind the menu reacts, however long the user taps.
+TEST(ConsentMenu, ItsBackdropTakesTheStartScreensTaps) {
+  for (auto [w, h] : {std::pair{540, 960}, {1280, 800}}) {
+    const std::string size = std::to_string(w) + "x" + std::to_string(h);
+    SCOPED_TRACE(size);
+    auto dir = scratchDir("backdrop-" + size);
+    auto where = runApp("locate Firstbutton\nlocate Linkbutton2\nlocate privacyPolicyInGame_Btn\n",
+                        "--size " + size, dir / "locate");
+    ASSERT_EQ(where.exitCode, 0) << where.errors;
+    std::vector<std::string> taps;
+    for (const auto& l : where.outputs())
+      taps.push_back("tap " + std::to_string(jsonField(l, "screenX")) + " " +
+                     std::to_string(jsonField(l, "screenY")) + "\n");
+    ASSERT_EQ(taps.size(), 3u);
+
+    auto r = runApp("ads consent required\nwait 1\ndump GDPR_Backdrop\n" + taps[0] + taps[1] + taps[2] +
+                        "wait 4000\ndump AppRoot\nget openedUrls\nads calls\ntap optOut_Btn\n"
+                        "dump GDPR_Backdrop\n" + taps[0] + "dump AppRoot\n",
+                    "--size " + size, dir / "run");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    auto out = r.outputs();
+    ASSERT_EQ(out.size(), 6u) << ::testing::PrintToString(out);
+    EXPECT_NE(out[0].find("\"visible\":true,\"x\":0,\"y\":0,"), std::string::npos) << out[0];
+    EXPECT_DOUBLE_EQ(jsonField(out[0], "width"), w);
+    EXPECT_DOUBLE_EQ(jsonField(out[0], "height"), h);
+    EXPECT_NE(out[1].find("\"page\":1,"), std::string::npos) << out[1];
+    EXPECT_EQ(out[2], field("openedUrls", "[]"));
+    EXPECT_EQ(out[3], "{\"adcalls\":[\"consent-query\"]}");
+    // Answered: the backdrop goes with the menu, and the start button is reachable again.
+    EXPECT_NE(out[4].find("\"visible\":false"), std::string::npos) << out[4];
+    EXPECT_NE(out[5].find("\"page\":2,"), std::string::npos) << out[5];
+    std::filesystem::remove_all(dir);
+  }
+}
+
 }  // namespace

@@ -218,6 +218,7 @@ TEST(StartScreenFit, FitsUntilTheFirstPress) {
   }
   // After the first press the start screen keeps its fit.
   auto dir = scratchDir("fit-press");
+  // Its own data folder: a consent record left in the user's one would skip the interstitial.
   auto r = runApp("resize 800 600\ndump Firstassets\ntap Firstbutton\nresize 540 960\ndump Firstassets\n",
                   "--size 540x960 --data-dir '" + (dir / "data").string() + "'", dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;

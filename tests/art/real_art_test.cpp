@@ -6,12 +6,16 @@
 
 #include <algorithm>
 #include <exception>
+#include <fstream>
+#include <regex>
+#include <sstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "art/art_library.h"
 #include "art/load_error.h"
+#include "engine/picture.h"
 
 namespace {
 
@@ -114,7 +118,8 @@ std::vector<Need> neededNodes() {
 
   // Screens.
   add({"AppRoot"}, "", false, 2);
-  add({"Firstassets", "GDPR_Menu", "Character", "Background", "Banneradspace", "Settingboxes"},
+  add({"Firstassets", "GDPR_Backdrop", "GDPR_Menu", "Character", "Background", "Banneradspace",
+       "Settingboxes"},
       "AppRoot", false);
   add({"Firstbutton", "Linkbutton2", "privacyPolicyInGame_Btn"}, "Firstassets", true);
   add({"optIn_Btn", "optOut_Btn", "privacyPolicy_Btn"}, "GDPR_Menu", true);
@@ -251,7 +256,7 @@ std::vector<Need> neededNodes() {
 
   // House ads.
   add({"HouseBanner", "HouseInterstitial"}, "", false);
-  add({"HouseInterstitialClose"}, "HouseInterstitial", true);
+  add({"HouseInterstitialClose", "HouseInterstitialPlay"}, "HouseInterstitial", true);
   return needs;
 }
 
@@ -362,9 +367,10 @@ TEST_F(ShippedArt, EachScreenHoldsItsNodes) {
     int page;
   };
   const OnScreen nodes[] = {
-      {"Firstassets", 1},  {"GDPR_Menu", 1},        {"Character", 2},    {"Background", 2},
-      {"Panels1", 2},      {"Panels1landscape", 2}, {"Panels2", 2},      {"Panels2color", 2},
-      {"Panels3", 2},      {"Panels3landscape", 2}, {"Settingboxes", 2}, {"Banneradspace", 2},
+      {"Firstassets", 1},  {"GDPR_Backdrop", 1},    {"GDPR_Menu", 1},    {"Character", 2},
+      {"Background", 2},   {"Panels1", 2},          {"Panels1landscape", 2}, {"Panels2", 2},
+      {"Panels2color", 2}, {"Panels3", 2},          {"Panels3landscape", 2}, {"Settingboxes", 2},
+      {"Banneradspace", 2},
   };
   for (const auto& n : nodes) {
     const NodeDef* d = app->child(n.name);
@@ -457,6 +463,47 @@ TEST_F(ShippedArt, HouseAdsAreTopLevel) {
   const NodeDef* close = interstitial ? interstitial->find("HouseInterstitialClose") : nullptr;
   ASSERT_NE(close, nullptr) << "'HouseInterstitialClose' is not inside 'HouseInterstitial'";
   EXPECT_TRUE(close->button) << "'HouseInterstitialClose' is not a button";
+}
+
+// What makes the art slow to load or machine-dependent: a filter, an element-level opacity
+// (librsvg draws each one on a surface of its own) and text, which needs installed fonts.
+TEST(ShippedArtFile, HasNoFiltersOpacityGroupsOrText) {
+  std::ifstream in(DOLL_ART_DIR "/dollmaker.svg");
+  ASSERT_TRUE(in) << "cannot read the shipped art";
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string svg = text.str();
+  const std::pair<const char*, const char*> banned[] = {
+      {R"(<filter\b)", "a filter"},
+      {R"(\sfilter=)", "a filter reference"},
+      {R"(\sopacity=)", "an element-level opacity"},
+      {R"([;"'\s]opacity\s*:)", "an opacity in a style"},
+      {R"(<text\b)", "text"},
+  };
+  for (const auto& [pattern, what] : banned) {
+    std::smatch m;
+    if (std::regex_search(svg, m, std::regex(pattern))) {
+      auto line = std::count(svg.begin(), svg.begin() + m.position(0), '\n') + 1;
+      ADD_FAILURE() << "dollmaker.svg:" << line << ": " << what;
+    }
+  }
+}
+
+// A stroke-only path that encloses no area makes librsvg measure its picture as reaching the
+// frame's origin: the raster of a shoe then covers the doll from the head down.
+TEST_F(ShippedArt, DollPartsAreMeasuredByTheirOwnInk) {
+  const NodeDef* character = lib_->find("Character");
+  ASSERT_NE(character, nullptr);
+  for (const auto& slot : character->children) {
+    for (const auto& variant : slot.children) {
+      if (!variant.picture) continue;
+      engine::Rect b = variant.picture->bounds();
+      if (b.empty()) continue;
+      EXPECT_FALSE(b.x < 1 && b.y < 1)
+          << "'" << variant.name << "' is measured from the origin: " << b.x << "," << b.y << " "
+          << b.w << "x" << b.h;
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
 
 #include "run_app.h"
 
@@ -49,7 +50,8 @@ TEST(CommandLine, BadValuesNameTheOption) {
   struct Case {
     const char* args;
     const char* message;
-  } cases[] = {{"--size 12", "--size"}, {"--ads maybe", "--ads"}, {"--seed -4", "--seed"},
+  } cases[] = {{"--size 12", "--size"}, {"--size 8193x100", "from 1 to 8192"},
+               {"--ads maybe", "--ads"}, {"--seed -4", "--seed"},
                {"--frobnicate", "unknown option '--frobnicate'"}};
   for (auto c : cases) {
     std::string cmd = std::string("'") + DOLLMAKER_BIN + "' " + c.args + " 2>&1";
@@ -63,6 +65,125 @@ TEST(CommandLine, BadValuesNameTheOption) {
     EXPECT_NE(out.find(c.message), std::string::npos) << out;
     EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << "one line: " << out;
   }
+}
+
+}  // namespace
+
+#include "frontend/text_safety.h"
+
+namespace {
+
+TEST(TextSafety, InvalidUtf8IsReplacedAndControlBytesEscaped) {
+  struct Case {
+    std::string in, utf8, shown;
+  } cases[] = {
+      {"plain", "plain", "plain"},
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"a\xFF" "b", "a\xEF\xBF\xBD" "b", "a\\xFFb"},
+      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xC0\\x80"},              // overlong NUL
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xED\\xA0\\x80"},  // surrogate
+      {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xE2\\x82"},              // cut short
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xF4\\x90\\x80\\x80"},
+      {"bell\x07\x1B[31m", "bell\x07\x1B[31m", "bell\\x07\\x1B[31m"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(frontend::validUtf8(c.in), c.utf8) << c.in;
+    EXPECT_EQ(frontend::printable(c.in), c.shown) << c.in;
+  }
+}
+
+TEST(Script, HostileScriptsGetOneCleanLine) {
+  auto dir = scratchDir("hostile");
+  // A folder given as the script.
+  std::string cmd = std::string("'") + DOLLMAKER_BIN + "' --headless --script '" + dir.string() +
+                    "' >'" + (dir / "o").string() + "' 2>'" + (dir / "e").string() + "'";
+  int status = std::system(cmd.c_str());
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  std::ifstream err(dir / "e");
+  std::string e((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(e.find("it is a folder"), std::string::npos) << e;
+  EXPECT_EQ(std::count(e.begin(), e.end(), '\n'), 1) << e;
+
+  // Bytes that are no text reach neither the JSON nor the terminal raw.
+  auto dumped = run("bad-bytes", "dump No\xFFNode\ntap \x1B[2Jgone\x01\n");
+  EXPECT_EQ(dumped.exitCode, 2);
+  ASSERT_FALSE(dumped.outputs().empty());
+  const std::string line = dumped.outputs()[0];
+  EXPECT_EQ(frontend::validUtf8(line), line);
+  EXPECT_NE(line.find("No\xEF\xBF\xBDNode"), std::string::npos) << line;
+  EXPECT_NE(dumped.errors.find("script:2: no node '\\x1B[2Jgone\\x01'"), std::string::npos)
+      << dumped.errors;
+  EXPECT_EQ(dumped.errors.find('\x1B'), std::string::npos);
+  std::filesystem::remove_all(dir);
+}
+
+TEST(Script, ScreenSidesAreBounded) {
+  auto r = run("clamp", "resize 9000 300\nresize 8192 8192\n");
+  EXPECT_EQ(r.exitCode, 0) << r.errors;
+  auto logs = r.logs();
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "size clamped to 8192x300"), logs.end());
+  EXPECT_EQ(std::count_if(logs.begin(), logs.end(),
+                          [](const std::string& l) { return l.rfind("size clamped", 0) == 0; }),
+            1);
+}
+
+}  // namespace
+
+namespace {
+
+struct Shell {
+  int exitCode;
+  std::string out, err;
+};
+
+Shell shell(const std::string& args) {
+  auto dir = scratchDir("monkey-shell");
+  std::string cmd = std::string("'") + DOLLMAKER_BIN + "' " + args + " >'" + (dir / "o").string() +
+                    "' 2>'" + (dir / "e").string() + "'";
+  int status = std::system(cmd.c_str());
+  auto slurp = [](const std::filesystem::path& p) {
+    std::ifstream in(p);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  };
+  Shell r{WIFEXITED(status) ? WEXITSTATUS(status) : -1, slurp(dir / "o"), slurp(dir / "e")};
+  std::filesystem::remove_all(dir);
+  return r;
+}
+
+TEST(Monkey, ARunEndsWithOneLineAndReplaysFromItsSeed) {
+  auto a = shell("--headless --monkey 300 --seed 42 --size 540x960");
+  ASSERT_EQ(a.exitCode, 0) << a.err;
+  EXPECT_EQ(std::count(a.out.begin(), a.out.end(), '\n'), 1) << a.out;
+  const std::regex done(R"(^\{"monkey":\{"events":300,"seed":42,"taps":\d+,"failed":null\}\}\n$)");
+  EXPECT_TRUE(std::regex_match(a.out, done)) << a.out;
+  EXPECT_EQ(shell("--headless --monkey 300 --seed 42 --size 540x960").out, a.out);
+}
+
+TEST(Monkey, RefusesScriptsAndWindows) {
+  for (const char* args : {"--headless --monkey 10 --script -", "--monkey 10", "--headless --monkey 0"}) {
+    auto r = shell(args);
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_NE(r.err.find("--monkey"), std::string::npos) << r.err;
+  }
+}
+
+// Art whose eyebrow starts hidden breaks the eyebrow rule on the first editor frame.
+TEST(Monkey, ABrokenRuleStopsTheRunAndNamesItsStep) {
+  auto dir = scratchDir("monkey-art");
+  std::ifstream in(std::string(DOLL_ART_DIR) + "/dollmaker.svg");
+  std::string art((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string from = "<g id=\"Eyebrow\" doll:kind=\"paged\"";
+  ASSERT_NE(art.find(from), std::string::npos);
+  art.replace(art.find(from), from.size(), from + " doll:visible=\"false\"");
+  std::ofstream(dir / "art.svg") << art;
+  auto r = shell("--headless --monkey 20000 --seed 3 --art '" + (dir / "art.svg").string() + "'");
+  std::filesystem::remove_all(dir);
+  EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
+  std::smatch m;
+  ASSERT_TRUE(std::regex_match(r.out, m, std::regex(R"(^\{"monkey":\{"events":(\d+),"seed":3,"failed":"eyebrow-rule","step":(\d+)\}\}\n$)")))
+      << r.out;
+  EXPECT_EQ(m[1], m[2]);
+  EXPECT_NE(r.err.find("replay with --seed 3"), std::string::npos) << r.err;
 }
 
 }  // namespace

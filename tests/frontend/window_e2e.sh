@@ -25,7 +25,7 @@ for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 
 printf 'get zoomstate\nwait 4000\nget zoomstate\n' > "$work/window.txt"
 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" --script "$work/window.txt" > "$work/window.out" 2>"$work/window.err" &
 app=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Dollmaker$' | head -n 1)
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1)
 sleep 0.5
 xdotool mousemove --window "$wid" "$x" "$y"
 sleep 0.1
@@ -36,4 +36,8 @@ wait $app
 cat "$work/window.out"
 head -n 1 "$work/window.out" | grep -q '"value":null' || { echo "the editor showed before the click"; exit 1; }
 tail -n 1 "$work/window.out" | grep -q '{"field":"zoomstate","value":1}' || { echo "the click did not reach the start button"; cat "$work/window.err"; exit 1; }
+# A script that ends with a wait ends when the wait does (it used to sleep until an input).
+printf 'wait 300\n' > "$work/tail.txt"
+timeout 15 "$BIN" --art "$ART" --size 540x960 --ads none --data-dir "$work/data" --script "$work/tail.txt" \
+  > /dev/null 2>&1 || { echo "a window script ending in a wait did not end"; exit 1; }
 echo "window end-to-end: ok"

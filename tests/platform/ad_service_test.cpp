@@ -112,6 +112,8 @@ TEST_F(AdServiceTest, ScriptedAnswerCanPutAFreshQueryWhichWaitsItsTurn) {
 
 TEST_F(AdServiceTest, NoServiceNeverAnswersAndNothingIsReady) {
   platform::NoAdService ads;
+  EXPECT_FALSE(ads.present());
+  EXPECT_TRUE(platform::ScriptedAdService(loop).present());
   ConsentAnswers a;
   a.ask(ads);
   ads.optIn({"admob"});
@@ -181,7 +183,7 @@ TEST_F(HouseAdTest, AnswersConsentRequiredAfterItsDelay) {
   EXPECT_EQ(a.notRequired, 0);
 }
 
-TEST_F(HouseAdTest, BannerSpansTheTopAndFollowsResizes) {
+TEST_F(HouseAdTest, BannerSitsWholeAndCentredAtTheTopAtMost90PixelsHigh) {
   stage.resize(900, 1600);
   auto ads = make();
   EXPECT_TRUE(ads->isBannerReady());
@@ -190,13 +192,15 @@ TEST_F(HouseAdTest, BannerSpansTheTopAndFollowsResizes) {
   ASSERT_EQ(overlay->childCount(), 1u);
   engine::Node* b = overlay->child("HouseBanner");
   ASSERT_NE(b, nullptr);
-  EXPECT_EQ(b->bounds(), (engine::Rect{0, 0, 900, 150}));
+  // 600x100 drawn at 0.9, uniform: whole, and centred.
+  EXPECT_EQ(b->bounds(), (engine::Rect{180, 0, 540, 90}));
 
-  // Wide: full width, but no taller than the room the editor keeps for it.
+  // A wide screen leaves it at its cap rather than stretching it across.
   stage.resize(2000, 500);
-  EXPECT_DOUBLE_EQ(b->width(), 2000);
-  EXPECT_DOUBLE_EQ(b->height(), 100);
-  EXPECT_DOUBLE_EQ(b->y(), 0);
+  EXPECT_EQ(b->bounds(), (engine::Rect{730, 0, 540, 90}));
+  // A screen narrower than the banner: as wide as the screen, shorter in proportion.
+  stage.resize(300, 500);
+  EXPECT_EQ(b->bounds(), (engine::Rect{0, 0, 300, 50}));
 
   ads->hideBanner();
   endEvent();
@@ -205,26 +209,74 @@ TEST_F(HouseAdTest, BannerSpansTheTopAndFollowsResizes) {
   EXPECT_EQ(stage.root().child("AppRoot")->childCount(), 0u) << "ads must stay out of the scene";
 }
 
-TEST_F(HouseAdTest, InterstitialCoversTheStageAndClosesByItsOwnButton) {
+TEST_F(HouseAdTest, BannerKeepsToTheEditorsStripWhenTheStripChanges) {
+  stage.resize(900, 1600);
+  engine::Node& space = stage.root().child("AppRoot")->addChild(std::make_unique<engine::Node>("Banneradspace"));
+  space.setPicture(std::make_shared<engine::RectPicture>(engine::Rect{0, 0, 600, 60}, 0xFFFFFFFF));
+  space.setScale(0.5);  // 30 pixels high
   auto ads = make();
-  ASSERT_TRUE(ads->isInterstitialReady());
-  ads->showInterstitial();
-  EXPECT_FALSE(ads->isInterstitialReady());
-  engine::Node* cover = overlay->child("HouseInterstitialCover");
-  ASSERT_NE(cover, nullptr);
-  EXPECT_EQ(cover->bounds(), (engine::Rect{0, 0, 1000, 800}));
-  engine::Node* ad = cover->child("HouseInterstitial");
-  ASSERT_NE(ad, nullptr);
-  EXPECT_EQ(ad->bounds(), (engine::Rect{300, 0, 400, 800}));  // fit and centred
+  ads->showBanner(BannerPosition::Top);
+  engine::Node* b = overlay->child("HouseBanner");
+  ASSERT_NE(b, nullptr);
+  EXPECT_EQ(b->bounds(), (engine::Rect{360, 0, 180, 30}));
+  // The editor sizes its strip on a timer, not only on resizes: the banner follows at the
+  // end of that event.
+  loop.dispatch([&] { space.setScale(1.2); });
+  EXPECT_EQ(b->bounds(), (engine::Rect{234, 0, 432, 72}));
+}
 
-  // A tap beside the ad hits the backdrop, not the scene below, and closes nothing.
-  tap(100, 400);
-  EXPECT_TRUE(ads->interstitialShown());
-  // The close button sits at the ad's top right: (400..500, 0..100) scaled by 0.8 from x 300.
-  tap(300 + 450 * 0.8, 40);
-  EXPECT_FALSE(ads->interstitialShown());
-  EXPECT_EQ(overlay->child("HouseInterstitialCover"), nullptr);
-  EXPECT_TRUE(ads->isInterstitialReady());
+TEST_F(HouseAdTest, BannerCapGrowsWithTheDisplaysDensity) {
+  stage.resize(2000, 1600);
+  auto ads = std::make_unique<platform::HouseAdService>(
+      stage, *overlay, [this](std::string_view name) { return name == banner.name ? &banner : nullptr; }, 2.0);
+  ads->showBanner(BannerPosition::Top);
+  EXPECT_EQ(overlay->child("HouseBanner")->bounds(), (engine::Rect{460, 0, 1080, 180}));
+}
+
+TEST_F(HouseAdTest, InterstitialCoversTheStageAndEveryButtonOnItClosesIt) {
+  interstitial.children.push_back(pictureDef("HouseInterstitialPlay", {100, 800, 300, 100}, true));
+  auto ads = make();
+  for (const char* which : {"close", "big"}) {
+    SCOPED_TRACE(which);
+    ASSERT_TRUE(ads->isInterstitialReady());
+    ads->showInterstitial();
+    EXPECT_FALSE(ads->isInterstitialReady());
+    engine::Node* cover = overlay->child("HouseInterstitialCover");
+    ASSERT_NE(cover, nullptr);
+    EXPECT_EQ(cover->bounds(), (engine::Rect{0, 0, 1000, 800}));
+    engine::Node* ad = cover->child("HouseInterstitial");
+    ASSERT_NE(ad, nullptr);
+    // Fit inside a margin of 4% of the shorter side (32), centred: 500x1000 at 0.736.
+    EXPECT_NEAR(ad->y(), 32, 1e-9);
+    EXPECT_NEAR(ad->height(), 736, 1e-9);
+    EXPECT_NEAR(ad->x(), (1000 - 368) / 2.0, 1e-9);
+
+    // A tap beside the ad hits the backdrop, not the scene below, and closes nothing.
+    tap(100, 400);
+    EXPECT_TRUE(ads->interstitialShown());
+    if (std::string(which) == "close")
+      tap(316 + 450 * 0.736, 32 + 40 * 0.736);
+    else
+      tap(316 + 250 * 0.736, 32 + 850 * 0.736);
+    EXPECT_FALSE(ads->interstitialShown());
+    EXPECT_EQ(overlay->child("HouseInterstitialCover"), nullptr);
+  }
+}
+
+TEST_F(HouseAdTest, InterstitialKeepsAMarginToTheEdgesAtEverySize) {
+  auto ads = make();
+  ads->showInterstitial();
+  for (auto [w, h] : {std::pair{1000, 800}, {540, 960}, {1280, 800}, {320, 480}, {100, 3000},
+                      {3000, 100}, {30, 30}}) {
+    SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+    stage.resize(w, h);
+    engine::Rect r = overlay->child("HouseInterstitialCover")->child("HouseInterstitial")->bounds();
+    const double m = std::max(12.0, 0.04 * std::min(w, h));
+    EXPECT_GE(r.x, m - 1e-9);
+    EXPECT_GE(r.y, m - 1e-9);
+    EXPECT_LE(r.right(), w - m + 1e-9);
+    EXPECT_LE(r.bottom(), h - m + 1e-9);
+  }
 }
 
 TEST_F(HouseAdTest, InterstitialStaysAboveABannerShownAfterIt) {

@@ -1,15 +1,26 @@
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "engine/clock.h"
+#include "engine/event_loop.h"
 #include "platform/desktop_browser.h"
 #include "platform/recording_browser.h"
 #include "platform/recording_debug_log.h"
 #include "platform/stderr_debug_log.h"
+#include "temp_folder.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 std::string contents(std::FILE* f) {
   std::fflush(f);
@@ -71,11 +82,74 @@ TEST(BrowserTest, OnlyWebAddressesAreHandedToTheSystem) {
                         Case{"javascript:alert(1)", false}})
     EXPECT_EQ(platform::isWebUrl(c.url), c.web) << c.url;
 
+  engine::VirtualClock clock;
+  engine::EventLoop loop(clock);
   platform::RecordingDebugLog log;
-  platform::DesktopBrowser browser(log);
+  platform::DesktopBrowser browser(loop, log);
   browser.open("file:///etc/passwd");
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_NE(log.lines()[0].find("not an http or https address"), std::string::npos);
+}
+
+// The opener is started without a shell, and what becomes of it reaches the log on the loop.
+TEST(DesktopBrowser, TheOpenersOutcomeIsLogged) {
+  TempFolder dir;
+  const std::string path = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  auto withOpener = [&](const std::string& body) {
+    std::string bin = dir / "bin";
+    fs::remove_all(bin);
+    fs::create_directories(bin);
+    if (!body.empty()) {
+      std::ofstream(bin + "/xdg-open") << "#!/bin/sh\n" << body << "\n";
+      fs::permissions(bin + "/xdg-open", fs::perms::owner_all);
+    }
+    // Without an opener of ours, none at all: the machine may have its own.
+    ::setenv("PATH", (body.empty() ? bin : bin + ":" + path).c_str(), 1);
+  };
+  // Runs the loop until the opener has had its say (or a generous while has passed).
+  auto settle = [](engine::EventLoop& loop, platform::RecordingDebugLog& log, const std::string& done) {
+    for (int i = 0; i < 500 && log.lines().empty() && !fs::exists(done); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      loop.runDue();
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    loop.runDue();
+  };
+  const std::string url = "https://host/$(touch%20pwned)?a=1&b=2";
+  const std::string args = dir / "args.txt";
+  struct Case {
+    const char* what;
+    std::string opener;  // the script's body; empty: no opener on the path
+    const char* logged;  // empty: nothing
+  } cases[] = {
+      {"works", "printf '%s' \"$1\" > '" + args + "'", ""},
+      {"fails", "printf '%s' \"$1\" > '" + args + "'; exit 4", "exit code 4"},
+      {"missing", "", "cannot start xdg-open"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(args);
+    withOpener(c.opener);
+    engine::VirtualClock clock;
+    engine::EventLoop loop(clock);
+    platform::RecordingDebugLog log;
+    platform::DesktopBrowser browser(loop, log);
+    browser.open(url);
+    settle(loop, log, args);
+    if (*c.logged) {
+      ASSERT_EQ(log.lines().size(), 1u) << c.what;
+      EXPECT_NE(log.lines()[0].find(c.logged), std::string::npos) << log.lines()[0];
+      EXPECT_NE(log.lines()[0].find(url), std::string::npos) << log.lines()[0];
+    } else {
+      EXPECT_TRUE(log.lines().empty()) << c.what << ": " << log.lines()[0];
+    }
+    if (!c.opener.empty()) {
+      std::ifstream in(args);
+      std::string got((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      EXPECT_EQ(got, url) << c.what << ": the address arrives as one argument, untouched";
+    }
+  }
+  ::setenv("PATH", path.c_str(), 1);
+  EXPECT_FALSE(fs::exists("pwned"));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 Every function returns {variant number: SVG body}; a variant that is missing is an empty
 page ("none")."""
 
+import math
 from svgkit import (W, L1, L2, L3, MID, DK, OL, SW, INK, path, line, ellipse, circle, rect,
                     tube, mirror, mirrored, g, star_points, heart_d, circ_d, ell_d, f)
 
@@ -22,6 +23,8 @@ FACES = {
               "C 228 383 180 338 180 270 C 180 196 218 138 300 138 Z",
     "heart": "M 300 136 C 378 136 416 190 416 258 C 416 318 360 362 300 388 "
              "C 240 362 184 318 184 258 C 184 190 222 136 300 136 Z",
+    "square": "M 300 140 C 380 140 414 186 414 250 C 414 318 392 356 352 374 "
+              "C 330 384 270 384 248 374 C 208 356 186 318 186 250 C 186 186 220 140 300 140 Z",
     "oval": "M 300 134 C 372 134 408 190 408 262 C 408 330 366 378 300 382 "
             "C 234 378 192 330 192 262 C 192 190 228 134 300 134 Z",
 }
@@ -54,14 +57,21 @@ SKINS = {
     1: ("round", "round", None),
     2: ("round", "elf", "knees"),
     3: ("oval", "longelf", "freckles"),
-    4: ("chubby", "round", "blush"),
-    5: ("heart", "small", "star"),
+    4: ("square", "small", "blush"),
+    5: ("heart", "round", "star"),
     6: ("round", "fin", "scales"),
     7: ("chubby", "imp", "heart"),
 }
 
-LEG_L = "M 250 592 C 248 690 258 780 262 884 L 294 884 C 296 784 300 690 300 592 Z"
-ARM_L = "M 239 430 C 223 478 210 548 201 626"
+# The left leg and arm (mirrored for the right): thigh, knee, calf and ankle; shoulder, elbow,
+# wrist and a mitten hand with its thumb towards the body.
+LEG_L = ("M 249 590 C 243 650 246 704 256 748 C 251 792 255 840 263 876 L 291 876 "
+         "C 295 838 299 796 294 752 C 301 704 302 650 300 590 Z")
+FOOT_L = "M 263 870 C 250 878 244 894 250 905 C 258 914 290 915 298 906 C 305 897 301 880 291 870 Z"
+ARM_L = ("M 233 420 C 219 452 212 492 208 532 C 204 568 197 594 193 614 L 214 617 "
+         "C 217 594 223 566 228 536 C 233 498 243 462 253 436 Z")
+HAND_L = ("M 191 610 C 182 620 181 644 190 654 C 197 662 211 659 214 649 L 221 639 "
+          "C 225 632 219 625 214 629 L 215 613")
 
 
 def body_marks(kind):
@@ -93,8 +103,12 @@ def body_marks(kind):
 
 def skin_body(k):
     mark = SKINS[k][2]
-    legs = mirror(path(LEG_L) + ellipse(274, 896, 26, 13))
-    arms = mirror(tube(ARM_L, 25) + circle(199, 640, 16))
+    legs = mirror(path(LEG_L) + path(FOOT_L) +
+                  line("M 262 902 C 270 906 284 906 292 902", stroke=L3, sw=2.5))
+    # The hand's fill covers the sleeve-like end of the arm; its outline leaves the wrist open.
+    arms = mirror(path(ARM_L) + path(HAND_L + " Z", stroke=None) + line(HAND_L) +
+                  line("M 196 642 C 200 648 206 648 209 644", stroke=L3, sw=2.5) +
+                  line("M 209 528 C 214 532 220 532 226 528", stroke=L2, sw=2.5))
     torso = path("M 246 410 C 272 402 328 402 354 410 C 372 415 378 428 374 444 "
                  "C 364 482 352 512 350 540 C 352 566 362 586 364 606 L 236 606 "
                  "C 238 586 248 566 250 540 C 248 512 236 482 226 444 C 222 428 228 415 246 410 Z")
@@ -228,15 +242,16 @@ def eyebrows():
             y + 6, y + 4, y - 2, y - 12, y - 4, y + 6, y + 12, y + 12)),
         5: both("M 222 %d C 240 %d 262 %d 280 %d L 278 %d C 262 %d 240 %d 222 %d Z" % (
             y - 10, y - 8, y - 2, y + 8, y + 14, y + 6, y, y - 2)),
-        6: both("M 220 %d C 236 %d 262 %d 282 %d C 262 %d 236 %d 220 %d Z" % (
-            y + 2, y - 18, y - 18, y - 2, y - 12, y - 12, y + 2)),
+        6: both("M 222 %d C 230 %d 262 %d 282 %d C 285 %d 281 %d 274 %d C 258 %d 238 %d 229 %d "
+                "C 222 %d 219 %d 222 %d Z" % (y + 8, y - 8, y - 13, y - 6, y + 3, y + 8, y + 7, y + 3,
+                                             y + 7, y + 15, y + 17, y + 13, y + 8), sw=3),
         7: both("M 220 %d C 230 %d 238 %d 248 %d C 258 %d 268 %d 280 %d C 268 %d 258 %d 248 %d "
                 "C 238 %d 230 %d 220 %d Z" % (y, y - 10, y - 2, y - 4, y - 10, y - 6, y - 4, y + 2,
                                               y - 2, y + 2, y + 6, y - 2, y + 4)),
         8: mirror(path("M 220 %d q 0 -12 12 -12 q 4 -8 14 -6 q 8 -8 18 -2 q 12 -2 14 10 "
                        "q 4 10 -6 12 q -26 6 -46 4 q -8 -2 -6 -6 Z" % (y + 6), fill=BF, stroke=BS, sw=3)),
-        9: both("M 236 %d C 246 %d 262 %d 272 %d C 262 %d 248 %d 236 %d Z" % (
-            y + 2, y - 6, y - 6, y, y - 1, y - 1, y + 2)),
+        9: mirror("".join(path("M %d %d q 5 -12 16 -11 q -3 10 -16 11 Z" % (226 + i * 19, y + 6 - i * 4),
+                               fill=BF, stroke=BS, sw=2.5) for i in range(3))),
         10: mirror(path("M 222 %d L 262 %d L 282 %d L 260 %d Z" % (y + 6, y - 8, y - 4, y + 2),
                         fill=BF, stroke=BS, sw=3) +
                    path("M 232 %d L 252 %d L 254 %d Z" % (y - 10, y - 18, y - 10), fill=BF, stroke=BS, sw=2.5)),
@@ -247,14 +262,15 @@ def eyebrows():
 # glints), Eye2 the iris and Eye3 its lower half: two tints give two-tone eyes.
 EYE_STYLES = {
     # hw, hh, outer corner lift, iris scale, lashes, glint, lower lid cover
-    1: dict(hw=32, hh=32, lift=0, iris=1.0, lashes=2, glint="round", lid=0),
-    2: dict(hw=32, hh=24, lift=10, iris=0.95, lashes=3, glint="round", lid=0),
-    3: dict(hw=30, hh=28, lift=-8, iris=1.0, lashes=1, glint="heart", lid=0),
-    4: dict(hw=34, hh=34, lift=2, iris=1.05, lashes=3, glint="double", lid=0),
-    5: dict(hw=30, hh=28, lift=0, iris=0.9, lashes=2, glint="round", lid=0.45),
-    6: dict(hw=28, hh=32, lift=4, iris=1.0, lashes=0, glint="star", lid=0),
-    7: dict(hw=34, hh=18, lift=6, iris=0.9, lashes=2, glint="round", lid=0),
-    8: dict(hw=31, hh=33, lift=-2, iris=1.1, lashes=4, glint="sparkle", lid=0),
+    # iris pattern (Eye2) and pupil shape (Eye1) tell the variants apart as much as the shape
+    1: dict(hw=32, hh=32, lift=0, iris=1.0, lashes=2, glint="round", lid=0, pat="band", pupil="round"),
+    2: dict(hw=32, hh=24, lift=10, iris=0.95, lashes=3, glint="round", lid=0, pat="ring", pupil="small"),
+    3: dict(hw=30, hh=28, lift=-8, iris=1.0, lashes=1, glint="heart", lid=0, pat="split", pupil="heart"),
+    4: dict(hw=34, hh=34, lift=2, iris=1.05, lashes=3, glint="double", lid=0, pat="rays", pupil="round"),
+    5: dict(hw=30, hh=28, lift=0, iris=0.9, lashes=2, glint="round", lid=0.45, pat="ring", pupil="round"),
+    6: dict(hw=28, hh=32, lift=4, iris=1.0, lashes=0, glint="star", lid=0, pat="dots", pupil="slit"),
+    7: dict(hw=34, hh=18, lift=6, iris=0.9, lashes=2, glint="round", lid=0, pat="band", pupil="small"),
+    8: dict(hw=31, hh=33, lift=-2, iris=1.1, lashes=4, glint="sparkle", lid=0, pat="rays", pupil="star"),
 }
 
 
@@ -294,8 +310,25 @@ def eyes():
                 cx - hw - 6, cy - hh * 2, cx + hw + 6, cy - hh * 2, cx + hw + 6,
                 cy - hh * (1 - 2 * st["lid"]), cx - hw - 6, cy - hh * (1 - 2 * st["lid"]) - 6)),
                 fill="#ffffff", stroke=None)
-        e2[k] = mirror(g(path(iris, fill=L2, stroke=DK, sw=3) +
-                         path(ell_d(icx, icy - iry * 0.35, irx * 0.8, iry * 0.5), fill=L3, stroke=None),
+        pat = st["pat"]
+        if pat == "band":
+            inner = path(ell_d(icx, icy - iry * 0.35, irx * 0.8, iry * 0.5), fill=L3, stroke=None)
+        elif pat == "ring":
+            inner = ellipse(icx, icy + 1, irx * 0.7, iry * 0.72, fill="none", stroke=MID, sw=3) + \
+                path(ell_d(icx, icy - iry * 0.5, irx * 0.7, iry * 0.3), fill=L3, stroke=None)
+        elif pat == "rays":
+            inner = "".join(line("M %s %s L %s %s" % tuple(f(v) for v in (
+                icx + irx * 0.3 * math.cos(a), icy + iry * 0.3 * math.sin(a),
+                icx + irx * 0.85 * math.cos(a), icy + iry * 0.85 * math.sin(a))), stroke=L3, sw=3)
+                for a in [i * math.pi / 6 for i in range(12)])
+        elif pat == "split":
+            inner = path("M %s %s L %s %s L %s %s Z" % tuple(f(v) for v in (
+                icx, icy - iry * 1.2, icx + irx * 1.2, icy - iry * 1.2, icx + irx * 1.2, icy + iry * 1.2)),
+                fill=L3, stroke=None)
+        else:  # dots
+            inner = "".join(circle(icx + irx * 0.62 * math.cos(a), icy + iry * 0.62 * math.sin(a), 3.2,
+                                   fill=L3, stroke=None) for a in [i * math.pi / 4 for i in range(8)])
+        e2[k] = mirror(g(path(iris, fill=L2, stroke=DK, sw=3) + g(inner, clip_path="url(#%s)" % clip),
                          clip_path="url(#%s)" % clip))
         e3[k] = mirror(g(path("M %s %s A %s %s 0 0 0 %s %s Q %s %s %s %s Z" % tuple(f(v) for v in (
             icx - irx + 3, icy + iry * 0.15, irx - 3, iry * 0.9, icx + irx - 3, icy + iry * 0.15,
@@ -312,7 +345,19 @@ def eyes():
                 ox + 2 + i * 7, oy - 4 - i * 5, -10, -2, -14 - i * 2, -12 + i * 2)), stroke=INK, sw=4)
         lower = line("M %s %s q %s %s %s %s" % tuple(f(v) for v in (
             cx - hw * 0.45, cy + hh * 0.98, hw * 0.45, hh * 0.12, hw * 0.9, -hh * 0.12)), stroke=INK, sw=2.5)
-        pupil = ellipse(icx, icy + 2, irx * 0.42, iry * 0.5, fill=INK, stroke=None)
+        pu = st["pupil"]
+        if pu == "small":
+            pupil = circle(icx, icy + 2, irx * 0.26, fill=INK, stroke=None)
+        elif pu == "slit":
+            pupil = path("M %s %s Q %s %s %s %s Q %s %s %s %s Z" % tuple(f(v) for v in (
+                icx, icy - iry * 0.75, icx + irx * 0.28, icy + 2, icx, icy + iry * 0.8,
+                icx - irx * 0.28, icy + 2, icx, icy - iry * 0.75)), fill=INK, stroke=None)
+        elif pu == "heart":
+            pupil = path(heart_d(icx, icy + 2, irx * 0.42), fill=INK, stroke=None)
+        elif pu == "star":
+            pupil = path(star_points(icx, icy + 2, irx * 0.5, irx * 0.24), fill=INK, stroke=None)
+        else:
+            pupil = ellipse(icx, icy + 2, irx * 0.42, iry * 0.5, fill=INK, stroke=None)
         gl = st["glint"]
         gx, gy = icx + irx * 0.35, icy - iry * 0.4
         if gl == "heart":

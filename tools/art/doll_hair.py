@@ -5,7 +5,9 @@ from svgkit import (W, L1, L2, L3, MID, DK, OL, SW, path, line, ellipse, circle,
                     mirror, mirrored, g, circ_d, f)
 import doll_body
 
-CAP = "M 178 304 C 160 196 204 90 300 88 C 396 90 440 196 422 304"
+# The crown and the side locks that fall past the cheeks to a point; each bang closes it.
+CAP = ("M 200 300 C 196 320 190 338 180 354 C 164 330 158 300 158 262 C 156 160 212 82 300 80 "
+       "C 388 82 444 160 442 262 C 442 300 436 330 420 354 C 410 338 404 320 400 300")
 
 BANGS = {
     1: "L 408 304 C 406 250 398 212 384 196 C 350 232 286 236 240 240 C 214 244 200 266 194 304 Z",
@@ -50,6 +52,10 @@ def hairfront():
             strands = line("M 250 224 L 252 196 M 300 224 L 300 192 M 350 224 L 348 196", stroke=L3, sw=3)
         elif k == 8:
             strands = line("M 300 248 L 300 214", stroke=L3, sw=3)
+        # parting strands from the crown give the cap some volume
+        strands += line("M 286 94 C 244 106 206 146 190 206 M 314 94 C 356 106 394 146 410 206 "
+                        "M 300 90 C 280 104 262 126 252 148 M 176 272 C 178 300 182 322 184 340 "
+                        "M 424 272 C 422 300 418 322 416 340", stroke=L3, sw=3)
         h1[k] = path(CAP + " " + BANGS[k], fill=W) + strands
         extra = ""
         if k == 7:   # an antenna strand on top
@@ -68,17 +74,33 @@ def hairfront():
 
 
 # Back hair: (outline path, tip start y) per variant; variant 1 is none.
+def locks(x0, x1, y, n, depth, skip=None):
+    """Path segments from (x0, y) to (x1, y) (either way) as n pointed locks; `skip` = (a, b)
+    leaves a straight run where the body hides the hair."""
+    out = []
+    step = (x1 - x0) / float(n)
+    for i in range(n):
+        a, b = x0 + i * step, x0 + (i + 1) * step
+        if skip and min(skip) <= (a + b) / 2 <= max(skip):
+            out.append("L %s %s" % (f(b), f(y)))
+            continue
+        d = depth * (0.8 + 0.4 * ((i * 7) % 3) / 2.0)
+        out.append("C %s %s %s %s %s %s" % (f(a + step * 0.1), f(y + d * 0.7), f(a + step * 0.55),
+                                            f(y + d * 1.1), f(b), f(y)))
+    return " ".join(out)
+
+
 BACKS = {
     2: "M 300 84 C 190 84 148 170 150 280 C 150 330 156 370 168 398 C 190 404 214 398 230 388 "
        "L 370 388 C 386 398 410 404 432 398 C 444 370 450 330 450 280 C 452 170 410 84 300 84 Z",
-    3: "M 300 84 C 190 84 152 170 154 300 L 150 660 C 200 672 240 670 270 660 L 330 660 "
-       "C 360 670 400 672 450 660 L 446 300 C 448 170 410 84 300 84 Z",
+    3: "M 300 84 C 190 84 152 170 154 300 C 146 420 140 540 148 640 " + locks(148, 452, 640, 8, 26, (260, 340)) +
+       " C 460 540 454 420 446 300 C 448 170 410 84 300 84 Z",
     4: "M 300 84 C 190 84 150 170 152 300 C 140 360 166 400 146 450 C 126 500 160 540 140 600 "
        "C 130 640 160 680 180 690 C 220 696 250 688 270 676 L 330 676 C 350 688 380 696 420 690 "
        "C 440 680 470 640 460 600 C 440 540 474 500 454 450 C 434 400 460 360 448 300 "
        "C 450 170 410 84 300 84 Z",
-    5: "M 300 82 C 188 82 150 170 152 300 L 144 860 C 190 876 240 872 268 860 L 332 860 "
-       "C 360 872 410 876 456 860 L 448 300 C 450 170 412 82 300 82 Z",
+    5: "M 300 82 C 188 82 150 170 152 300 C 138 480 130 680 140 850 " + locks(140, 460, 850, 9, 34, (262, 338)) +
+       " C 470 680 462 480 448 300 C 450 170 412 82 300 82 Z",
     6: "M 300 80 C 220 74 170 110 160 160 C 124 176 118 230 140 260 C 110 290 116 340 144 360 "
        "C 122 400 140 450 180 456 C 200 486 250 480 262 460 L 338 460 C 350 480 400 486 420 456 "
        "C 460 450 478 400 456 360 C 484 340 490 290 460 260 C 482 230 476 176 440 160 "
@@ -88,14 +110,14 @@ BACKS = {
        "C 442 400 448 350 448 290 C 450 170 410 84 300 84 Z",
     8: "M 300 60 C 160 60 106 150 110 250 C 112 330 140 400 196 430 L 404 430 "
        "C 460 400 488 330 490 250 C 494 150 440 60 300 60 Z",
-    9: "M 300 84 C 190 84 152 170 154 300 L 154 720 L 446 720 L 446 300 "
-       "C 448 170 410 84 300 84 Z",
+    9: "M 300 84 C 190 84 152 170 154 300 C 152 460 150 600 146 720 " + locks(146, 454, 720, 12, 9, (262, 338)) +
+       " C 450 600 448 460 446 300 C 448 170 410 84 300 84 Z",
     10: "M 300 84 C 190 84 150 170 152 300 C 150 400 120 460 140 540 C 160 620 112 680 130 760 "
         "C 146 840 110 880 120 920 C 170 936 230 930 270 900 L 330 900 C 370 930 430 936 480 920 "
         "C 490 880 454 840 470 760 C 488 680 440 620 460 540 C 480 460 450 400 448 300 "
         "C 450 170 410 84 300 84 Z",
 }
-TIPS = {2: 340, 3: 570, 4: 590, 5: 760, 6: 400, 7: 400, 8: 370, 9: 640, 10: 800}
+TIPS = {2: 340, 3: 590, 4: 590, 5: 790, 6: 400, 7: 400, 8: 370, 9: 640, 10: 800}
 
 
 def hairback():
@@ -106,6 +128,10 @@ def hairback():
                               'width="600" height="%d"/></clipPath>' % (clip, TIPS[k], 1000 - TIPS[k]))
         inner = line("M 190 300 C 186 %d 190 %d 196 %d M 410 300 C 414 %d 410 %d 404 %d" % (
             TIPS[k] - 40, TIPS[k], TIPS[k] + 30, TIPS[k] - 40, TIPS[k], TIPS[k] + 30), stroke=L3, sw=3)
+        if TIPS[k] > 500:   # long hair: strands that follow it down the sides
+            inner += "".join(line("M %s 250 C %s %s %s %s %s %s" % tuple(f(v) for v in (
+                x, x - side * 10, TIPS[k] * 0.6, x - side * 4, TIPS[k] * 0.9, x - side * 2, TIPS[k] + 40)),
+                stroke=L3, sw=3) for side in (1, -1) for x in ((172, 214) if side == 1 else (428, 386)))
         h1[k] = path(d, fill=W) + (inner if k not in (6, 8) else
                                    line("M 180 300 C 170 330 176 360 190 380", stroke=L3, sw=3) +
                                    line("M 420 300 C 430 330 424 360 410 380", stroke=L3, sw=3))

@@ -57,7 +57,8 @@ def effects():
     e[9] = scatter(9, 8, 12, lambda x, y, s: g(bf, transform="translate(%s %s) rotate(%d) scale(%s)" % (
         f(x), f(y), int(x) % 40 - 20, f(s))))
     bands = ""
-    for i, c in enumerate((W, L1, L2, L3, L1)):
+    # the rainbow keeps its own colors: a tint shifts all of them at once
+    for i, c in enumerate(("#ffd2d8", "#ffe3c6", "#fff6c4", "#d6f3d2", "#d4e6ff")):
         r = 266 - i * 22
         bands += path("M %d 560 A %d %d 0 0 1 %d 560" % (300 - r, r, r, 300 + r), fill="none", stroke=c, sw=22)
     e[10] = path("M 23 560 A 277 277 0 0 1 577 560", fill="none", stroke=OL, sw=3) + bands + \
@@ -78,8 +79,10 @@ def bleed(top, fill):
 
 
 def background1():
+    # The gradient lives in the defs, out of reach of the slot's palette: it is drawn in the
+    # sky's colors itself (deeper above, lighter at the horizon; every channel 200 or above).
     doll_body.DEFS.append('<linearGradient id="bg1grad" x1="0" y1="0" x2="0" y2="1">'
-                          '<stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#dedede"/>'
+                          '<stop offset="0" stop-color="#cce4ff"/><stop offset="1" stop-color="#eef6ff"/>'
                           '</linearGradient>')
     dots = "".join(circle(x, y, 5, fill="#ffffff", stroke=None, opacity=0.9)
                    for y in range(40, 1000, 80) for x in range(40 + (y // 80 % 2) * 40, 600, 80))
@@ -122,14 +125,34 @@ def background2():
     return b, p
 
 
+def cloud_d(cx, cy, r, n, wob=0.28):
+    """A closed scalloped outline: n round bumps on a circle of radius r (a leafy crown)."""
+    pts = [(cx + r * math.cos(2 * math.pi * i / n - math.pi / 2) * (1 + 0.06 * ((i * 5) % 3 - 1)),
+            cy + r * math.sin(2 * math.pi * i / n - math.pi / 2) * (1 + 0.06 * ((i * 5) % 3 - 1)))
+           for i in range(n)]
+    d = "M %s %s" % (f(pts[0][0]), f(pts[0][1]))
+    for i in range(n):
+        x0, y0 = pts[i]
+        x1, y1 = pts[(i + 1) % n]
+        br = math.hypot(x1 - x0, y1 - y0) * (0.5 + wob)
+        d += " A %s %s 0 0 1 %s %s" % (f(br), f(br), f(x1), f(y1))
+    return d + " Z"
+
+
 def background3():
     b, p = {}, {}
-    # 1 a round tree with apples and a bush
-    b[1] = circle(118, 460, 108, fill=W, sw=3.5) + circle(74, 520, 68, fill=L1, sw=3.5) + \
-        circle(510, 690, 60, fill=L1, sw=3.5) + circle(548, 660, 46, fill=W, sw=3.5)
-    p[1] = path("M 92 560 L 128 560 L 136 760 L 84 760 Z", fill="#c98f62", stroke=INK, sw=3) + \
-        "".join(circle(x, y, 10, fill="#ff6b7d", stroke=INK, sw=2.5) for x, y in ((70, 430), (140, 400), (160, 490),
-                                                                               (40, 540), (110, 520)))
+    # 1 an apple tree with a leafy crown, a trunk that flares into roots, and a bush
+    b[1] = path(cloud_d(112, 450, 104, 12), fill=W, sw=3.5) + \
+        line("M 60 420 q 14 -12 28 -4 M 138 380 q 14 -10 30 0 M 150 470 q 12 -8 26 2 M 70 500 q 12 -8 24 0",
+             stroke=L3, sw=3) + \
+        path(cloud_d(524, 690, 62, 9, 0.4), fill=L1, sw=3.5) + line("M 500 680 q 12 -8 24 0", stroke=L3, sw=3)
+    p[1] = path("M 86 764 C 98 746 104 700 102 640 C 100 610 90 584 70 566 C 88 570 100 580 106 590 "
+                "C 108 572 104 556 96 540 C 110 552 116 570 118 592 C 126 574 140 562 156 556 "
+                "C 140 572 130 600 130 640 C 130 700 136 746 150 764 C 130 770 104 770 86 764 Z",
+                fill="#c98f62", stroke=INK, sw=3) + \
+        line("M 116 650 C 112 680 114 710 120 740", stroke="#a8714a", sw=3) + \
+        "".join(circle(x, y, 10, fill="#ff6b7d", stroke=INK, sw=2.5) + circle(x - 3, y - 3, 2.5, fill="#ffd0d6", stroke=None)
+                for x, y in ((62, 430), (140, 400), (164, 484), (40, 510), (104, 470)))
     # 2 a window with curtains
     b[2] = path("M 330 110 L 590 110 L 590 150 C 560 240 560 400 590 500 L 560 500 C 520 380 510 230 520 150 "
                 "L 400 150 C 410 230 400 380 360 500 L 330 500 C 360 400 360 240 330 150 Z", fill=W, sw=3.5)

@@ -4,6 +4,37 @@ import doll_body as B
 import doll_hair as H
 import doll_wear as R
 import doll_scene as S
+from svgkit import recolor
+
+# The start look: the colors each tintable layer is drawn in (a tint multiplies them). Every
+# channel stays at 200 or above, so a swatch on the layer still reads close to its own color.
+# A slot maps to one color, or to {variant: color} where the variants are different things.
+SKIN = (255, 228, 212)
+HAIR = (255, 232, 198)
+PALETTE = {
+    "Skincolor": SKIN, "Skincolor2": SKIN, "Nose": SKIN,
+    "Mouth2": (255, 206, 216),
+    "Eye2": (206, 234, 212), "Eye3": (236, 250, 226),
+    "Hairfront1": HAIR, "Hairback1": HAIR, "Hairstrand1": HAIR, "Hairtail1": HAIR,
+    "Hairfront2": (255, 246, 232), "Hairback2": (255, 222, 204), "Hairstrand2": (255, 214, 226),
+    "Hairtail2": (255, 210, 224),
+    "Torso1": (255, 228, 238), "Torso2": (214, 226, 255),
+    "Bottomwear1": (218, 226, 255), "Bottomwear2": (255, 214, 228),
+    "Coat1": (236, 228, 255), "Coat2": (255, 246, 230), "Coat3": (255, 246, 230),
+    "Shoe1": (255, 212, 224), "Shoe2": (255, 250, 250),
+    "Bonusitem1": (255, 210, 224), "Bonusitem2": (236, 240, 255),
+    "Bonusitem3": (255, 244, 250), "Bonusitem4": (255, 214, 230),
+    "Bonusitem5": (255, 208, 224), "Bonusitem6": (255, 242, 204),
+    "Bodyextra1": (222, 216, 240), "Bodyextra2": (250, 228, 236), "Bodyextra2part2": (255, 208, 222),
+    "Bodyextra3": (255, 228, 204), "Bodyextra3part2": (255, 248, 238),
+    "Effect": (255, 244, 208),
+    "Background1": (255, 255, 255),
+    "Background2": {1: (218, 242, 214), 2: (255, 240, 226), 3: (255, 242, 212)},
+    "Background3": {1: (210, 238, 206), 2: (255, 226, 236), 3: (236, 230, 255), 4: (255, 255, 255),
+                    5: (255, 228, 240)},
+    "Background4": (255, 230, 238),
+}
+GRAY = {}   # the variants as drawn, before `PALETTE`: thumbnails tint copies of these
 
 
 def build():
@@ -38,6 +69,11 @@ def build():
     v["Background2"], v["Background2part2"] = S.background2()
     v["Background3"], v["Background3part2"] = S.background3()
     v["Background4"] = S.background4()
+    for slot, colors in PALETTE.items():
+        GRAY[slot] = dict(v[slot])
+        for k, body in v[slot].items():
+            c = colors.get(k, (255, 255, 255)) if isinstance(colors, dict) else colors
+            v[slot][k] = recolor(body, c)
 
     # Back to front. The stacking markers hold the other depth of their slot: bottomwear under
     # the top, shoes over the bottomwear, gloves over the coat sleeves, tails over the clothes.

@@ -339,16 +339,19 @@ def bonus1():
     b1[2] = line("M 401 640 C 420 580 440 540 462 482", stroke=OL, sw=2.5) + ellipse(466, 420, 46, 56)
     b2[2] = path("M 462 476 L 470 476 L 474 488 L 458 488 Z", sw=2.5) + \
         path("M 444 394 C 448 380 460 374 470 374 C 462 380 454 388 452 400 Z", fill=W, stroke=None)
+    # held: the bear by its paw, the cone and the bag's handle in the hand
     b1[3] = circle(456, 632, 30) + circle(434, 606, 12) + circle(478, 606, 12) + \
         ellipse(456, 694, 34, 38) + mirror(circle(430, 726, 12) + circle(430, 672, 11), 456)
     b2[3] = circle(434, 606, 6, fill=L2, stroke=None) + circle(478, 606, 6, fill=L2, stroke=None) + \
         ellipse(456, 644, 13, 10, fill=W) + circle(456, 640, 3.5, fill=DK, stroke=None) + \
         circle(445, 624, 3.5, fill=DK, stroke=None) + circle(467, 624, 3.5, fill=DK, stroke=None) + \
         path("M 456 664 L 440 654 L 440 674 Z M 456 664 L 472 654 L 472 674 Z", fill=L2) + ellipse(456, 702, 18, 16, fill=L2, stroke=None)
+    b1[3], b2[3] = (g(b, transform="translate(-20 -30)") for b in (b1[3], b2[3]))
     b1[4] = circle(416, 562, 24) + circle(396, 580, 20) + circle(434, 584, 20) + \
         path("M 406 552 C 410 544 420 542 426 546", fill="none", stroke=W, sw=4)
     b2[4] = path("M 384 590 L 446 590 L 414 664 Z") + \
         line("M 396 604 L 430 630 M 432 604 L 404 640 M 410 596 L 426 610", stroke=L3, sw=2.5)
+    b1[4], b2[4] = (g(b, transform="translate(-10 10)") for b in (b1[4], b2[4]))
     b1[5] = path(star_points(448, 520, 30, 13)) + circle(440, 512, 4, fill=W, stroke=None)
     b2[5] = tube("M 404 648 L 442 540", 8) + \
         path("M 440 548 C 460 560 470 580 460 600 C 452 580 446 570 436 562 Z", sw=2.5)
@@ -357,6 +360,7 @@ def bonus1():
     b2[6] = line("M 418 684 C 414 640 476 640 472 684", stroke=OL, sw=8) + \
         line("M 418 684 C 414 640 476 640 472 684", stroke=W, sw=3) + \
         rect(436, 694, 18, 14, rx=4, fill=W, stroke=OL, sw=2.5)
+    b1[6], b2[6] = (g(b, transform="translate(-44 -12)") for b in (b1[6], b2[6]))
     return b1, b2
 
 
@@ -406,9 +410,11 @@ def hats():
 def bodyextra1():
     b = {}
     b[2] = ellipse(300, 914, 110, 16, fill=L3, stroke=None, opacity=0.8)
-    fairy = "M 290 470 C 240 400 180 380 176 430 C 172 470 230 490 290 486 Z " \
-            "M 290 490 C 240 500 200 540 214 566 C 230 590 270 540 292 500 Z"
-    b[3] = mirror(path(fairy, fill=W) + line("M 286 476 C 240 450 212 430 196 426", stroke=L3, sw=2.5))
+    # fairy wings: long and narrow, unlike the butterfly's round ones
+    fairy = "M 290 468 C 236 430 156 392 138 410 C 124 428 214 468 290 482 Z " \
+            "M 290 488 C 236 502 172 540 170 556 C 172 572 248 524 292 496 Z"
+    b[3] = mirror(path(fairy, fill=W) + line("M 286 476 C 240 450 190 424 156 414", stroke=L3, sw=2.5) +
+                  line("M 286 492 C 250 512 214 534 186 550", stroke=L3, sw=2.5))
     angel = ""
     for i in range(4):
         angel += path("M 290 460 C %d %d %d %d %d %d C %d %d %d %d 290 %d Z" % (
@@ -436,8 +442,14 @@ def bodyextra2():
     e1[5] = mirror(path("M 196 176 C 180 120 176 80 184 60 C 220 80 250 110 264 134 Z"))
     e2[5] = mirror(path("M 204 156 C 196 126 194 100 196 86 C 216 102 232 120 242 136 Z", fill=L2, sw=2.5) +
                    path("M 184 60 C 188 72 196 80 206 84 C 196 70 190 64 184 60 Z", fill=DK, sw=2))
-    e1[6] = mirror(circle(196, 128, 44))
-    e2[6] = mirror(circle(198, 130, 28, fill=L2, sw=2.5))
+    # 6 curved horns with rings (round ears would be a bigger copy of 4)
+    horn = "M 224 160 C 198 134 192 96 214 64 C 216 96 228 124 254 146 Z"
+    e1[6] = mirror(path(horn))
+    e2[6] = mirror(g(line("M 196 110 L 232 104 M 198 128 L 240 124 M 204 92 L 226 86", stroke=DK, sw=3),
+                     clip_path=clip("hornclip", horn)))
+    # the cat and fox ears stand up out of the fuller hair
+    for k in (2, 5):
+        e1[k], e2[k] = (g(b, transform="translate(0 -18)") for b in (e1[k], e2[k]))
     return e1, e2
 
 

@@ -1,11 +1,11 @@
 #!/usr/bin/env python3
 """Writes art/dollmaker.svg, the art of both screens of the doll maker.
 
-    python3 tools/art/make_art.py              # writes art/dollmaker.svg
-    python3 tools/art/make_art.py --preview DIR  # also writes preview sheets (SVG) into DIR
+    /usr/bin/python3 tools/art/make_art.py              # writes art/dollmaker.svg
+    /usr/bin/python3 tools/art/make_art.py --preview DIR  # also writes preview sheets (SVG)
 
-Standard library only. The output is deterministic, so a re-run without changes gives the
-same file."""
+Needs python3-fonttools and fonts-comfortaa (the words become outlines). The output is
+deterministic, so a re-run without changes gives the same file."""
 
 import os
 import sys
@@ -16,7 +16,7 @@ import doll_body  # noqa: E402
 import doll_slots  # noqa: E402
 import ui  # noqa: E402
 from svgkit import (W, L2, L3, INK, path, line, circle, ellipse, rect, g, text, star_points,  # noqa: E402
-                    heart_d, flower_d, f)
+                    heart_d, flower_d, f, flatten_opacity)
 from ui import (PANEL, PANEL_EDGE, BAR, TILE, TILE_EDGE, PINK, PINK_DK, LAV, LAV_DK, MINT, MINT_DK,  # noqa: E402
                 SUN, SKY, UI_INK, UI_SW, button, picture, tile, uses, fit)
 import bbox  # noqa: E402
@@ -59,7 +59,7 @@ def ref_body(rid):
     if rid.endswith("sample"):
         return doll_scene.SAMPLES[int(rid[len("Effect"):-len("sample")])]
     slot, k = rid.rsplit("_", 1)
-    return VARIANTS[slot][int(k)]
+    return doll_slots.GRAY.get(slot, VARIANTS[slot])[int(k)]
 
 
 def ref_extent(rid):
@@ -642,46 +642,102 @@ def build_start():
         button("Firstbutton", 210, 820, ui.pill(300, 96, PINK, PINK_DK, "Play", 46)),
         button("Linkbutton2", 40, 930, ui.pill(220, 56, "#ffffff", LAV, "Our website", 20, UI_INK)),
         button("privacyPolicyInGame_Btn", 460, 930, ui.pill(220, 56, "#ffffff", LAV, "Privacy", 20, UI_INK)))
+    return back + fa + build_gdpr_backdrop() + build_gdpr_menu()
+
+
+# ---- the consent menu ----
+
+BUTTON_INK = "#3b2a4f"   # button labels: dark on every button fill, for contrast
+
+
+def _luminance(hexcol):
+    h = hexcol.lstrip("#")
+    c = [int(h[i:i + 2], 16) / 255.0 for i in (0, 2, 4)]
+    c = [v / 12.92 if v <= 0.04045 else ((v + 0.055) / 1.055) ** 2.4 for v in c]
+    return 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2]
+
+
+def contrast(a, b):
+    la, lb = sorted((_luminance(a), _luminance(b)), reverse=True)
+    return (la + 0.05) / (lb + 0.05)
+
+
+def readable_pill(name, x, y, w, h, fill, edge, label, size):
+    """A button whose label reads well on it: at least 4.5:1 against its fill."""
+    ratio = contrast(BUTTON_INK, fill)
+    assert ratio >= 4.5, "%s: label contrast %.2f:1 on %s" % (name, ratio, fill)
+    CONTRASTS[name] = ratio
+    return button(name, x, y, ui.pill(w, h, fill, edge, label, size, BUTTON_INK))
+
+
+CONTRASTS = {}
+
+
+def build_gdpr_backdrop():
+    """Dims the start screen while the question is asked and takes its taps. The start-screen
+    fit stretches it over the whole screen."""
+    return ('<g id="GDPR_Backdrop" doll:kind="picture" doll:on="1" doll:visible="false">%s</g>'
+            % rect(0, 0, 100, 100, fill="#2a1f3a", opacity="0.6"))
+
+
+def build_gdpr_menu():
     gw = 600
-    lines = ["We keep this app free with ads.", "May our ad partner use data",
-             "from this device to show ads", "that suit you better?",
-             "You can say no: you still get ads,", "just less personal ones."]
+    # What each answer does in this app, in the words a child's parent can check.
+    yes = ["Say yes, and our ad partner shows an ad",
+           "on the way into the editor and a banner",
+           "at the top. It may use data from this",
+           "device to choose those ads."]
+    no = ["Say no, and there are no ads at all.",
+          "The app works just the same."]
+    # Both answers read alike: neither is pushed.
+    body = "".join(text(300, 180 + i * 29, t, 20, fill=UI_INK, weight="bold" if i == 0 else "normal")
+                   for i, t in enumerate(yes))
+    body += "".join(text(300, 310 + i * 29, t, 20, fill=UI_INK, weight="bold" if i == 0 else "normal")
+                    for i, t in enumerate(no))
+    body += text(300, 389, "You can change this with Privacy.", 17, fill=UI_INK, weight="normal")
     # The start-screen fit gives the menu the screen's height as its width; an invisible margin
     # on both sides keeps the card inside screens that are a little narrower than high.
     margin = 100
     menu = picture(rect(0, 0, gw + 2 * margin, gw, fill="#ffffff", opacity="0.004") +
-                   g(ui.card(gw, gw) + path(heart_d(300, 74, 30), fill=PINK, stroke=UI_INK, sw=3) +
-                     text(300, 150, "Hello, friend!", 38, fill=UI_INK) +
-                     "".join(text(300, 200 + i * 34, t, 22, fill=UI_INK, weight="normal")
-                             for i, t in enumerate(lines)), transform="translate(%d 0)" % margin))
-    menu += button("optIn_Btn", margin + 60, 418, ui.pill(230, 76, MINT, MINT_DK, "Yes, okay", 28))
-    menu += button("optOut_Btn", margin + 310, 418, ui.pill(230, 76, PINK, PINK_DK, "No, thanks", 28))
-    menu += button("privacyPolicy_Btn", margin + 170, 510, ui.pill(260, 52, "#ffffff", LAV, "Privacy policy", 20, UI_INK))
-    gd = '<g id="GDPR_Menu" doll:kind="group" doll:on="1" doll:visible="false" transform="translate(-40 200)">%s</g>' % menu
-    return back + fa + gd
+                   g(ui.card(gw, gw) + path(heart_d(300, 62, 26), fill=PINK, stroke=UI_INK, sw=3) +
+                     text(300, 132, "Ads in Doll Maker?", 34, fill=UI_INK) + body,
+                     transform="translate(%d 0)" % margin))
+    menu += readable_pill("optIn_Btn", margin + 50, 414, 240, 80, MINT, MINT_DK, "Yes, show ads", 25)
+    menu += readable_pill("optOut_Btn", margin + 310, 414, 240, 80, PINK, PINK_DK, "No ads", 27)
+    menu += readable_pill("privacyPolicy_Btn", margin + 170, 510, 260, 52, "#ffffff", LAV, "Privacy policy", 20)
+    return '<g id="GDPR_Menu" doll:kind="group" doll:on="1" doll:visible="false" transform="translate(-40 200)">%s</g>' % menu
 
 
 # ---- house ads, drawn by the ad layer outside AppRoot ----
 
+def ad_tag(x, y):
+    """Says plainly that what follows is an ad."""
+    return rect(x, y, 34, 18, rx=5, fill=UI_INK, stroke=None) + text(x + 17, y + 14, "Ad", 13, fill="#ffffff")
+
+
 def build_house_ads():
+    face = HEAD + [("Eye2_1", (110, 160, 230)), ("Eye3_1", (170, 225, 255)), ("Eye1_1", None),
+                   ("Mouth2_2", (240, 120, 150)), ("Mouth1_2", None), ("Hairfront1_1", HAIR[2])]
+    # The whole head, fitted into its frame: nothing of it is cut off.
+    head = '<g transform="translate(10 5) %s">%s</g>' % (fit(refs_box(face, 0, pad=0.02), 56, 50, 1), uses(face))
     banner = picture(rect(2, 2, 596, 56, rx=16, fill="#fff0f7", stroke=PINK, sw=4) +
-                     ui.window('<g transform="translate(-16 -17) scale(0.18)">%s</g>' % uses(
-                         HEAD + [("Eye2_1", (110, 160, 230)), ("Eye3_1", (170, 225, 255)), ("Eye1_1", None),
-                                 ("Mouth2_2", (240, 120, 150)), ("Mouth1_2", None), ("Hairfront1_1", HAIR[2])]),
-                         6, 6, 64, 48, 0) +
-                     text(320, 38, "New dresses every day in Doll Maker!", 22, fill=PINK_DK) +
-                     path(heart_d(570, 30, 12), fill=PINK, stroke=UI_INK, sw=2))
+                     rect(10, 5, 56, 50, rx=10, fill="#ffffff", stroke=PINK, sw=2) + head +
+                     text(84, 27, "Doll Maker", 20, fill=PINK_DK, anchor="start") +
+                     text(84, 48, "Mix outfits and colors, then save your picture.", 16,
+                          fill=UI_INK, anchor="start", weight="normal") +
+                     ad_tag(550, 8))
     inter = picture(rect(3, 3, 594, 994, rx=40, fill="#fff6fb", stroke=PANEL_EDGE, sw=6) +
+                    ad_tag(30, 26) +
                     text(300, 110, "Dress-up time!", 56, fill=PINK_DK) +
                     g(start_doll_small(), transform="translate(120 160) scale(0.6)") +
-                    text(300, 800, "Make your own doll with", 28, fill=UI_INK, weight="normal") +
-                    text(300, 842, "a thousand outfits.", 28, fill=UI_INK, weight="normal") +
-                    rect(160, 880, 280, 80, rx=40, fill=PINK, stroke=PINK_DK, sw=4) +
-                    text(300, 932, "Play now", 32, fill="#ffffff"))
+                    text(300, 800, "Mix hair, faces and outfits,", 28, fill=UI_INK, weight="normal") +
+                    text(300, 842, "tint them and save your picture.", 28, fill=UI_INK, weight="normal"))
+    # The big button closes the ad, as the X does.
+    play = readable_pill("HouseInterstitialPlay", 130, 876, 340, 84, PINK, PINK_DK, "Start dressing up", 28)
     close = button("HouseInterstitialClose", 530, 16, circle(27, 27, 25, fill="#ffffff", stroke=UI_INK, sw=3) +
                    line("M 17 17 L 37 37 M 37 17 L 17 37", stroke=UI_INK, sw=5))
     return ('<g id="HouseBanner" doll:kind="group">%s</g>' % banner,
-            '<g id="HouseInterstitial" doll:kind="group">%s%s</g>' % (inter, close))
+            '<g id="HouseInterstitial" doll:kind="group">%s%s%s</g>' % (inter, play, close))
 
 
 def start_doll_small():
@@ -720,6 +776,7 @@ def build():
                defs, start, editor, hb, hi))
     # One element per line keeps the loader's line numbers useful.
     svg = svg.replace("><g ", ">\n<g ")
+    svg = flatten_opacity(svg)
     return svg, variants
 
 
@@ -731,6 +788,8 @@ def main(argv):
     if "--out" in argv:
         out = argv[argv.index("--out") + 1]
     svg, variants = build()
+    for name, ratio in sorted(CONTRASTS.items()):
+        print("label contrast %s: %.2f:1" % (name, ratio))
     os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w", encoding="utf-8") as fh:
         fh.write(svg)

@@ -1,4 +1,6 @@
-"""Small helpers that build SVG text for the art generator (standard library only)."""
+"""Small helpers that build SVG text for the art generator."""
+
+import re
 
 # Tintable layers are drawn in white and grays: a tint multiplies each channel, so white
 # becomes exactly the chosen color and the grays become its shades.
@@ -8,10 +10,11 @@ L2 = "#e0e0e0"
 L3 = "#c9c9c9"
 MID = "#a9a9a9"
 DK = "#7c7c7c"
-OL = "#4f4f4f"        # outline of tintable layers
+OL = "#4f4f4f"        # outline of tintable layers (drawn gray, shown plum by `recolor`)
 SW = 3.5              # one line weight for the whole doll
 INK = "#3d3040"       # outline of layers that keep their drawn colors
-FONT = 'font-family="DejaVu Sans"'
+PLUM = (61, 48, 64)   # the one outline color, INK
+_HEX = re.compile(r"#([0-9a-fA-F]{6}|[0-9a-fA-F]{3})\b")
 
 
 def f(v):
@@ -46,8 +49,14 @@ def _undegenerate(d):
     return d
 
 
+
+
 def path(d, fill=W, stroke=OL, sw=SW, **kw):
     d = _undegenerate(d)
+    if fill == "none" and not d.endswith(" l 0.02 0.02"):
+        # A stroke whose path encloses (next to) no area: librsvg then counts the empty fill's extent as
+        # the origin; a tiny kink gives the fill an area inside the stroke.
+        d += " l 0.02 0.02"
     if stroke is None:
         return '<path d="%s" fill="%s" %s/>' % (d, fill, attrs(**kw))
     kw.setdefault("stroke_linecap", "round")
@@ -98,10 +107,57 @@ def g(body, **kw):
 
 
 def text(x, y, s, size=24, fill=INK, anchor="middle", weight="bold", **kw):
-    s = s.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-    return ('<text x="%s" y="%s" %s font-size="%s" font-weight="%s" fill="%s" '
-            'text-anchor="%s" %s>%s</text>' % (f(x), f(y), FONT, f(size), weight, fill,
-                                               anchor, attrs(**kw), s))
+    """Words in the display font, turned into outlines now so that no font is needed later."""
+    import glyphs
+    d = glyphs.outline(x, y, s, size, anchor, "bold" if weight == "bold" else "normal")
+    return '<path d="%s" fill="%s" %s/>' % (d, fill, attrs(**kw))
+
+
+def recolor(body, base, shade=None):
+    """A gray drawing in the colors of `base`, as a tint by `base` would show it, except that
+    light grays become light shades that keep every channel at 200 or above (so a swatch on the
+    layer still reads as itself) and darker grays become plum line work."""
+    shade = shade or tuple(max(200, round(c * 0.9)) for c in base)
+
+    def col(v):
+        if v >= 201:
+            t = (255 - v) / 54.0
+            c = [b + (s - b) * t for b, s in zip(base, shade)]
+        else:
+            a = min(1.0, (201 - v) / 122.0)
+            c = [s + (k - s) * a for s, k in zip(shade, PLUM)]
+        return "#%02x%02x%02x" % tuple(int(round(x)) for x in c)
+
+    def rep(m):
+        h = m.group(1)
+        if len(h) == 3:
+            h = "".join(ch * 2 for ch in h)
+        r, g_, b = (int(h[i:i + 2], 16) for i in (0, 2, 4))
+        if r == g_ == b:
+            return col(r)
+        return m.group(0)
+    return _HEX.sub(rep, body)
+
+
+def flatten_opacity(svg):
+    """Element-level opacity makes librsvg draw the element on a surface of its own; on a shape
+    without a stroke, fill-opacity draws exactly the same for a fraction of the cost."""
+    def rep(m):
+        tag, a, v, b = m.group(1), m.group(2), m.group(3), m.group(4)
+        rest = a + b
+        if 'stroke="' in rest and 'stroke="none"' not in rest:
+            raise ValueError("opacity on a stroked <%s>: give it fill- and stroke-opacity" % tag)
+        fo = re.search(r'fill-opacity="([^"]*)"', rest)
+        if fo:
+            rest = rest.replace(fo.group(0), 'fill-opacity="%s"' % f(float(fo.group(1)) * float(v)))
+            return "<%s%s" % (tag, rest)
+        return '<%s%s fill-opacity="%s"%s' % (tag, a, v, b)
+    svg = re.sub(r'<(path|rect|circle|ellipse)((?:\s+(?!opacity=)[\w:-]+="[^"]*")*)\s+opacity="([^"]*)"'
+                 r'((?:\s+[\w:-]+="[^"]*")*\s*/?>)', rep, svg)
+    left = re.findall(r'<(\w+)[^>]*\sopacity="', svg)
+    if left:
+        raise ValueError("element-level opacity left on: %s" % ", ".join(sorted(set(left))))
+    return svg
 
 
 def star_points(cx, cy, r1, r2, n=5, rot=-90.0):

@@ -1,10 +1,13 @@
-// Review tool: renders every variant of every slot, and every item page and colour-panel page,
-// into two labelled PNG sheets.
+// Review tool: renders every variant of every slot (a row per slot, in the doll's own frame over
+// a faint body, so fit can be judged), and every item page and colour-panel page, into two
+// labelled PNG sheets.
 //
 //   contact-sheet ART_FILE OUT_DIR
 #include <cairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -12,7 +15,9 @@
 
 #include "art/art_library.h"
 #include "engine/clock.h"
+#include "engine/color_transform.h"
 #include "engine/event_loop.h"
+#include "engine/node.h"
 #include "engine/stage.h"
 #include "render/renderer.h"
 
@@ -25,25 +30,29 @@ struct Cell {
 
 constexpr int kLabel = 18;
 
-// One row per group of cells (a slot's variants), wrapped at `columns`.
+// One group of cells per row (a slot's variants), wrapped at `columns`. The cells of a group
+// share one size; groups may differ.
 using Rows = std::vector<std::vector<Cell>>;
 
-bool writeSheet(const Rows& groups, int columns, int cellW, int cellH, const std::string& title,
-                const std::string& path) {
+bool writeSheet(const Rows& groups, int columns, const std::string& title, const std::string& path) {
   struct Placed {
     const Cell* cell;
-    int col, row;
+    int x, y;
   };
   std::vector<Placed> cells;
-  int rows = 0;
+  int y = 40, w = 8;
   for (const auto& g : groups) {
+    if (g.empty()) continue;
+    int cw = g.front().picture.width, ch = g.front().picture.height;
     for (std::size_t i = 0; i < g.size(); ++i) {
-      if (i > 0 && i % columns == 0) ++rows;
-      cells.push_back({&g[i], static_cast<int>(i % columns), rows});
+      if (i > 0 && i % columns == 0) y += ch + kLabel + 8;
+      int x = 8 + static_cast<int>(i % columns) * (cw + 8);
+      cells.push_back({&g[i], x, y});
+      w = std::max(w, x + cw + 8);
     }
-    if (!g.empty()) ++rows;
+    y += ch + kLabel + 8;
   }
-  int w = columns * (cellW + 8) + 8, h = 40 + rows * (cellH + kLabel + 8) + 8;
+  int h = y + 8;
   cairo_surface_t* sheet = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
   cairo_t* cr = cairo_create(sheet);
   cairo_set_source_rgb(cr, 0.97, 0.96, 0.98);
@@ -55,17 +64,15 @@ bool writeSheet(const Rows& groups, int columns, int cellW, int cellH, const std
   cairo_show_text(cr, title.c_str());
   cairo_set_font_size(cr, 10.5);
   for (const Placed& p : cells) {
-    int cx = 8 + p.col * (cellW + 8);
-    int cy = 40 + p.row * (cellH + kLabel + 8);
     const engine::Bitmap& b = p.cell->picture;
     cairo_surface_t* pic = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(b.pixels.data())),
         CAIRO_FORMAT_ARGB32, b.width, b.height, b.width * 4);
-    cairo_set_source_surface(cr, pic, cx, cy);
+    cairo_set_source_surface(cr, pic, p.x, p.y);
     cairo_paint(cr);
     cairo_surface_destroy(pic);
     cairo_set_source_rgb(cr, 0.3, 0.3, 0.4);
-    cairo_move_to(cr, cx + 2, cy + cellH + 14);
+    cairo_move_to(cr, p.x + 2, p.y + b.height + 14);
     cairo_show_text(cr, p.cell->label.c_str());
   }
   cairo_destroy(cr);
@@ -84,6 +91,53 @@ engine::Bitmap renderFit(render::Renderer& r, engine::Node& node, engine::Rect b
   engine::Bitmap out;
   r.draw(node, cellW, cellH, background, out);
   return out;
+}
+
+// A slot's row: every variant in the doll's own frame, over a faint body (under the doll's
+// parts, over the backdrop's), all at the one scale that shows the ink of every variant.
+std::vector<Cell> slotRow(engine::Stage& stage, render::Renderer& renderer,
+                          const engine::NodeDef& slotDef, const std::vector<const engine::NodeDef*>& body,
+                          bool bodyOnTop) {
+  auto root = std::make_unique<engine::Node>("sheet");
+  engine::ColorTransform faint;
+  faint.alphaMultiplier = 0.3;
+  auto addBody = [&] {
+    for (const engine::NodeDef* b : body) {
+      engine::Node& n = root->addChild(stage.instantiate(*b));
+      n.setTint(faint);
+    }
+  };
+  if (!bodyOnTop) addBody();
+  engine::Node& slot = root->addChild(stage.instantiate(slotDef));
+  if (bodyOnTop) addBody();
+  if (slotDef.name == "Eyebrow") {
+    // Drawn white; the app starts it with this tint, which turns it near black.
+    engine::ColorTransform brow;
+    brow.redOffset = brow.greenOffset = brow.blueOffset = -245;
+    slot.setTint(brow);
+  }
+  engine::Rect all;
+  for (int k = 1; k <= slot.pageCount(); ++k) {
+    slot.gotoPage(k);
+    engine::Rect b = slot.contentBounds();
+    if (!b.empty()) all = all.empty() ? b : all.united(b);  // a "none" page adds nothing
+  }
+  // Small parts get some of the body around them; a margin keeps outlines whole.
+  double side = std::max({all.w, all.h, 160.0});
+  engine::Rect box{all.x + all.w / 2 - std::max(all.w, side * 0.6) / 2 - 8,
+                   all.y + all.h / 2 - std::max(all.h, side * 0.6) / 2 - 8,
+                   std::max(all.w, side * 0.6) + 16, std::max(all.h, side * 0.6) + 16};
+  // One cell size per row, shaped like the row's box.
+  const int cellW = 150;
+  int cellH = std::clamp(static_cast<int>(std::lround(cellW * box.h / box.w)), 90, 250);
+  std::vector<Cell> row;
+  for (int k = 1; k <= slot.pageCount(); ++k) {
+    slot.gotoPage(k);
+    std::string label = slotDef.name + (slot.pageCount() > 1 ? " " + std::to_string(k) : "");
+    row.push_back({label, renderFit(renderer, *root, box, cellW, cellH, 0xFFFFFFFF)});
+  }
+  stage.flushRetired();
+  return row;
 }
 
 }  // namespace
@@ -108,28 +162,20 @@ int main(int argc, char** argv) {
 
   // Slots: every page of every paged child of the two doll containers.
   Rows slots;
-  const int sw = 124, sh = 130;
+  std::vector<const engine::NodeDef*> body;
+  if (const engine::NodeDef* ch = art->find("Character"))
+    for (const char* part : {"Skincolor", "Skincolor2"})
+      for (const auto& c : ch->children)
+        if (c.name == part) body.push_back(&c);
   for (const char* container : {"Background", "Character"}) {
     const engine::NodeDef* c = art->find(container);
     if (!c) continue;
     for (const auto& slotDef : c->children) {
-      if (slotDef.name.empty()) continue;
-      auto slot = stage.instantiate(slotDef);
-      engine::Rect all;
-      for (int k = 1; k <= slot->pageCount(); ++k) {
-        slot->gotoPage(k);
-        all = all.united(slot->contentBounds());
-      }
-      slots.emplace_back();
-      for (int k = 1; k <= slot->pageCount(); ++k) {
-        slot->gotoPage(k);
-        std::string label = slotDef.name + (slot->pageCount() > 1 ? " " + std::to_string(k) : "");
-        slots.back().push_back({label, renderFit(renderer, *slot, all, sw, sh, 0xFFC9CCD8)});
-      }
-      stage.flushRetired();
+      if (slotDef.name.empty() || (slotDef.pageCount <= 1 && slotDef.children.empty())) continue;
+      slots.push_back(slotRow(stage, renderer, slotDef, body, std::string(container) == "Background"));
     }
   }
-  bool ok = writeSheet(slots, 12, sw, sh, "Slots and variants", out + "/contact-sheet-slots.png");
+  bool ok = writeSheet(slots, 11, "Slots and variants, each row in the doll's frame", out + "/contact-sheet-slots.png");
 
   // Pages: the item host through its categories and flippers, then the colour panel.
   Rows pages(1);
@@ -161,6 +207,6 @@ int main(int argc, char** argv) {
       stage.flushRetired();
     }
   }
-  ok = writeSheet(pages, 4, pw, ph, "Item pages and colour panel", out + "/contact-sheet-pages.png") && ok;
+  ok = writeSheet(pages, 4, "Item pages and colour panel", out + "/contact-sheet-pages.png") && ok;
   return ok ? 0 : 1;
 }

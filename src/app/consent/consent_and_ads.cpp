@@ -2,7 +2,13 @@
 
 namespace app {
 
-ConsentAndAds::ConsentAndAds(AppContext& ctx) : ctx_(ctx), s_(ctx.state()) {
+ConsentAndAds::ConsentAndAds(AppContext& ctx)
+    : ctx_(ctx),
+      s_(ctx.state()),
+      consentWait_(ctx.stage().loop(), kGiveUpMs),
+      interstitialWait_(ctx.stage().loop(), kGiveUpMs) {
+  consentWait_.ticks().add("consentWaitOver", [this] { consentWaitOver(); });
+  interstitialWait_.ticks().add("interstitialWaitOver", [this] { interstitialWaitOver(); });
   ctx_.onClick("privacyPolicyInGame_Btn", "PrivacyPolicy_fnc",
                [this](const engine::PointerEvent&) { PrivacyPolicy_fnc(); });
   ctx_.onClick("optIn_Btn", "onGDPROptInClicked",
@@ -18,7 +24,64 @@ std::string ConsentAndAds::privacyPolicyUrl() const {
 }
 
 std::optional<double> ConsentAndAds::consentPicked() const {
-  return s_.saveDataObject ? s_.saveDataObject->getNumber("consentPicked") : std::nullopt;
+  std::optional<double> v =
+      s_.saveDataObject ? s_.saveDataObject->getNumber("consentPicked") : std::nullopt;
+  // Anything else comes from an edited file and says nothing about the user's choice.
+  if (v && *v != 0 && *v != 1) return std::nullopt;
+  return v;
+}
+
+bool ConsentAndAds::editorWithoutAds() const {
+  return !ctx_.services().ads.present() || (gaveUpOnAnswer_ && !answered_);
+}
+
+void ConsentAndAds::startPressed() {
+  if (waitingForAnswer()) pressedWhileWaiting_ = true;
+}
+
+void ConsentAndAds::consentWaitOver() {
+  consentWait_.stop();
+  if (answered_ || ctx_.editorShown()) return;
+  gaveUpOnAnswer_ = true;
+  if (pressedWhileWaiting_) ctx_.switchToEditor();
+}
+
+void ConsentAndAds::answered() {
+  answered_ = true;
+  pressedWhileWaiting_ = false;
+  consentWait_.stop();
+}
+
+void ConsentAndAds::editorEntered() {
+  dropInterstitialRetry();
+  interstitialWait_.stop();
+}
+
+void ConsentAndAds::dropInterstitialRetry() {
+  if (!s_.adTimer) return;
+  s_.adTimer->stop();
+  s_.adTimer->ticks().remove("adTick");
+}
+
+void ConsentAndAds::interstitialWaitOver() {
+  interstitialWait_.stop();
+  const bool retryPending = s_.adTimer && s_.adTimer->running();
+  if (ctx_.editorShown() || !s_.startAds || !retryPending) return;
+  gaveUpOnInterstitial_ = true;
+  // Not from under the consent menu, while the user answers it: the next retry enters.
+  if (menuShown()) return;
+  enterWithoutInterstitial();
+}
+
+void ConsentAndAds::enterWithoutInterstitial() {
+  dropInterstitialRetry();
+  ctx_.switchToEditor();
+  callBanner_fnc();
+}
+
+bool ConsentAndAds::menuShown() const {
+  const engine::Node* menu = ctx_.find("GDPR_Menu");
+  return menu && menu->visible();
 }
 
 void ConsentAndAds::openConsentStore() {
@@ -29,6 +92,8 @@ void ConsentAndAds::openConsentStore() {
 void ConsentAndAds::checkSavedConsent() {
   std::optional<double> picked = consentPicked();
   if (!picked) {
+    queried_ = true;
+    consentWait_.start();
     ctx_.services().ads.queryConsentRequired([this] { ConsentNeeded(); },
                                              [this] { ConsentNotNeeded(); });
     return;
@@ -54,20 +119,32 @@ void ConsentAndAds::createRetryTimers() {
   s_.adTimer = std::make_unique<engine::Timer>(loop, static_cast<std::int64_t>(*s_.cdDec * 200));
 }
 
+// An answer after the editor was entered without one belongs to no question any more.
 void ConsentAndAds::ConsentNeeded() {
+  if (ctx_.editorShown()) return;
+  answered();
   s_.startAds = false;
   ShowGDPRMenu();
   s_.GDPRRequired = true;
 }
 
 void ConsentAndAds::ConsentNotNeeded() {
+  if (ctx_.editorShown()) return;
+  answered();
   s_.startAds = true;
   HideGDPRMenu();
   s_.GDPRRequired = false;
 }
 
-void ConsentAndAds::ShowGDPRMenu() { ctx_.setShown("GDPR_Menu", true); }
-void ConsentAndAds::HideGDPRMenu() { ctx_.setShown("GDPR_Menu", false); }
+// The backdrop goes with the menu: nothing behind the question reacts while it is asked.
+void ConsentAndAds::ShowGDPRMenu() {
+  ctx_.setShown(kBackdropNode, true);
+  ctx_.setShown("GDPR_Menu", true);
+}
+void ConsentAndAds::HideGDPRMenu() {
+  ctx_.setShown(kBackdropNode, false);
+  ctx_.setShown("GDPR_Menu", false);
+}
 
 void ConsentAndAds::PrivacyPolicy_fnc() {
   if (s_.GDPRRequired)
@@ -123,7 +200,14 @@ void ConsentAndAds::BannerAdTick() {
 }
 
 void ConsentAndAds::ShowInterstitial() {
-  if (!s_.startAds) return;
+  // No second full-screen ad over the editor.
+  if (ctx_.editorShown()) return;
+  if (!s_.startAds) {
+    // The path ends here; a later press counts its own 3 seconds.
+    interstitialWait_.stop();
+    gaveUpOnInterstitial_ = false;
+    return;
+  }
   platform::AdService& ads = ctx_.services().ads;
   if (ads.isInterstitialReady()) {
     ads.showInterstitial();
@@ -132,10 +216,16 @@ void ConsentAndAds::ShowInterstitial() {
     return;
   }
   ctx_.services().log.line("Inters Not Ready");
+  if (gaveUpOnInterstitial_ && !menuShown()) {
+    enterWithoutInterstitial();
+    return;
+  }
   s_.ts = 2;
   s_.cds = static_cast<int>(*s_.ts);
   s_.adTimer->start();
   s_.adTimer->ticks().add("adTick", [this] { adTick(); });
+  // Counted from the first press that found no ad; later presses keep that start.
+  if (!gaveUpOnInterstitial_) interstitialWait_.start();
 }
 
 void ConsentAndAds::adTick() {

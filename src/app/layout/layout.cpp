@@ -58,6 +58,12 @@ void Layout::resizeListener1() {
     widthUniform(menu, h);
     centre(menu, w, h);
   }
+  // The consent menu's backdrop covers the whole screen, whatever its shape.
+  if (Node* backdrop = ctx_.find("GDPR_Backdrop")) {
+    backdrop->setPosition(0, 0);
+    backdrop->setWidth(w);
+    backdrop->setHeight(h);
+  }
 }
 
 void Layout::callresizetimer() {

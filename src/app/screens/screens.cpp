@@ -17,7 +17,7 @@ Screens::Screens(AppContext& ctx, ConsentAndAds& consent, Layout& layout,
 void Screens::startScreenSetup() {
   // The root stays on page 1; nothing advances it by itself. The start screen's buttons got
   // their handlers as they were created.
-  ctx_.setShown("GDPR_Menu", false);
+  consent_.HideGDPRMenu();
   ctx_.stage().setScaleMode(engine::ScaleMode::NoScale);
   ctx_.stage().setAlign(engine::StageAlign::TopLeft);
   layout_.followResizesOnStartScreen();
@@ -29,10 +29,11 @@ void Screens::startScreenSetup() {
 
 void Screens::FirstbuttonClick() {
   std::optional<double> picked = consent_.consentPicked();
-  if (picked && *picked == 0)
+  if (consent_.editorWithoutAds() || (picked && *picked == 0))
     ctx_.switchToEditor();
   else
     consent_.ShowInterstitial();
+  consent_.startPressed();
   layout_.stopFollowingResizesOnStartScreen();
 }
 
@@ -42,6 +43,7 @@ void Screens::Linkbutton2Click() {
 
 void Screens::editorScreenSetup() {
   AppState& s = ctx_.state();
+  consent_.editorEntered();
   ctx_.setShown("areyousurebox", false);
   ctx_.setShown("dialogBox", false);
   ctx_.setShown("checkMark", false);
