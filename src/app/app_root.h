@@ -6,6 +6,8 @@
 #include "app/consent/consent_and_ads.h"
 #include "app/layout/layout.h"
 #include "app/screens/screens.h"
+#include "color/color_panel.h"
+#include "color/hidden_pickers.h"
 
 namespace app {
 
@@ -25,12 +27,15 @@ class AppRoot {
   AppContext& context() { return ctx_; }
   const AppState& state() const { return ctx_.state(); }
   ConsentAndAds& consent() { return consent_; }
+  color::ColorPanel& colorPanel() { return colorPanel_; }
 
  private:
   AppContext ctx_;
   ConsentAndAds consent_;
   Layout layout_;
+  color::HiddenPickers hiddenPickers_;
   Screens screens_;
+  color::ColorPanel colorPanel_;
 };
 
 }  // namespace app

@@ -1,7 +1,9 @@
 #include "app/required_nodes.h"
 
+#include <string>
 #include <vector>
 
+#include "color/target_codes.h"
 #include "doll/slot_groups.h"
 
 namespace app {
@@ -14,7 +16,7 @@ std::span<const NodeNeed> requiredNodes() {
         {"privacyPolicyInGame_Btn", true}, {"GDPR_Menu"}, {"GDPR_Backdrop"}, {"optIn_Btn", true},
         {"optOut_Btn", true}, {"privacyPolicy_Btn", true},
         {"Character"}, {"Background"}, {"Banneradspace"}, {"Panels1"}, {"Panels1landscape"},
-        {"Panels2"}, {"Panels2color"}, {"Panels3"}, {"Panels3landscape"}, {"Settingboxes"},
+        {"Panels2"}, {"Panels2color", false, 13}, {"Panels3"}, {"Panels3landscape"}, {"Settingboxes"},
         {"areyousurebox"}, {"areyousureboxyes", true}, {"areyousureboxno", true},
         {"dontshowagain", true}, {"dialogBox"}, {"okaybtn", true},
         {"Clearbutton", true}, {"Randomitembutton", true}, {"Randomcolorbutton", true},
@@ -26,6 +28,19 @@ std::span<const NodeNeed> requiredNodes() {
         {"checkMarklandscape", false, 13},
         {"Gotocolors", true}, {"Gotoitems", true},
     };
+    // The colour panel's containers and tabs, one per family, and its buttons.
+    static const std::vector<std::string> family = [] {
+      std::vector<std::string> f;
+      for (int k = 1; k <= 14; ++k) {
+        f.push_back("Color" + std::to_string(k) + "container");
+        f.push_back("Colorbutton" + std::to_string(k));
+      }
+      return f;
+    }();
+    for (std::size_t i = 0; i < family.size(); ++i) n.push_back({family[i], i % 2 == 1});
+    n.insert(n.end(), {{"Randomcolor1", true}, {"Randomcolor2", true}, {"Colorselectionmarker"},
+                       {"Hidesecondpalette"}});
+    for (const auto& b : color::targetButtons()) n.push_back({b.name, true});
     for (const auto& g : doll::slotGroups())
       for (auto m : g.members) n.push_back({m});
     for (const auto& p : doll::stackingPairs()) n.push_back({p.marker});

@@ -56,7 +56,28 @@ bool reaches(engine::Stage& stage, engine::Node* target, double x, double y) {
   return false;
 }
 
+bool onStage(engine::Stage& stage, const engine::Node* n) {
+  while (n->parent()) n = n->parent();
+  return n == &stage.root();
+}
+
 }  // namespace
+
+// A node by the name scripts use: a node of the scene, a hidden picker (in no container), or
+// swatch i of a picker as PICKER[i], counted from 1 in colour order.
+engine::Node* ScriptRunner::findNode(const ScriptCommand& c, const std::string& name) {
+  std::string base = name;
+  std::optional<long long> index;
+  if (auto open = name.find('['); open != std::string::npos && name.back() == ']') {
+    base = name.substr(0, open);
+    index = whole(c, name.substr(open + 1, name.size() - open - 2), "swatch number", 1, 1 << 20);
+  }
+  engine::Node* n = host_.stage().root().find(base);
+  if (!n)
+    if (auto* p = host_.app().state().hiddenPicker(base)) n = &p->picker();
+  if (!n || !index) return n;
+  return *index <= static_cast<long long>(n->childCount()) ? n->childAt(*index - 1) : nullptr;
+}
 
 std::string errorLine(const ScriptError& e) {
   return "script:" + std::to_string(e.line) + ": " + printable(e.message);
@@ -276,8 +297,9 @@ std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, eng
 // The point a tap on `name` uses (see reachingPoint), or why there is none.
 std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const std::string& name) {
   engine::Stage& stage = host_.stage();
-  engine::Node* n = stage.root().find(name);
+  engine::Node* n = findNode(c, name);
   if (!n) fail(c, "no node '" + name + "' on the scene");
+  if (!onStage(stage, n)) fail(c, "node '" + name + "' is not on the screen");
   for (engine::Node* p = n; p; p = p->parent())
     if (!p->visible()) fail(c, "node '" + name + "' is not shown");
   engine::Rect r = n->globalPlacement().apply(n->contentBounds());
@@ -309,13 +331,15 @@ void ScriptRunner::touch(const ScriptCommand& c, bool release) {
 
 std::optional<std::int64_t> ScriptRunner::dumpVerb(const ScriptCommand& c) {
   const std::string& name = c.args[0];
-  engine::Node* n = host_.stage().root().find(name);
+  engine::Node* n = findNode(c, name);
   std::ostringstream o;
   o << "{\"node\":" << jsonString(name);
   if (!n) {
     o << ",\"exists\":false}";
   } else {
-    o << ",\"exists\":true,\"visible\":" << (n->visible() ? "true" : "false")
+    // A node in no container (a hidden picker) is never shown.
+    const bool visible = n->visible() && onStage(host_.stage(), n);
+    o << ",\"exists\":true,\"visible\":" << (visible ? "true" : "false")
       << ",\"x\":" << jsonNumber(n->x()) << ",\"y\":" << jsonNumber(n->y())
       << ",\"scaleX\":" << jsonNumber(n->scaleX()) << ",\"scaleY\":" << jsonNumber(n->scaleY())
       << ",\"width\":" << jsonNumber(n->width()) << ",\"height\":" << jsonNumber(n->height())

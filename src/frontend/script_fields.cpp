@@ -63,7 +63,8 @@ const Field kFields[] = {
                                     : std::nullopt);
      }},
     // The colour panel's target code: unset until the panel's pages choose one.
-    {"colorselection", [](AppHost&, const app::AppState&) -> std::string { return "null"; }},
+    {"colorselection",
+     [](AppHost& h, const app::AppState&) { return json(h.app().colorPanel().colorselection()); }},
     {"openedUrls", [](AppHost& h, const app::AppState&) { return json(h.openedUrls()); }},
 };
 

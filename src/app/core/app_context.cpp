@@ -15,3 +15,14 @@ void AppContext::switchToEditor() {
 }
 
 }  // namespace app
+
+namespace app {
+
+bool AppContext::setRandomColor(std::string_view hiddenPicker) {
+  zelwick::utils::QelColorpicker* p = state_.hiddenPicker(hiddenPicker);
+  if (!p) return false;
+  p->SetRandomColor([this] { return services_.random.next(); });
+  return true;
+}
+
+}  // namespace app

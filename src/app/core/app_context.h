@@ -49,6 +49,11 @@ class AppContext {
   void switchToEditor();
   bool editorShown() const { return editorShown_; }
 
+  // SetRandomColor of the hidden picker of that name, drawing from the app's random source:
+  // the picker's handler tints its target before this returns. False when no such picker
+  // exists (before the editor screen has started, or an unknown name).
+  bool setRandomColor(std::string_view hiddenPicker);
+
   // Hooks a click handler to every node of that name whenever one is created.
   void onClick(std::string_view node, engine::HandlerKey key, engine::PointerFn fn) {
     stage_.behaviours().onClick(node, key, std::move(fn));

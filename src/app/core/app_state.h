@@ -2,9 +2,12 @@
 
 #include <memory>
 #include <optional>
+#include <string_view>
+#include <vector>
 
 #include "engine/event_loop.h"
 #include "platform/key_value_store.h"
+#include "zelwick/utils/qel_colorpicker.h"
 
 namespace app {
 
@@ -28,6 +31,17 @@ struct AppState {
   std::unique_ptr<engine::Timer> Resizetimer;
   std::optional<int> areyousure;
   std::optional<int> shownomore1, shownomore2, shownomore3;
+
+  // The 38 hidden random-colour pickers, in creation order (color/HiddenPickers makes them as
+  // the editor's last set-up step). Every random colour goes through one of them:
+  // hiddenPicker("Mouthcolors")->SetRandomColor(draw) tints Mouth2 before it returns.
+  std::vector<std::unique_ptr<zelwick::utils::QelColorpicker>> hiddenPickers;
+  // The hidden picker of that name, or null (also before the editor starts).
+  zelwick::utils::QelColorpicker* hiddenPicker(std::string_view name) const {
+    for (const auto& p : hiddenPickers)
+      if (p->picker().name() == name) return p.get();
+    return nullptr;
+  }
 };
 
 }  // namespace app

@@ -2,8 +2,9 @@
 
 namespace app {
 
-Screens::Screens(AppContext& ctx, ConsentAndAds& consent, Layout& layout)
-    : ctx_(ctx), consent_(consent), layout_(layout) {
+Screens::Screens(AppContext& ctx, ConsentAndAds& consent, Layout& layout,
+                 color::HiddenPickers& hiddenPickers)
+    : ctx_(ctx), consent_(consent), layout_(layout), hiddenPickers_(hiddenPickers) {
   auto& reg = ctx_.behaviours();
   reg.onPage(AppContext::kRootName, 1, [this](engine::Node&) { startScreenSetup(); });
   reg.onPage(AppContext::kRootName, 2, [this](engine::Node&) { editorScreenSetup(); });
@@ -67,6 +68,8 @@ void Screens::editorScreenSetup() {
   s.shownomore1 = 1;
   s.shownomore2 = 1;
   s.shownomore3 = 1;
+  // Last: the pickers behind every random colour.
+  hiddenPickers_.create();
 }
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include "app/core/app_context.h"
 #include "app/consent/consent_and_ads.h"
 #include "app/layout/layout.h"
+#include "color/hidden_pickers.h"
 
 namespace app {
 
@@ -11,7 +12,8 @@ namespace app {
 // Fields it sets in AppState at editor set-up: zoomstate, areyousure, shownomore1 to 3.
 class Screens {
  public:
-  Screens(AppContext& ctx, ConsentAndAds& consent, Layout& layout);
+  Screens(AppContext& ctx, ConsentAndAds& consent, Layout& layout,
+          color::HiddenPickers& hiddenPickers);
 
   void startScreenSetup();
   void editorScreenSetup();
@@ -22,6 +24,7 @@ class Screens {
   AppContext& ctx_;
   ConsentAndAds& consent_;
   Layout& layout_;
+  color::HiddenPickers& hiddenPickers_;
 };
 
 }  // namespace app

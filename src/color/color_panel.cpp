@@ -1,0 +1,154 @@
+#include "color/color_panel.h"
+
+#include <string>
+
+namespace color {
+namespace {
+
+using zelwick::utils::QelColorpicker;
+
+std::string familyName(std::string_view prefix, int k, std::string_view suffix) {
+  return std::string(prefix) + std::to_string(k) + std::string(suffix);
+}
+
+engine::HandlerKey key(const std::string& name) { return engine::HandlerKey(std::string_view(name)); }
+
+struct Placing {
+  int columns;
+  double firstX, firstY, secondX, secondY;
+};
+
+// Family 2 has 35 smaller swatches in rows of 7; the others rows of 5 of the default size.
+Placing placing(int family) {
+  if (family == 2) return {7, -35, 30, 275, 30};
+  return {5, -50, 20, 260, 20};
+}
+
+}  // namespace
+
+ColorPanel::ColorPanel(app::AppContext& ctx) : ctx_(ctx) {
+  auto& reg = ctx_.behaviours();
+  for (int page = 1; page <= 13; ++page)
+    reg.onPage("Panels2color", page, [this, page](engine::Node& n) { runPageSetup(n, page); });
+  ctx_.onClick("Gotoitems", "GotoitemsClick", [this](const engine::PointerEvent&) { GotoitemsClick(); });
+  for (int k = 1; k <= kFamilies; ++k)
+    ctx_.onClick(familyName("Colorbutton", k, ""), key(familyName("Colorbutton", k, "Click")),
+                 [this, k](const engine::PointerEvent&) { ColorbuttonClick(k); });
+  ctx_.onClick("Randomcolor1", "Randomcolor1Click",
+               [this](const engine::PointerEvent&) { RandomcolorClick(false); });
+  ctx_.onClick("Randomcolor2", "Randomcolor2Click",
+               [this](const engine::PointerEvent&) { RandomcolorClick(true); });
+  for (const TargetButton& b : targetButtons())
+    ctx_.onClick(b.name, key(std::string(b.name) + "Click"),
+                 [this, &b](const engine::PointerEvent&) { TargetButtonClick(b); });
+}
+
+void ColorPanel::runPageSetup(engine::Node& panel, int page) {
+  if (page == 1) {
+    firstPageSetup(panel);
+    return;
+  }
+  const PageSetup& s = color::pageSetup(page);
+  // A page with target buttons starts on its first button; the others leave the marker where
+  // it was.
+  std::optional<std::pair<double, double>> at;
+  if (s.markerShown) at = {{kMarkerX, kMarkerY}};
+  select(panel, s.code, at, s.markerShown, s.coverSecondPalette);
+}
+
+void ColorPanel::firstPageSetup(engine::Node& panel) {
+  if (engine::Node* m = panel.find("Colorselectionmarker")) m->setIgnoresTouches(true);
+  showFamily(panel, 1);
+  // Gotoitems, the tabs and the random buttons get their handlers as they are created.
+  if (!first_[0]) buildPickers(panel);
+  select(panel, 2, {{kMarkerX, kMarkerY}}, false, true);
+}
+
+void ColorPanel::buildPickers(engine::Node& panel) {
+  for (int k = 1; k <= kFamilies; ++k) {
+    const Placing at = placing(k);
+    engine::Node* container = panel.find(familyName("Color", k, "container"));
+    for (bool second : {false, true}) {
+      auto p = std::make_unique<QelColorpicker>(
+          at.columns, familyName("Color", k, second ? "part2colors" : "colors"));
+      if (k == 2) p->SetSizesAndMargin(40, 44, 0, 7);
+      p->AddColorsFromScheme(familyName("Color", k, ""));
+      p->AddButtonEventhandlers(
+          {key(familyName("Color", k, second ? "part2color" : "color")),
+           [this, second](const engine::PointerEvent& e) { applySwatch(*e.currentTarget, second); }});
+      if (container) {
+        engine::Node& node = container->addChild(p->takeNode());
+        node.setPosition(second ? at.secondX : at.firstX, second ? at.secondY : at.firstY);
+      }
+      (second ? second_ : first_)[k - 1] = std::move(p);
+    }
+  }
+}
+
+void ColorPanel::showFamily(engine::Node& panel, int family) {
+  openFamily_ = family;
+  for (int k = 1; k <= kFamilies; ++k)
+    if (engine::Node* c = panel.find(familyName("Color", k, "container"))) c->setVisible(k == family);
+  refreshMarks();
+}
+
+void ColorPanel::select(engine::Node& panel, int code,
+                        std::optional<std::pair<double, double>> markerAt,
+                        std::optional<bool> markerShown, bool coverSecond) {
+  if (engine::Node* m = panel.find("Colorselectionmarker")) {
+    if (markerAt) m->setPosition(markerAt->first, markerAt->second);
+    if (markerShown) m->setVisible(*markerShown);
+  }
+  colorselection_ = code;
+  if (engine::Node* cover = panel.find("Hidesecondpalette")) cover->setVisible(coverSecond);
+  refreshMarks();
+}
+
+void ColorPanel::GotoitemsClick() { ctx_.setShown("Panels2color", false); }
+
+void ColorPanel::ColorbuttonClick(int family) {
+  if (engine::Node* p = panel()) showFamily(*p, family);
+}
+
+void ColorPanel::TargetButtonClick(const TargetButton& b) {
+  // The marker's visibility is the page's: a target button only moves it.
+  if (engine::Node* p = panel()) select(*p, b.code, {{b.markerX, b.markerY}}, std::nullopt, b.coverSecondPalette);
+}
+
+void ColorPanel::applySwatch(const engine::Node& swatch, bool second) {
+  const TargetCode* row = targetCode(colorselection_.value_or(1));
+  if (!row) return;
+  const engine::ColorTransform tint = swatch.tint();
+  doll::Doll doll = ctx_.doll();
+  for (std::string_view slot : second ? row->second : row->first) doll.setTint(slot, tint);
+  if (!second) refreshMarks();
+}
+
+void ColorPanel::RandomcolorClick(bool second) {
+  const TargetCode* row = targetCode(colorselection_.value_or(1));
+  if (!row) return;
+  std::string_view picker = second ? row->random2 : row->random1;
+  if (picker.empty()) return;
+  ctx_.setRandomColor(picker);
+  refreshMarks();
+}
+
+void ColorPanel::refreshMarks() {
+  engine::Node* p = panel();
+  if (!p) return;
+  marks_.markTab(*p, p->find(familyName("Colorbutton", openFamily_, "")));
+  const engine::Node* ringed = nullptr;
+  const TargetCode* row = targetCode(colorselection_.value_or(1));
+  const auto& picker = first_[openFamily_ - 1];
+  if (row && !row->first.empty() && picker) {
+    const engine::ColorTransform worn = ctx_.doll().tint(row->first.front());
+    for (const engine::Node* s : picker->buttons())
+      if (s->tint() == worn) {
+        ringed = s;
+        break;
+      }
+  }
+  marks_.ringSwatch(*p, ringed);
+}
+
+}  // namespace color

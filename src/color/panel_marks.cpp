@@ -1,0 +1,74 @@
+#include "color/panel_marks.h"
+
+#include <memory>
+
+#include "engine/picture.h"
+
+namespace color {
+namespace {
+
+constexpr std::uint32_t kMarkPink = 0xFFE2709Au;  // the target marker's colour
+constexpr std::uint32_t kInk = 0xFF5A4870u;       // the art's outline colour
+constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
+
+// Four bars round (w x h), `t` thick, outside the rectangle.
+void addBars(engine::Node& n, double w, double h, double t, std::uint32_t argb, double inset) {
+  const double o = t + inset;
+  const engine::Rect bars[] = {{-o, -o, w + 2 * o, t},
+                               {-o, h + inset, w + 2 * o, t},
+                               {-o, -inset, t, h + 2 * inset},
+                               {w + inset, -inset, t, h + 2 * inset}};
+  for (const auto& r : bars) {
+    auto bar = std::make_unique<engine::Node>();
+    bar->setPicture(std::make_shared<engine::RectPicture>(r, argb));
+    n.addChild(std::move(bar));
+  }
+}
+
+// Bounds of `n` in the coordinates of its ancestor `top`.
+engine::Rect boundsIn(const engine::Node& n, const engine::Node& top) {
+  engine::Rect r = n.contentBounds();
+  for (const engine::Node* p = &n; p && p != &top; p = p->parent()) r = p->placement().apply(r);
+  return r;
+}
+
+}  // namespace
+
+engine::Node& PanelMarks::frame(engine::Node& panel, std::string_view name) {
+  if (engine::Node* f = panel.child(name)) return *f;
+  auto f = std::make_unique<engine::Node>(std::string(name));
+  f->setIgnoresTouches(true);
+  return panel.addChild(std::move(f));
+}
+
+void PanelMarks::shape(engine::Node& f, const engine::Rect& r, double t, std::uint32_t outer,
+                       std::uint32_t inner) {
+  const engine::Rect old = f.contentBounds();
+  f.setPosition(r.x, r.y);
+  f.setVisible(true);
+  // Same size: the bars stay, only the place changes.
+  if (f.childCount() > 0 && old.w == r.w + 2 * (2 * t) && old.h == r.h + 2 * (2 * t)) return;
+  while (f.childCount() > 0) f.removeChild(f.childAt(f.childCount() - 1));
+  addBars(f, r.w, r.h, t, inner, 0);
+  addBars(f, r.w, r.h, t, outer, t);
+}
+
+void PanelMarks::markTab(engine::Node& panel, const engine::Node* tab) {
+  engine::Node& f = frame(panel, kTabMark);
+  if (!tab) {
+    f.setVisible(false);
+    return;
+  }
+  shape(f, boundsIn(*tab, panel), 2, kMarkPink, kWhite);
+}
+
+void PanelMarks::ringSwatch(engine::Node& panel, const engine::Node* swatch) {
+  engine::Node& f = frame(panel, kSwatchRing);
+  if (!swatch) {
+    f.setVisible(false);
+    return;
+  }
+  shape(f, boundsIn(*swatch, panel), 2, kInk, kWhite);
+}
+
+}  // namespace color

@@ -1,0 +1,120 @@
+#include "zelwick/utils/qel_colorpicker.h"
+
+#include <algorithm>
+
+namespace zelwick::utils {
+
+QelColorpicker::Schemes& QelColorpicker::_colorSchemes() {
+  static Schemes schemes;
+  return schemes;
+}
+
+QelColorpicker::QelColorpicker(int columns, std::string nodeName)
+    : _numberOfCols(columns),
+      ownedNode_(std::make_unique<engine::Node>(std::move(nodeName))),
+      node_(ownedNode_.get()) {
+  CreateDefaultSchemes();
+}
+
+void QelColorpicker::AddColorScheme(std::string_view name, std::vector<ColorValue> colors) {
+  auto it = _colorSchemes().find(name);
+  if (it != _colorSchemes().end())
+    it->second = std::move(colors);
+  else
+    _colorSchemes().emplace(std::string(name), std::move(colors));
+}
+
+void QelColorpicker::AddStandardColors() { AddColorsFromScheme("Standard"); }
+void QelColorpicker::AddSkintones() { AddColorsFromScheme("Skintones"); }
+void QelColorpicker::AddStandardColorsAndSkintones() {
+  AddStandardColors();
+  AddSkintones();
+}
+
+void QelColorpicker::SetSizesAndMargin(int width, int height, int margin, int columns) {
+  _buttonWidth = width;
+  _buttonHeight = height;
+  _margin = margin;
+  _numberOfCols = columns;
+  UpdateButtons();
+}
+
+void QelColorpicker::AddColorsFromScheme(std::string_view scheme) {
+  auto it = _colorSchemes().find(scheme);
+  if (it != _colorSchemes().end())
+    for (ColorValue c : it->second) AddColor(c);
+  UpdateButtons();
+}
+
+void QelColorpicker::ClearAndSetColorScheme(std::string_view scheme) {
+  ClearColors();
+  AddColorsFromScheme(scheme);
+}
+
+void QelColorpicker::AddColor(ColorValue color) { _colors.push_back(color); }
+
+void QelColorpicker::ClearColors() {
+  _buttons.clear();
+  _colors.clear();
+}
+
+void QelColorpicker::AddButtonEventhandlers(const ClickHandler& handler) {
+  for (engine::Node* b : _buttons) Common::AddButtonClickEventhandler(*b, handler);
+  _currentButtonEventhandler = handler;
+}
+
+void QelColorpicker::RemoveEventhandlers(const ClickHandler& handler) {
+  for (engine::Node* b : _buttons) Common::RemoveButtonClickEventhandler(*b, handler);
+}
+
+void QelColorpicker::UpdateButtons() {
+  _buttons.clear();
+  ClearPickerNode();
+  if (!swatchPicture_ || swatchPicture_->bounds().w != _buttonWidth ||
+      swatchPicture_->bounds().h != _buttonHeight)
+    swatchPicture_ = std::make_shared<engine::RectPicture>(
+        engine::Rect{0, 0, static_cast<double>(_buttonWidth), static_cast<double>(_buttonHeight)},
+        0xFFFFFFFFu);
+  _buttons.reserve(_colors.size());
+  for (ColorValue c : _colors) {
+    auto swatch = std::make_unique<engine::Node>();
+    swatch->setButton(true);
+    swatch->setPicture(swatchPicture_);
+    swatch->setTint(Common::GetColorTransform(c));
+    if (_currentButtonEventhandler)
+      Common::AddButtonClickEventhandler(*swatch, *_currentButtonEventhandler);
+    _buttons.push_back(swatch.get());
+    // Owned by the node from here on; UpdatePickerNode places it.
+    pending_.push_back(std::move(swatch));
+  }
+  UpdatePickerNode();
+}
+
+void QelColorpicker::SetRandomColor(const std::function<double()>& draw) {
+  if (_buttons.empty()) return;
+  auto i = static_cast<std::size_t>(draw() * static_cast<double>(_buttons.size()));
+  i = std::min(i, _buttons.size() - 1);  // a draw just below 1 times n may round up to n
+  Common::dispatchClickEventFrom(*_buttons[i]);
+}
+
+// Every old swatch goes: one left underneath would still take taps and run its old handler.
+void QelColorpicker::ClearPickerNode() {
+  for (std::size_t i = node_->childCount(); i-- > 0;) node_->removeChild(node_->childAt(i));
+}
+
+void QelColorpicker::UpdatePickerNode() {
+  const int columns = std::max(_numberOfCols, 1);
+  int column = 1, row = 1;
+  for (auto& swatch : pending_) {
+    swatch->setPosition(static_cast<double>((_margin + _buttonWidth) * column),
+                        static_cast<double>((_margin + _buttonHeight) * row));
+    node_->addChild(std::move(swatch));
+    if (++column > columns) {
+      ++row;
+      column = 1;
+    }
+  }
+  pending_.clear();
+}
+
+}  // namespace zelwick::utils
