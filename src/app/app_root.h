@@ -6,6 +6,7 @@
 #include "app/consent/consent_and_ads.h"
 #include "app/layout/layout.h"
 #include "app/screens/screens.h"
+#include "items/item_selection.h"
 
 namespace app {
 
@@ -31,6 +32,7 @@ class AppRoot {
   ConsentAndAds consent_;
   Layout layout_;
   Screens screens_;
+  items::ItemSelection items_;
 };
 
 }  // namespace app

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "doll/slot_groups.h"
+#include "items/item_nodes.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ std::span<const NodeNeed> requiredNodes() {
     for (const auto& g : doll::slotGroups())
       for (auto m : g.members) n.push_back({m});
     for (const auto& p : doll::stackingPairs()) n.push_back({p.marker});
+    for (const auto& i : items::itemNodes()) n.push_back({i.name, i.button, i.minPages});
     return n;
   }();
   return needs;
