@@ -1,6 +1,7 @@
 #include "items/worn_marks.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <memory>
 
@@ -18,19 +19,29 @@ engine::HandlerKey refreshKey(const WornMarks* m) {
   return k;
 }
 
-// A frame just inside `r`: four bars, so that the picture under it stays visible.
+// A frame just inside `r` with rounded corners like the tiles': four bars and, at each
+// corner, small squares along the arc, so that the picture under it stays visible.
 std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r) {
   auto mark = std::make_unique<engine::Node>(std::move(name));
   mark->setIgnoresTouches(true);
-  const double t = std::max(3.0, 0.07 * std::min(r.w, r.h));
-  const engine::Rect bars[] = {{r.x, r.y, r.w, t},
-                               {r.x, r.bottom() - t, r.w, t},
-                               {r.x, r.y + t, t, r.h - 2 * t},
-                               {r.right() - t, r.y + t, t, r.h - 2 * t}};
-  for (const engine::Rect& b : bars) {
-    auto bar = std::make_unique<engine::Node>();
-    bar->setPicture(std::make_shared<engine::RectPicture>(b, kMarkArgb));
-    mark->addChild(std::move(bar));
+  const double side = std::min(r.w, r.h);
+  const double t = std::max(3.0, 0.07 * side), radius = 0.18 * side;
+  std::vector<engine::Rect> parts = {{r.x + radius, r.y, r.w - 2 * radius, t},
+                                     {r.x + radius, r.bottom() - t, r.w - 2 * radius, t},
+                                     {r.x, r.y + radius, t, r.h - 2 * radius},
+                                     {r.right() - t, r.y + radius, t, r.h - 2 * radius}};
+  for (double deg : {20.0, 45.0, 70.0}) {
+    const double a = deg * 3.14159265358979 / 180;
+    const double in = radius - radius * std::cos(a), down = radius - radius * std::sin(a);
+    parts.push_back({r.x + in, r.y + down, t, t});
+    parts.push_back({r.right() - in - t, r.y + down, t, t});
+    parts.push_back({r.x + in, r.bottom() - down - t, t, t});
+    parts.push_back({r.right() - in - t, r.bottom() - down - t, t, t});
+  }
+  for (const engine::Rect& p : parts) {
+    auto part = std::make_unique<engine::Node>();
+    part->setPicture(std::make_shared<engine::RectPicture>(p, kMarkArgb));
+    mark->addChild(std::move(part));
   }
   return mark;
 }
