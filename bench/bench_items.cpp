@@ -55,6 +55,7 @@ class App {
   const engine::Bitmap& frame() { return host_->frame(); }
   render::RasterCache& cache() { return host_->renderer().cache(); }
   bool shows(const char* node) { return host_->stage().root().find(node) != nullptr; }
+  std::int64_t redrawn() { return host_->renderer().lastRedrawnPixels(); }
   int variant(const char* slot) { return host_->app().context().doll().currentVariant(slot); }
 
  private:
@@ -80,6 +81,7 @@ void BM_TapItemToFrame(benchmark::State& state) {
     a.tap(tiles[i++ & 1]);
     benchmark::DoNotOptimize(a.frame().pixels.data());
   }
+  state.counters["pixels_redrawn"] = static_cast<double>(a.redrawn());
 }
 BENCHMARK(BM_TapItemToFrame)->Unit(benchmark::kMillisecond);
 
@@ -95,6 +97,7 @@ void BM_PageChange(benchmark::State& state) {
     a.tap(tabs[i++ & 1]);
     benchmark::DoNotOptimize(a.frame().pixels.data());
   }
+  state.counters["pixels_redrawn"] = static_cast<double>(a.redrawn());
 }
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
 

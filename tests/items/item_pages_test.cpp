@@ -265,7 +265,8 @@ const Case kNavigation[] = {
     {"background", BACKGROUND "", "BackgroundPage:present Panels2color=13"},
     {"background_back", BACKGROUND "tap Category5button2", "EffectPage:present Panels2color=12"},
     // A flipper starts again at sub-page 1 when its category is entered again.
-    {"flipper_restarts", BODY "tab 2; tab 1", "Category1Flipper=1 FacePage:present Panels2color=1"},
+    {"flipper_restarts", BODY "tap Bodyextra4button3; tab 2; tab 1",
+     "Category1Flipper=1 FacePage:present Panels2color=1 Nosebutton1:marked Mouthbutton1:marked"},
     // The tab of the page shown keeps the flipper's sub-page.
     {"same_tab_keeps_subpage", EYES "tab 1", "Category1Flipper=2 EyesPage:present Panels2color=2"},
     // Page 6 has no item page: the colour panel keeps its page.
