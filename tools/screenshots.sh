@@ -1,8 +1,8 @@
 #!/bin/sh
 # Renders the README's pictures headless: the start screen, the consent menu and the editor
 # with the initial doll, in the three layouts; the editor with the built-in service's banner,
-# after a yes in its consent menu and a close of its full-screen ad; then the colour panel over
-# a tinted doll.
+# after a yes in its consent menu and a close of its full-screen ad; the colour panel over
+# a tinted doll; and an item page of each category with the worn items marked.
 set -eu
 BIN="${1:-build/dollmaker}"
 OUT="${2:-docs/screenshots}"
@@ -82,4 +82,19 @@ for size in 540x960 800x1000 1280x800; do
     echo "colour panel at $size not rendered: $(tail -n 1 "$work/err.txt")"
   fi
 done
+
+# name, then the taps that dress the doll on that category's page (';' between them).
+shot() {
+  name="$1"
+  printf 'ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n' > "$work/items.txt"
+  echo "$2" | tr ';' '\n' | sed 's/^ *//; s/^/tap /' >> "$work/items.txt"
+  printf 'capture %s\n' "$OUT/items-$name.png" >> "$work/items.txt"
+  "$BIN" --headless --size 540x960 --data-dir "$work/data-items-$name" --script "$work/items.txt" \
+    > /dev/null 2> "$work/err" || { cat "$work/err"; exit 1; }
+}
+shot face "Nosebutton4; Mouthbutton2; Extrabutton5"
+shot hair "Panelsbutton2; Hairfrontbutton3; Category2button1; Hairbackbutton4"
+shot clothing "Panelsbutton3; Torsobutton4; Category3button1; Category3button3; Coatbutton2"
+shot bonus "Panelsbutton4; Bonusitembutton3; Bonusitem3button1"
+shot background "Panelsbutton5; Category5button1; Backgroundbutton2; Background3button2"
 echo "screenshots in $OUT"

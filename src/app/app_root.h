@@ -8,6 +8,7 @@
 #include "app/screens/screens.h"
 #include "color/color_panel.h"
 #include "color/hidden_pickers.h"
+#include "items/item_selection.h"
 
 namespace app {
 
@@ -36,6 +37,7 @@ class AppRoot {
   color::HiddenPickers hiddenPickers_;
   Screens screens_;
   color::ColorPanel colorPanel_;
+  items::ItemSelection items_;
 };
 
 }  // namespace app

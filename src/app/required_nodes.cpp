@@ -5,6 +5,7 @@
 
 #include "color/target_codes.h"
 #include "doll/slot_groups.h"
+#include "items/item_nodes.h"
 
 namespace app {
 
@@ -44,6 +45,7 @@ std::span<const NodeNeed> requiredNodes() {
     for (const auto& g : doll::slotGroups())
       for (auto m : g.members) n.push_back({m});
     for (const auto& p : doll::stackingPairs()) n.push_back({p.marker});
+    for (const auto& i : items::itemNodes()) n.push_back({i.name, i.button, i.minPages});
     return n;
   }();
   return needs;

@@ -105,6 +105,25 @@ void Node::setTint(const ColorTransform& t) {
   tint_ = t;
   changed();
 }
+void Node::setPointerLook(PointerLook look) {
+  if (look == look_) return;
+  look_ = look;
+  changed();
+}
+
+ColorTransform Node::drawnTint() const {
+  // Darker, not smaller: the layout reads the sizes of buttons. Alpha stays, so the hit test
+  // and the outline agree with the normal look.
+  static constexpr ColorTransform kPressed{0.72, 0.72, 0.72, 1, 0, 0, 0, 0};
+  static constexpr ColorTransform kHover{0.9, 0.9, 0.9, 1, 0, 0, 0, 0};
+  switch (look_) {
+    case PointerLook::Pressed: return tint_.then(kPressed);
+    case PointerLook::Hover: return tint_.then(kHover);
+    case PointerLook::Normal: break;
+  }
+  return tint_;
+}
+
 void Node::setPicture(std::shared_ptr<const Picture> p) {
   picture_ = std::move(p);
   changed();

@@ -76,6 +76,14 @@ class Node {
   const ColorTransform& tint() const { return tint_; }
   void setTint(const ColorTransform& t);
 
+  // How a button looks under the pointer: drawing only, never its size or its tint. The
+  // stage sets it from pointer input; the renderer draws the node with drawnTint().
+  enum class PointerLook : std::uint8_t { Normal, Hover, Pressed };
+  PointerLook pointerLook() const { return look_; }
+  void setPointerLook(PointerLook look);
+  // The tint, darkened while pressed and a little while the pointer hovers.
+  ColorTransform drawnTint() const;
+
   const std::shared_ptr<const Picture>& picture() const { return picture_; }
   void setPicture(std::shared_ptr<const Picture> p);
 
@@ -152,6 +160,7 @@ class Node {
   bool visible_ = true;
   bool ignoreTouches_ = false;
   bool button_ = false;
+  PointerLook look_ = PointerLook::Normal;
 };
 
 }  // namespace engine

@@ -24,6 +24,7 @@ Stage::~Stage() {
   flushRetired();
   root_.reset();
   pressed_ = nullptr;
+  hovered_ = nullptr;
 }
 
 void Stage::resize(int w, int h) {
@@ -88,8 +89,11 @@ Node* Stage::buttonAt(double x, double y) {
 
 void Stage::pointerDown(double x, double y) {
   loop_.dispatch([&] {
+    if (pressed_) pressed_->setPointerLook(Node::PointerLook::Normal);
     pressed_ = buttonAt(x, y);
-    if (pressed_) pressed_->press(pressed_->eventAt(x, y));
+    if (!pressed_) return;
+    pressed_->setPointerLook(Node::PointerLook::Pressed);
+    pressed_->press(pressed_->eventAt(x, y));
   });
 }
 
@@ -97,8 +101,38 @@ void Stage::pointerUp(double x, double y) {
   loop_.dispatch([&] {
     Node* pressed = pressed_;
     pressed_ = nullptr;
-    if (pressed && buttonAt(x, y) == pressed) pressed->click(pressed->eventAt(x, y));
+    if (!pressed) return;
+    // Its look first: the click may drop it (forget() then clears the pointers).
+    Node* over = buttonAt(x, y);
+    pressed->setPointerLook(pressed == hovered_ && over == pressed ? Node::PointerLook::Hover
+                                                                  : Node::PointerLook::Normal);
+    if (over == pressed) pressed->click(pressed->eventAt(x, y));
   });
+}
+
+void Stage::pointerMove(double x, double y) {
+  Node* over = buttonAt(x, y);
+  if (pressed_) {
+    // While held, only the pressed button changes: pressed over it, normal off it.
+    if (hovered_ && hovered_ != pressed_) hovered_->setPointerLook(Node::PointerLook::Normal);
+    pressed_->setPointerLook(over == pressed_ ? Node::PointerLook::Pressed
+                                              : Node::PointerLook::Normal);
+    hovered_ = over == pressed_ ? over : nullptr;
+    return;
+  }
+  setHovered(over);
+}
+
+void Stage::pointerCancel() {
+  if (pressed_) pressed_->setPointerLook(Node::PointerLook::Normal);
+  pressed_ = nullptr;
+}
+
+void Stage::setHovered(Node* button) {
+  if (button == hovered_) return;
+  if (hovered_) hovered_->setPointerLook(Node::PointerLook::Normal);
+  hovered_ = button;
+  if (hovered_) hovered_->setPointerLook(Node::PointerLook::Hover);
 }
 
 void Stage::retire(std::unique_ptr<Node> node) {
@@ -122,6 +156,7 @@ void Stage::flushRetired() {
 
 void Stage::forget(const Node* node) {
   if (pressed_ == node) pressed_ = nullptr;
+  if (hovered_ == node) hovered_ = nullptr;
 }
 
 }  // namespace engine

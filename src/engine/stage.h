@@ -56,9 +56,13 @@ class Stage {
   void setHitTester(HitTester* tester) { hitTester_ = tester; }
   Node* pick(double x, double y);        // topmost picture node at the point, or null
   Node* buttonAt(double x, double y);    // the button that a touch there reaches, or null
+  // The pressed button looks pressed while the pointer is down over it; with a mouse, the
+  // button under the pointer looks hovered. Looks are drawing only.
   void pointerDown(double x, double y);  // press on the button under the point
   void pointerUp(double x, double y);    // click when released over the pressed button
-  void pointerCancel() { pressed_ = nullptr; }
+  // A mouse moved (touch screens have no hover). Runs no handlers, so it is no event.
+  void pointerMove(double x, double y);
+  void pointerCancel();
 
   // Destroyed at the end of the current event.
   void retire(std::unique_ptr<Node> node);
@@ -82,7 +86,9 @@ class Stage {
   HandlerList<> resizeListeners_;
   BoundsHitTester boundsTester_;
   HitTester* hitTester_ = &boundsTester_;
+  void setHovered(Node* button);
   Node* pressed_ = nullptr;
+  Node* hovered_ = nullptr;
   bool changed_ = true;
   std::vector<std::unique_ptr<Node>> retired_;
 };

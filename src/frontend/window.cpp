@@ -83,6 +83,12 @@ class Window {
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
           syncSize();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
+        // Nothing is hovered once the mouse has left the window.
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerMove(-1, -1);
+        break;
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID)
+          stage.pointerMove(e.motion.x * pointScale(), e.motion.y * pointScale());
         break;
       case SDL_MOUSEBUTTONDOWN:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)

@@ -66,7 +66,8 @@ class ListBuilder {
             const engine::ColorTransform& parentT) {
     if (!node.visible()) return;
     const engine::Placement g = node.placement().then(parentG);
-    const engine::ColorTransform t = node.tint().then(parentT);
+    // The pointer look (pressed, hovered) is part of how a node is drawn.
+    const engine::ColorTransform t = node.drawnTint().then(parentT);
     if (const auto& pic = node.picture()) add(pic, g, t);
     for (std::size_t i = 0; i < node.childCount(); ++i) walk(*node.childAt(i), g, t);
   }

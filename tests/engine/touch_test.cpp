@@ -157,3 +157,53 @@ TEST_F(Touch, TheTesterFollowsTheRootsOwnPlacement) {
   // Asked about a subtree, the tester still places it in stage pixels.
   EXPECT_EQ(tester.pick(node("group"), 1215, 15), &node("leaf"));
 }
+
+// The pressed and hovered looks: drawing only, following the pointer.
+TEST_F(Touch, PointerLooksFollowThePointer) {
+  using Look = Node::PointerLook;
+  Node& under = node("under");
+  const engine::Rect sizeBefore = under.bounds();
+  stage.pointerDown(10, 10);
+  EXPECT_EQ(under.pointerLook(), Look::Pressed);
+  EXPECT_LT(under.drawnTint().redMultiplier, 1);
+  EXPECT_TRUE(under.tint().isIdentity());  // the tint the app set is untouched
+  EXPECT_EQ(under.bounds().w, sizeBefore.w);
+  stage.pointerMove(300, 300);  // dragged off: normal until it comes back
+  EXPECT_EQ(under.pointerLook(), Look::Normal);
+  stage.pointerMove(20, 20);
+  EXPECT_EQ(under.pointerLook(), Look::Pressed);
+  stage.pointerUp(20, 20);
+  // With a mouse the released button is still under the pointer.
+  EXPECT_EQ(under.pointerLook(), Look::Hover);
+  stage.pointerMove(205, 5);
+  EXPECT_EQ(under.pointerLook(), Look::Normal);
+  EXPECT_EQ(node("group").pointerLook(), Look::Hover);
+  EXPECT_TRUE(node("group").drawnTint() != node("group").tint());
+  stage.pointerMove(-1, -1);
+  EXPECT_EQ(node("group").pointerLook(), Look::Normal);
+  EXPECT_EQ(node("group").drawnTint(), node("group").tint());
+}
+
+TEST_F(Touch, ATouchWithoutHoverEndsNormalAndADroppedButtonIsForgotten) {
+  using Look = Node::PointerLook;
+  stage.pointerDown(10, 10);
+  stage.pointerUp(10, 10);
+  EXPECT_EQ(node("under").pointerLook(), Look::Normal);
+  // Released elsewhere: no click, normal look.
+  stage.pointerDown(10, 10);
+  stage.pointerUp(400, 400);
+  EXPECT_EQ(node("under").pointerLook(), Look::Normal);
+  // A hovered and a pressed button dropped by a click: the stage forgets both.
+  Node& inner = node("inner");
+  inner.addClickHandler("drop", [&] { node("group").removeChild(&inner); });
+  stage.pointerMove(262, 2);
+  stage.pointerDown(262, 2);
+  stage.pointerUp(262, 2);
+  loop.runDue();
+  EXPECT_EQ(stage.root().find("inner"), nullptr);
+  stage.pointerMove(10, 10);
+  stage.pointerDown(10, 10);
+  EXPECT_EQ(node("under").pointerLook(), Look::Pressed);
+  stage.pointerCancel();
+  EXPECT_EQ(node("under").pointerLook(), Look::Normal);
+}

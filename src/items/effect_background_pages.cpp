@@ -1,0 +1,28 @@
+#include "items/effect_background_pages.h"
+
+namespace items {
+
+EffectBackgroundPages::EffectBackgroundPages(PageKit& kit) : kit_(kit) {
+  kit_.page("EffectPage", 12);
+  kit_.toggleTiles("EffectPage", "Effectbutton", 6, "Effect");
+  kit_.button("Cat5random1", [this] { kit_.doll().randomPick("Effect", 11, kit_.random()); });
+  kit_.button("Blankbackgroundbutton", [this] { blankBackgroundToggle(); });
+
+  kit_.page("BackgroundPage", 13);
+  kit_.setTiles("BackgroundPage", "Backgroundbutton", 3, "Background2");
+  kit_.setTiles("BackgroundPage", "Background2button", 3, "Background3");
+  kit_.toggleTiles("BackgroundPage", "Background3button", 3, "Background4");
+  kit_.button("Cat5random2", [this] { kit_.doll().randomPick("Background2", 4, kit_.random()); });
+  kit_.button("Cat5random3", [this] { kit_.doll().randomPick("Background3", 6, kit_.random()); });
+  kit_.button("Cat5random4", [this] { kit_.doll().randomPick("Background4", 6, kit_.random()); });
+}
+
+void EffectBackgroundPages::blankBackgroundToggle() {
+  doll::Doll d = kit_.doll();
+  const bool blankNow = d.isShown("Background3");
+  d.setShown("Background2", true);
+  d.setShown("Background2part2", true);
+  for (auto layer : {"Background3", "Background3part2", "Background4"}) d.setShown(layer, !blankNow);
+}
+
+}  // namespace items

@@ -1,0 +1,76 @@
+#include "items/face_eyes_body_pages.h"
+
+namespace items {
+
+FaceEyesBodyPages::FaceEyesBodyPages(PageKit& kit) : kit_(kit) {
+  facePage();
+  eyesPage();
+  bodyPage();
+}
+
+void FaceEyesBodyPages::facePage() {
+  constexpr std::string_view page = "FacePage";
+  kit_.page(page, 1);
+  kit_.setTiles(page, "Nosebutton", 5, "Nose");
+  kit_.setTiles(page, "Mouthbutton", 10, "Mouth1");
+  // The eleventh mouth button shows or hides the mouth's colour layer, nothing else.
+  kit_.button("Mouthbutton11", [this] {
+    doll::Doll d = kit_.doll();
+    d.setShown("Mouth2", !d.isShown("Mouth2"));
+  });
+  // Each extra flips its own slot between its first and second look.
+  kit_.family("Extrabutton", 7, [this](int k) {
+    const std::string extra = "Extra" + std::to_string(k);
+    doll::Doll d = kit_.doll();
+    d.setVariant(extra, d.currentVariant(extra) == 1 ? 2 : 1);
+  });
+  for (int k = 1; k <= 7; ++k)
+    kit_.markWhile(page, "Extrabutton" + std::to_string(k), kit_.shows("Extra" + std::to_string(k), 2));
+  kit_.button("Cat1random1", [this] { kit_.doll().randomPick("Nose", 6, kit_.random()); });
+  kit_.button("Cat1random2", [this] { kit_.doll().randomPick("Mouth1", 11, kit_.random()); });
+  kit_.button("Cat1random3", [this] {
+    doll::Doll d = kit_.doll();
+    for (int k = 1; k <= 7; ++k) d.randomPick("Extra" + std::to_string(k), 3, kit_.random());
+  });
+}
+
+void FaceEyesBodyPages::eyesPage() {
+  constexpr std::string_view page = "EyesPage";
+  kit_.page(page, 2);
+  // Eyes 9 and 10 cover the brows.
+  kit_.setTiles(page, "Eyebutton", 10, "Eye1",
+                [this](int k) { kit_.doll().setShown("Eyebrow", k <= 8); });
+  kit_.family("Eyebrowbutton", 10, [this](int k) {
+    doll::Doll d = kit_.doll();
+    d.applyEyebrowRule();
+    d.setVariant("Eyebrow", k);
+  });
+  for (int k = 1; k <= 10; ++k)
+    kit_.markWhile(page, "Eyebrowbutton" + std::to_string(k), kit_.shows("Eyebrow", k));
+  kit_.button("Cat11random1", [this] {
+    doll::Doll d = kit_.doll();
+    d.applyEyebrowRule();
+    d.randomPick("Eyebrow", 11, kit_.random());
+  });
+  kit_.button("Cat11random2", [this] {
+    doll::Doll d = kit_.doll();
+    const int k = d.randomPick("Eye1", 11, kit_.random());
+    d.setShown("Eyebrow", k <= 8);
+  });
+}
+
+void FaceEyesBodyPages::bodyPage() {
+  constexpr std::string_view page = "BodyPage";
+  kit_.page(page, 3);
+  kit_.toggleTiles(page, "Bodyextrabutton", 5, "Bodyextra1");
+  kit_.toggleTiles(page, "Bodyextra2button", 5, "Bodyextra2");
+  kit_.toggleTiles(page, "Bodyextra3button", 5, "Bodyextra3");
+  // The skin buttons carry the family name of a fourth body extra.
+  kit_.setTiles(page, "Bodyextra4button", 7, "Skincolor");
+  kit_.button("Cat111random1", [this] { kit_.doll().randomPick("Bodyextra1", 7, kit_.random()); });
+  kit_.button("Cat111random2", [this] { kit_.doll().randomPick("Bodyextra2", 7, kit_.random()); });
+  kit_.button("Cat111random3", [this] { kit_.doll().randomPick("Bodyextra3", 7, kit_.random()); });
+  kit_.button("Cat111random4", [this] { kit_.doll().randomPick("Skincolor", 8, kit_.random()); });
+}
+
+}  // namespace items

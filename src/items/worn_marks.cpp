@@ -1,0 +1,91 @@
+#include "items/worn_marks.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+
+#include "engine/picture.h"
+
+namespace items {
+namespace {
+
+constexpr std::uint32_t kMarkArgb = 0xFF7A45D6;  // a violet the pastel tiles never use
+
+// One key per unit, so that two apps may share a loop.
+engine::HandlerKey refreshKey(const WornMarks* m) {
+  engine::HandlerKey k("items.WornMarks.refresh");
+  k.value ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(m));
+  return k;
+}
+
+// A frame just inside `r` with rounded corners like the tiles': four bars and, at each
+// corner, small squares along the arc, so that the picture under it stays visible.
+std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r) {
+  auto mark = std::make_unique<engine::Node>(std::move(name));
+  mark->setIgnoresTouches(true);
+  const double side = std::min(r.w, r.h);
+  const double t = std::max(3.0, 0.07 * side), radius = 0.18 * side;
+  std::vector<engine::Rect> parts = {{r.x + radius, r.y, r.w - 2 * radius, t},
+                                     {r.x + radius, r.bottom() - t, r.w - 2 * radius, t},
+                                     {r.x, r.y + radius, t, r.h - 2 * radius},
+                                     {r.right() - t, r.y + radius, t, r.h - 2 * radius}};
+  for (double deg : {20.0, 45.0, 70.0}) {
+    const double a = deg * 3.14159265358979 / 180;
+    const double in = radius - radius * std::cos(a), down = radius - radius * std::sin(a);
+    parts.push_back({r.x + in, r.y + down, t, t});
+    parts.push_back({r.right() - in - t, r.y + down, t, t});
+    parts.push_back({r.x + in, r.bottom() - down - t, t, t});
+    parts.push_back({r.right() - in - t, r.bottom() - down - t, t, t});
+  }
+  for (const engine::Rect& p : parts) {
+    auto part = std::make_unique<engine::Node>();
+    part->setPicture(std::make_shared<engine::RectPicture>(p, kMarkArgb));
+    mark->addChild(std::move(part));
+  }
+  return mark;
+}
+
+}  // namespace
+
+WornMarks::WornMarks(app::AppContext& ctx) : ctx_(ctx) {
+  ctx_.stage().loop().endOfEvent().add(refreshKey(this), [this] { refresh(); });
+}
+
+WornMarks::~WornMarks() { ctx_.stage().loop().endOfEvent().remove(refreshKey(this)); }
+
+void WornMarks::tile(std::string_view page, std::string button, std::function<bool()> worn) {
+  auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.name == page; });
+  if (it == pages_.end()) it = pages_.insert(pages_.end(), Page{std::string(page), {}});
+  it->tiles.push_back({std::move(button), std::move(worn)});
+}
+
+void WornMarks::refresh() {
+  if (!ctx_.editorShown()) return;
+  engine::Node* panels2 = ctx_.child("Panels2");
+  if (!panels2) return;
+  const int category = panels2->page();
+  for (auto [bar, prefix] : {std::pair{"Panels1", "Panelsbutton"},
+                             std::pair{"Panels1landscape", "Panelsbuttonlandscape"}})
+    if (engine::Node* tabs = ctx_.child(bar))
+      for (int k = 1; k <= 6; ++k) mark(tabs->find(prefix + std::to_string(k)), k == category);
+  // Only the pages in view exist; each is looked up under the item page host, which is small.
+  for (const Page& p : pages_) {
+    engine::Node* page = panels2->find(p.name);
+    if (!page) continue;
+    for (const Tile& t : p.tiles) mark(page->find(t.button), t.worn());
+  }
+}
+
+void WornMarks::mark(engine::Node* button, bool on) {
+  if (!button) return;
+  const std::string name = markName(button->name());
+  engine::Node* m = button->child(name);
+  if (!m) {
+    if (!on) return;
+    m = &button->addChild(frameInside(name, button->contentBounds()));
+  }
+  if (m->visible() != on) m->setVisible(on);
+}
+
+}  // namespace items
