@@ -3,7 +3,8 @@
 namespace app {
 
 AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services)
-    : ctx_(stage, services), consent_(ctx_), layout_(ctx_), screens_(ctx_, consent_, layout_) {
+    : ctx_(stage, services), consent_(ctx_), layout_(ctx_), screens_(ctx_, consent_, layout_),
+      savePicture_(ctx_) {
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

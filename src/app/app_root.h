@@ -6,6 +6,7 @@
 #include "app/consent/consent_and_ads.h"
 #include "app/layout/layout.h"
 #include "app/screens/screens.h"
+#include "export/save_picture.h"
 
 namespace app {
 
@@ -25,12 +26,14 @@ class AppRoot {
   AppContext& context() { return ctx_; }
   const AppState& state() const { return ctx_.state(); }
   ConsentAndAds& consent() { return consent_; }
+  SavePicture& savePicture() { return savePicture_; }
 
  private:
   AppContext ctx_;
   ConsentAndAds consent_;
   Layout layout_;
   Screens screens_;
+  SavePicture savePicture_;
 };
 
 }  // namespace app

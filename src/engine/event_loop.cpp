@@ -18,6 +18,31 @@ EventLoop::Due EventLoop::schedule(std::int64_t when, Item item) {
   return d;
 }
 
+void EventLoop::postFromAnyThread(std::function<void()> fn) {
+  if (!fn) return;
+  std::function<void()> wake;
+  {
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    inbox_.push_back(std::move(fn));
+    wake = wakeUp_;
+  }
+  if (wake) wake();
+}
+
+void EventLoop::setWakeUp(std::function<void()> fn) {
+  std::lock_guard<std::mutex> lock(inboxMutex_);
+  wakeUp_ = std::move(fn);
+}
+
+void EventLoop::takeInbox() {
+  std::vector<std::function<void()>> arrived;
+  {
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    arrived.swap(inbox_);
+  }
+  for (auto& fn : arrived) schedule(nowMs(), Item{std::move(fn), nullptr});
+}
+
 void EventLoop::dispatch(const std::function<void()>& fn) {
   ++depth_;
   try {
@@ -51,6 +76,7 @@ void EventLoop::runEntry(std::map<Due, Item>::iterator it) {
 void EventLoop::runDue() {
   // Only what was queued before this call: an event that re-posts itself for "now" (or a tick
   // late by several intervals) waits for the next call instead of spinning here.
+  takeInbox();
   const std::int64_t now = nowMs();
   const std::uint64_t firstNew = seq_;
   for (;;) {
@@ -66,6 +92,7 @@ void EventLoop::advanceBy(std::int64_t ms) {
   if (!virt) throw std::logic_error("EventLoop::advanceBy needs a VirtualClock");
   if (ms < 0) throw std::invalid_argument("EventLoop::advanceBy: negative duration");
   const std::int64_t target = virt->nowMs() + ms;
+  takeInbox();
   while (!queue_.empty()) {
     std::int64_t when = queue_.begin()->first.when;
     if (when > target) break;
@@ -77,6 +104,10 @@ void EventLoop::advanceBy(std::int64_t ms) {
 }
 
 std::optional<std::int64_t> EventLoop::nextDueMs() const {
+  {
+    std::lock_guard<std::mutex> lock(inboxMutex_);
+    if (!inbox_.empty()) return nowMs();
+  }
   if (queue_.empty()) return std::nullopt;
   return queue_.begin()->first.when;
 }

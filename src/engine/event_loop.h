@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/handler_list.h"
@@ -29,6 +31,13 @@ class EventLoop {
   void post(std::function<void()> fn) { postAt(nowMs(), std::move(fn)); }
   // Queues fn to run once the clock reaches whenMs.
   void postAt(std::int64_t whenMs, std::function<void()> fn);
+
+  // The one call other threads may make: queues fn to run on the loop's thread as its own
+  // event, at the loop's time when it is next run, then calls the wake-up so a loop asleep
+  // until its next tick looks again.
+  void postFromAnyThread(std::function<void()> fn);
+  // Called by postFromAnyThread on the posting thread (the window wakes its wait with it).
+  void setWakeUp(std::function<void()> fn);
 
   // Runs fn as one event: the end-of-event handlers follow it.
   void dispatch(const std::function<void()>& fn);
@@ -59,6 +68,8 @@ class EventLoop {
   Due schedule(std::int64_t when, Item item);
   void cancel(const Due& d) { queue_.erase(d); }
   bool runNext(std::int64_t limit);
+  // Moves what other threads posted into the queue, due now.
+  void takeInbox();
   void runEntry(std::map<Due, Item>::iterator it);
 
   Clock& clock_;
@@ -66,6 +77,9 @@ class EventLoop {
   std::uint64_t seq_ = 0;
   HandlerList<> endOfEvent_;
   int depth_ = 0;
+  mutable std::mutex inboxMutex_;
+  std::vector<std::function<void()>> inbox_;
+  std::function<void()> wakeUp_;
 };
 
 // A repeating timer. start() on a running timer changes nothing; ticks keep their phase: each

@@ -142,6 +142,14 @@ int runWindow(const Options& options) {
       std::cout << "{\"log\":" << jsonString(line) << "}\n" << std::flush;
     });
   host.start();
+  // Answers from other threads (a picture written) wake the wait for input.
+  const Uint32 wakeEvent = SDL_RegisterEvents(1);
+  if (wakeEvent != static_cast<Uint32>(-1))
+    host.loop().setWakeUp([wakeEvent] {
+      SDL_Event e{};
+      e.type = wakeEvent;
+      SDL_PushEvent(&e);
+    });
   Window window(host, sdlWindow);
   ScriptRunner runner(host, std::cout);
   std::size_t next = 0;
@@ -191,6 +199,7 @@ int runWindow(const Options& options) {
       } while (SDL_PollEvent(&e));
     }
   }
+  host.loop().setWakeUp({});
   SDL_DestroyWindow(sdlWindow);
   return exitCode;
 }
