@@ -1,7 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages the build, the tests and the window need, only when one is missing.
 set -e
-PKGS="cmake g++ make pkg-config libsdl2-dev libcairo2-dev librsvg2-dev libpugixml-dev libdeflate-dev libpng-dev \
+PKGS="cmake g++ make pkg-config libsdl2-dev libcairo2-dev librsvg2-dev libpugixml-dev zlib1g-dev libpng-dev \
 libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core \
 xvfb xdotool xauth"
 missing=""

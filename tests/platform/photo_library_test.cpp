@@ -158,7 +158,7 @@ TEST(PictureFileTest, AReadOnlyOrMissingFolderFailsWithItsReason) {
 
 TEST(PngEncoderTest, OpaquePicturesComeBackExactlyAsRgb) {
   TempFolder dir;
-  for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {257, 130}}) {
+  for (auto [w, h] : {std::pair{1, 1}, {3, 2}, {257, 130}, {64, 515}}) {  // 515 rows: four bands
     const engine::Bitmap b = samplePicture(w, h);
     auto png = platform::encodePng(b);
     ASSERT_TRUE(platform::looksLikePng(png));
@@ -184,7 +184,7 @@ TEST(PngEncoderTest, OpaquePicturesComeBackExactlyAsRgb) {
 
 TEST(PngEncoderTest, TranslucentPicturesKeepTheirAlphaAndStraightColours) {
   TempFolder dir;
-  const engine::Bitmap b = samplePicture(64, 48, true);
+  const engine::Bitmap b = samplePicture(64, 300, true);  // two bands
   auto png = platform::encodePng(b);
   EXPECT_EQ(png[25], 6) << "colour type RGBA";
   std::ofstream(dir / "p.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
