@@ -58,6 +58,7 @@ struct SaveCase {
   const char* log = nullptr;       // a debug line (its start) that must be written
   bool dialogAtEnd = false;
   bool colourPanelAtEnd = false;   // wide layout: the colour panel stays open
+  friend void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
 // What every case dumps at its end, and after the check mark has had its time.

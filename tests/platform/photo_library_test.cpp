@@ -90,6 +90,7 @@ struct WriteFault {
   int failWriteAfter;  // bytes accepted before the disk is full; -1: never
   bool failSync;
   const char* reason;
+  friend void PrintTo(const WriteFault& f, std::ostream* os) { *os << f.name; }
 };
 
 class PictureFileFaultTest : public ::testing::TestWithParam<WriteFault> {};
