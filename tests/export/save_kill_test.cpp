@@ -27,8 +27,9 @@ TEST(SaveKilled, LeavesWholePicturesOrNone) {
   for (int i = 0; i < 60; ++i) script += "tap Savepicbutton\nwait 1\n";
   std::ofstream(dir / "script.txt") << script;
   int whole = 0;
-  // Kills spread over the run: before the first picture, amid the writes, near the end.
-  for (int delayMs : {150, 260, 330, 410, 520, 640, 800, 1000}) {
+  // Kills at spread moments after the first picture is in place, amid the following writes
+  // (the build's speed does not matter: the clock starts when the writing does).
+  for (int delayMs : {0, 3, 7, 13, 25, 40, 70, 120}) {
     const fs::path pics = dir / ("pictures-" + std::to_string(delayMs));
     const std::string bin = DOLLMAKER_BIN, art = DOLL_ART_DIR "/dollmaker.svg",
                       scriptArg = (dir / "script.txt").string(), picsArg = pics.string(),
@@ -43,11 +44,16 @@ TEST(SaveKilled, LeavesWholePicturesOrNone) {
     pid_t pid = 0;
     ASSERT_EQ(posix_spawn(&pid, bin.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ), 0);
     posix_spawn_file_actions_destroy(&actions);
+    std::error_code ec;
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (std::chrono::steady_clock::now() < giveUp &&
+           (!fs::is_directory(pics, ec) || fs::is_empty(pics, ec)))
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
     std::this_thread::sleep_for(std::chrono::milliseconds(delayMs));
     ::kill(pid, SIGKILL);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    std::error_code ec;
+    EXPECT_TRUE(WIFSIGNALED(status)) << "the run ended before the kill (" << delayMs << " ms)";
     if (!fs::is_directory(pics, ec)) continue;
     for (const auto& e : fs::directory_iterator(pics)) {
       const std::string name = e.path().filename().string();
@@ -57,8 +63,7 @@ TEST(SaveKilled, LeavesWholePicturesOrNone) {
       ++whole;
     }
   }
-  // The kills did not all come before the first picture.
-  EXPECT_GT(whole, 0);
+  EXPECT_GE(whole, 8);
   fs::remove_all(dir);
 }
 
