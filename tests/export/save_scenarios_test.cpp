@@ -198,6 +198,25 @@ TEST(CheckMark, ASaveWhileItRunsLetsItRunOn) {
   fs::remove_all(dir);
 }
 
+// A save after the mark has hidden itself, while it runs its hidden tail, plays it afresh:
+// left to run on, it would stop on its first picture still shown.
+TEST(CheckMark, ASaveInItsHiddenTailPlaysItAfresh) {
+  const fs::path dir = scratchDir("save-tail");
+  AppRun r = runApp(std::string(kToEditor) +
+                        "tap Savepicbutton\nwait 0\nwait 220\ndump checkMark\n"
+                        "tap Savepicbutton\nwait 0\ndump checkMark\nwait 1000\ndump checkMark\n",
+                    "--size 540x960", dir);
+  auto d = dumpsOf(r, "checkMark");
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_FALSE(shown(d[0]));
+  EXPECT_GT(jsonField(d[0], "page"), 13);
+  EXPECT_TRUE(shown(d[1]));
+  EXPECT_EQ(jsonField(d[1], "page"), 1);
+  EXPECT_FALSE(shown(d[2]));
+  EXPECT_EQ(jsonField(d[2], "page"), 1);
+  fs::remove_all(dir);
+}
+
 // One picture per display tick, 60 a second: the 13th picture, 12 ticks after the start,
 // hides the mark; it is back on its first when the last picture has passed.
 TEST(CheckMark, AdvancesOnePicturePerDisplayTick) {
