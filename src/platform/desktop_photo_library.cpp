@@ -2,6 +2,8 @@
 
 #include <glib.h>
 
+#include <exception>
+
 #include "platform/desktop_png_encoder.h"
 #include "platform/local_time.h"
 
@@ -55,13 +57,18 @@ void DesktopPhotoLibrary::work() {
     lock.unlock();
 
     PictureStored result;
-    std::vector<std::uint8_t> png = encodePng(job.picture);
-    job.picture = {};
-    if (png.empty()) {
-      result.file = folder_ + "/" + job.stem + ".png";
-      result.reason = "the picture could not be encoded";
-    } else {
-      result = storePictureFile(folder_, job.stem, png, calls_);
+    result.file = folder_ + "/" + job.stem + ".png";
+    try {
+      std::vector<std::uint8_t> png = encodePng(job.picture);
+      job.picture = {};
+      if (png.empty())
+        result.reason = "the picture could not be encoded";
+      else
+        result = storePictureFile(folder_, job.stem, png, calls_);
+    } catch (const std::exception& e) {
+      // Out of memory on this thread: a failure like any other, reported on the loop.
+      result.ok = false;
+      result.reason = e.what();
     }
     auto deliver = [done = std::move(job.done), result] {
       if (done) done(result);
