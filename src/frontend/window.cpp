@@ -187,7 +187,8 @@ int runWindow(const Options& options) {
     int timeout = -1;
     std::int64_t now = host.clock().nowMs();
     if (auto due = host.loop().nextDueMs()) timeout = static_cast<int>(std::max<std::int64_t>(0, *due - now));
-    if (options.script && next < commands.size()) {
+    // A script's last wait counts too: the app closes when it is over.
+    if (options.script && (next < commands.size() || now < scriptResumeAt)) {
       int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }
