@@ -6,7 +6,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
     : ctx_(stage, services), consent_(ctx_), layout_(ctx_),
       hiddenPickers_(ctx_),
       screens_(ctx_, consent_, layout_, hiddenPickers_),
-      colorPanel_(ctx_), items_(ctx_) {
+      colorPanel_(ctx_), items_(ctx_), savePicture_(ctx_) {
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

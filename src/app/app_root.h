@@ -9,6 +9,7 @@
 #include "color/color_panel.h"
 #include "color/hidden_pickers.h"
 #include "items/item_selection.h"
+#include "export/save_picture.h"
 
 namespace app {
 
@@ -29,6 +30,7 @@ class AppRoot {
   const AppState& state() const { return ctx_.state(); }
   ConsentAndAds& consent() { return consent_; }
   color::ColorPanel& colorPanel() { return colorPanel_; }
+  SavePicture& savePicture() { return savePicture_; }
 
  private:
   AppContext ctx_;
@@ -38,6 +40,7 @@ class AppRoot {
   Screens screens_;
   color::ColorPanel colorPanel_;
   items::ItemSelection items_;
+  SavePicture savePicture_;
 };
 
 }  // namespace app

@@ -7,6 +7,7 @@
 #include <vector>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include "engine/clock.h"
 #include "engine/handler_list.h"
@@ -69,6 +70,8 @@ class EventLoop {
   void takeForeignPosts();
   void cancel(const Due& d) { queue_.erase(d); }
   bool runNext(std::int64_t limit);
+  // Moves what other threads posted into the queue, due now.
+  void takeInbox();
   void runEntry(std::map<Due, Item>::iterator it);
 
   Clock& clock_;

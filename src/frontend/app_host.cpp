@@ -10,8 +10,8 @@
 #include "platform/desktop_storage_permission.h"
 #include "platform/house_ad_service.h"
 #include "platform/none_ad_service.h"
-#include "platform/recording_photo_library.h"
 #include "platform/scripted_ad_service.h"
+#include "platform/scripted_photo_support.h"
 #include "platform/scripted_storage_permission.h"
 #include "platform/seeded_random_source.h"
 #include "platform/stderr_debug_log.h"
@@ -49,8 +49,9 @@ struct AppHost::Services {
   std::unique_ptr<platform::SeededRandomSource> random;
   std::unique_ptr<platform::StoragePermission> permission;
   platform::ScriptedStoragePermission* scriptedPermission = nullptr;
-  std::unique_ptr<platform::PhotoLibrary> photos;
-  platform::RecordingPhotoLibrary* recordingPhotos = nullptr;
+  std::unique_ptr<platform::DesktopPhotoLibrary> library;
+  std::unique_ptr<platform::ScriptedPhotoSupport> scriptedPhotos;
+  platform::PhotoLibrary* photos = nullptr;
   std::unique_ptr<RendererScene> scene;
 };
 
@@ -95,27 +96,41 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   }
   s.random = std::make_unique<platform::SeededRandomSource>(
       options_.seedGiven ? options_.seed : platform::SeededRandomSource::freshSeed());
-  std::string pictures = options_.picturesDir.value_or(platform::userPicturesFolder());
+  // Real files in both modes. Headless, the answers of the permission and whether the device
+  // has a library at all are the script's, and outcomes wait for the next `wait`.
+  const std::string pictures = picturesFolder(options_);
+  s.library = std::make_unique<platform::DesktopPhotoLibrary>(
+      pictures, *loop_, platform::DesktopPhotoLibrary::NameStem{},
+      options_.headless ? platform::DesktopPhotoLibrary::Delivery::WhenFinished
+                        : platform::DesktopPhotoLibrary::Delivery::Immediate);
   if (options_.headless) {
     auto perm = std::make_unique<platform::ScriptedStoragePermission>(*loop_);
     s.scriptedPermission = perm.get();
     s.permission = std::move(perm);
-    auto photos = std::make_unique<platform::RecordingPhotoLibrary>();
-    s.recordingPhotos = photos.get();
-    s.photos = std::move(photos);
+    s.scriptedPhotos = std::make_unique<platform::ScriptedPhotoSupport>(*s.library);
+    s.photos = s.scriptedPhotos.get();
   } else {
     s.permission = std::make_unique<platform::DesktopStoragePermission>(
         *loop_, pictures, platform::userDocumentsFolder());
-    s.photos = std::make_unique<platform::DesktopPhotoLibrary>(pictures, s.log);
+    s.photos = s.library.get();
   }
   s.scene = std::make_unique<RendererScene>(
       renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
 }
 
 AppHost::~AppHost() {
-  // The app's handlers refer to the services: the scene goes first.
+  // The app's handlers refer to the services: the scene goes first. Pictures handed over are
+  // still written (the library finishes them as it goes).
   app_.reset();
 }
+
+std::string AppHost::picturesFolder(const Options& options) {
+  if (options.picturesDir) return *options.picturesDir;
+  const std::string pictures = platform::userPicturesFolder();
+  return pictures + (pictures.empty() || pictures.back() == '/' ? "" : "/") + "Dollmaker";
+}
+
+void AppHost::finishBackgroundWork() { services_->library->finishPending(); }
 
 void AppHost::start() {
   loop_->dispatch([this] {
@@ -174,8 +189,8 @@ bool AppHost::scriptPermission(const std::string& answer) {
 }
 
 bool AppHost::scriptPhotos(bool supported) {
-  if (!services_->recordingPhotos) return false;
-  services_->recordingPhotos->setSupported(supported);
+  if (!services_->scriptedPhotos) return false;
+  services_->scriptedPhotos->setSupported(supported);
   return true;
 }
 

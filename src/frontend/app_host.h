@@ -55,6 +55,12 @@ class AppHost {
   bool scriptPermission(const std::string& answer);  // grant, deny, fail
   bool scriptPhotos(bool supported);
 
+  // Where saved pictures go: the --pictures-dir folder itself, else Pictures/Dollmaker.
+  static std::string picturesFolder(const Options& options);
+  // Blocks until every picture handed to the photo library is written or has failed; its
+  // outcome is then queued as an event (the headless runner calls this before a wait).
+  void finishBackgroundWork();
+
   // The screen as the window shows it.
   const engine::Bitmap& frame();
 

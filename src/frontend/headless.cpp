@@ -22,7 +22,11 @@ int runHeadless(const Options& options) {
   ScriptRunner runner(host, std::cout);
   for (const auto& cmd : commands) {
     try {
-      if (auto ms = runner.run(cmd)) host.loop().advanceBy(*ms);
+      if (auto ms = runner.run(cmd)) {
+        // A picture whose saving an event started is written before the clock moves on.
+        host.finishBackgroundWork();
+        host.loop().advanceBy(*ms);
+      }
       host.loop().runDue();
     } catch (const ScriptError& e) {
       std::cout << std::flush;

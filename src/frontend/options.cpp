@@ -29,7 +29,7 @@ std::string usage() {
          "  --ads MODE        ad and consent service: house (window default), none,\n"
          "                    scripted (headless default)\n"
          "  --data-dir DIR    where the consent record is kept (default: XDG data folder)\n"
-         "  --pictures-dir DIR  where saved pictures go (default: XDG pictures folder)\n"
+         "  --pictures-dir DIR  where saved pictures go (default: Dollmaker in the XDG pictures folder)\n"
          "  --art FILE        the art file to load (default: the one installed with the app)\n"
          "  --monkey N        headless: play N random events, checking invariants after each\n"
          "  --help            show this help and exit\n"

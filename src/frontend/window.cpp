@@ -162,13 +162,14 @@ int runWindow(const Options& options) {
       std::cout << "{\"log\":" << jsonString(line) << "}\n" << std::flush;
     });
   host.start();
-  // Another thread's post (a finished child process) wakes the loop from its sleep.
+  // Answers from other threads (a picture written) wake the wait for input.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
-  host.loop().setWakeUp([wakeEvent] {
-    SDL_Event e{};
-    e.type = wakeEvent;
-    SDL_PushEvent(&e);
-  });
+  if (wakeEvent != static_cast<Uint32>(-1))
+    host.loop().setWakeUp([wakeEvent] {
+      SDL_Event e{};
+      e.type = wakeEvent;
+      SDL_PushEvent(&e);
+    });
   Window window(host, sdlWindow);
   ScriptRunner runner(host, std::cout);
   std::size_t next = 0;
@@ -206,8 +207,8 @@ int runWindow(const Options& options) {
     int timeout = -1;
     std::int64_t now = host.clock().nowMs();
     if (auto due = host.loop().nextDueMs()) timeout = static_cast<int>(std::max<std::int64_t>(0, *due - now));
-    // Also after the last command: a script that ends with a wait ends when the wait does.
-    if (options.script) {
+    // A script's last wait counts too: the app closes when it is over.
+    if (options.script && (next < commands.size() || now < scriptResumeAt)) {
       int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }

@@ -1,20 +1,33 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
+#include <functional>
 #include <span>
 #include <string>
 
+#include "engine/bitmap.h"
+
 namespace platform {
 
-// The user's photo library. Pictures come already encoded as PNG by the caller.
+// How adding one picture ended.
+struct PictureStored {
+  bool ok = false;
+  // Where the picture is; after a failure, the file it was meant for (or the folder).
+  std::string file;
+  std::string reason;  // why it failed; empty on success
+};
+
+// The user's photo library.
 class PhotoLibrary {
  public:
+  using Done = std::function<void(const PictureStored&)>;
+
   virtual ~PhotoLibrary() = default;
   virtual bool canAddPictures() const = 0;
-  // Adds one picture and never replaces another. Returns where it went, or nothing when it
-  // could not be stored (the reason is logged).
-  virtual std::optional<std::string> addPicture(std::span<const std::uint8_t> png) = 0;
+  // Takes the picture and stores it, never replacing another one. Encoding and writing may
+  // happen off the event loop; `done` runs later on the loop, as its own event, once the
+  // picture is complete under its name, or has failed.
+  virtual void addPicture(engine::Bitmap picture, Done done) = 0;
 };
 
 // True when the bytes start with the PNG signature.

@@ -43,7 +43,7 @@ const std::set<std::string> kPlatformInterfaces = {
 std::string thirdParty(const std::string& header) {
   static const std::pair<const char*, const char*> libs[] = {
       {"SDL", "SDL"},          {"cairo", "cairo"},    {"librsvg/", "librsvg"},
-      {"pugixml", "pugixml"},  {"png.h", "libpng"},   {"pngconf.h", "libpng"},
+      {"pugixml", "pugixml"},  {"png.h", "libpng"},   {"zlib.h", "zlib"},   {"pngconf.h", "libpng"},
       {"glib", "GLib"},        {"gio/", "GLib"},      {"gtest/", "GoogleTest"},
       {"gmock/", "GoogleTest"}, {"benchmark/", "Google Benchmark"}};
   for (auto [prefix, lib] : libs)
@@ -58,7 +58,7 @@ std::set<std::string> allowedLibraries(const std::string& path) {
   if (top == "platform") {
     const std::string f = fileName(path);
     if (f.rfind("desktop_", 0) == 0 || f.rfind("user_folders", 0) == 0)
-      return {"GLib", "SDL", "libpng"};
+      return {"GLib", "SDL", "libpng", "zlib"};
     return {};
   }
   if (top == "frontend" || top == "main.cpp") return {"SDL", "cairo", "librsvg", "libpng", "GLib"};

@@ -40,4 +40,13 @@ tail -n 1 "$work/window.out" | grep -q '{"field":"zoomstate","value":1}' || { ec
 printf 'wait 300\n' > "$work/tail.txt"
 timeout 15 "$BIN" --art "$ART" --size 540x960 --ads none --data-dir "$work/data" --script "$work/tail.txt" \
   > /dev/null 2>&1 || { echo "a window script ending in a wait did not end"; exit 1; }
+
+# In the window the permission and the photo library are the desktop's own: a save puts one
+# whole picture into the pictures folder and the check mark plays once it is there.
+printf 'tap Firstbutton\nwait 400\ntap Savepicbutton\nwait 150\ndump checkMark\nwait 500\n' > "$work/save.txt"
+"$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" --pictures-dir "$work/pictures" \
+  --script "$work/save.txt" > "$work/save.out" 2>"$work/save.err"
+count=$(ls "$work/pictures" 2>/dev/null | grep -c '^dollmaker-.*\.png$' || true)
+[ "$count" = 1 ] || { echo "expected one saved picture, found: $(ls -a "$work/pictures" 2>&1)"; cat "$work/save.err"; exit 1; }
+grep -q '"node":"checkMark".*"visible":true' "$work/save.out" || { echo "no check mark after the save: $(cat "$work/save.out")"; exit 1; }
 echo "window end-to-end: ok"

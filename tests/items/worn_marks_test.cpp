@@ -9,7 +9,7 @@
 #include "platform/none_ad_service.h"
 #include "platform/recording_browser.h"
 #include "platform/recording_debug_log.h"
-#include "platform/recording_photo_library.h"
+#include "platform/photo_library.h"
 #include "platform/scripted_storage_permission.h"
 #include "platform/seeded_random_source.h"
 
@@ -21,6 +21,11 @@ struct NoScene final : platform::SceneRenderer {
   engine::Bitmap capture(int w, int h) override { return engine::Bitmap(w, h); }
   engine::Bitmap cut(const engine::Bitmap&, int, int, int w, int h) override { return engine::Bitmap(w, h); }
   void prepareScale(const engine::Node&, double) override {}
+};
+
+struct NoPhotos final : platform::PhotoLibrary {
+  bool canAddPictures() const override { return false; }
+  void addPicture(engine::Bitmap, Done) override {}
 };
 
 // AppRoot, page 2: Character with a five-look `Nose`; Panels2 with `FacePage` and its tile
@@ -71,7 +76,7 @@ class WornMarksTest : public ::testing::Test {
   platform::NoAdService ads;
   platform::SeededRandomSource random{1};
   platform::ScriptedStoragePermission permission{loop};
-  platform::RecordingPhotoLibrary photos;
+  NoPhotos photos;
   NoScene scene;
   app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos, scene}};
   items::WornMarks marks{ctx};

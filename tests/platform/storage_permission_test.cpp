@@ -1,6 +1,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include "scratch_mount.h"
 #include "temp_folder.h"
 #include <unistd.h>
 
@@ -60,8 +61,15 @@ TEST_F(PermissionTest, DesktopRefusesAFolderThatCannotBeMadeOrWritten) {
 }
 
 TEST_F(PermissionTest, DesktopRefusesAReadOnlyFolder) {
-  if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
   TempFolder dir;
+  if (geteuid() == 0) {
+    // Root writes into folders without write rights, not into a read-only file system.
+    ScratchMount ro(dir / "locked", "ro,size=64k");
+    if (!ro.ok()) GTEST_SKIP() << "cannot mount a read-only tmpfs";
+    platform::DesktopStoragePermission locked(loop, ro.path(), dir / "Documents");
+    EXPECT_EQ(ask(locked), false);
+    return;
+  }
   fs::create_directory(dir / "locked");
   fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   platform::DesktopStoragePermission locked(loop, dir / "locked", dir / "Documents");

@@ -31,10 +31,19 @@ struct AppRun {
       if (l.rfind("{\"log\":", 0) != 0) o.push_back(l);
     return o;
   }
-  std::vector<std::string> logs() const {
+  // Every debug-log line, in order.
+  std::vector<std::string> allLogs() const {
     std::vector<std::string> o;
     for (const auto& l : lines)
       if (l.rfind("{\"log\":", 0) == 0) o.push_back(l.substr(8, l.size() - 10));
+    return o;
+  }
+  // The debug-log lines without the file-reference lines that the two tool bars write at
+  // every editor start.
+  std::vector<std::string> logs() const {
+    std::vector<std::string> o;
+    for (auto& l : allLogs())
+      if (l.rfind("url_txt:", 0) != 0) o.push_back(l);
     return o;
   }
   // The first line that starts with `prefix`.

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+
+#include "app/core/app_context.h"
+#include "engine/bitmap.h"
+#include "export/check_mark.h"
+
+namespace app {
+
+// Saving the picture from either tool bar: the storage permission, with `dialogBox` while it
+// is refused; the capture of the backdrop's rectangle with the watermark and without the
+// panels; the photo library; the check mark once the file is on disk.
+//
+// One answer, one picture: every request (a save button's click or a press on `okaybtn`)
+// gets one answer, and a granted answer saves through the tool bar that the layout shows
+// when it arrives, so the hidden bar never saves and one press never saves twice.
+class SavePicture {
+ public:
+  static constexpr const char* kReferenceName = "somefile.txt";
+
+  explicit SavePicture(AppContext& ctx);
+
+  // Tool bar set-up: the file reference and its debug line.
+  void portraitSetup();
+  void landscapeSetup();
+
+  void saveToDiscSave();
+  void saveToDiscSavelandscape();
+  void grantPermission_fnc();
+  void permissionListener(bool granted);
+  void saveScreenShot();
+  void saveScreenShotlandscape();
+
+  // The file references the permission is asked on (URLs; empty until set up).
+  const std::string& file() const { return file_; }
+  const std::string& filelandscape() const { return filelandscape_; }
+
+ private:
+  void requestPermission();
+  // Capture with panels and watermark as the caller left them, then hand over.
+  void captureAndAdd(CheckMark& mark);
+  engine::Bitmap backdropPicture();
+  void log(const std::string& line) { ctx_.services().log.line(line); }
+
+  AppContext& ctx_;
+  std::string file_, filelandscape_;
+  CheckMark checkMark_, checkMarklandscape_;
+};
+
+}  // namespace app

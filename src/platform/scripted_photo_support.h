@@ -1,0 +1,23 @@
+#pragma once
+
+#include "platform/photo_library.h"
+
+namespace platform {
+
+// Headless: a photo library that a script can turn into one the device does not have.
+class ScriptedPhotoSupport final : public PhotoLibrary {
+ public:
+  explicit ScriptedPhotoSupport(PhotoLibrary& inner) : inner_(inner) {}
+
+  bool canAddPictures() const override { return supported_ && inner_.canAddPictures(); }
+  void addPicture(engine::Bitmap picture, Done done) override {
+    inner_.addPicture(std::move(picture), std::move(done));
+  }
+  void setSupported(bool s) { supported_ = s; }
+
+ private:
+  PhotoLibrary& inner_;
+  bool supported_ = true;
+};
+
+}  // namespace platform
