@@ -1,0 +1,96 @@
+// Start-up costs in process, on the shipped art at 1080 x 1920. Run:
+//   build/bench/bench_startup --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+// Each iteration starts from nothing: the art is loaded and every raster made afresh (the
+// system's font set-up happens once per process, so exec-to-frame is tools/startup's job).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+
+#include "art/art_library.h"
+#include "frontend/app_host.h"
+#include "frontend/script.h"
+#include "render/raster_cache.h"
+
+namespace {
+
+constexpr int kW = 1080, kH = 1920;
+
+frontend::Options options(const std::string& dataDir) {
+  frontend::Options o;
+  o.width = kW;
+  o.height = kH;
+  o.headless = true;
+  o.ads = frontend::AdsMode::Scripted;
+  o.dataDir = dataDir;
+  o.artFile = DOLL_ART_DIR "/dollmaker.svg";
+  if (const char* art = std::getenv("DOLL_BENCH_ART")) o.artFile = art;
+  return o;
+}
+
+void runScript(frontend::AppHost& host, const std::string& text) {
+  std::istringstream in(text);
+  std::ostringstream out;
+  frontend::ScriptRunner runner(host, out);
+  for (const auto& c : frontend::parseScript(in)) {
+    if (auto ms = runner.run(c)) host.loop().advanceBy(*ms);
+    host.loop().runDue();
+  }
+}
+
+// A data folder where the user opted out before: the start button enters the editor at once.
+std::string optedOutDataDir() {
+  static const std::string dir = [] {
+    std::string d = (std::filesystem::temp_directory_path() / "bench_startup_data").string();
+    std::filesystem::remove_all(d);
+    frontend::AppHost host(options(d), std::make_unique<engine::VirtualClock>());
+    host.start();
+    runScript(host, "ads consent required\ntap optOut_Btn\n");
+    return d;
+  }();
+  return dir;
+}
+
+void BM_LoadArt(benchmark::State& state) {
+  for (auto _ : state) benchmark::DoNotOptimize(art::ArtLibrary::load(options("").artFile));
+}
+BENCHMARK(BM_LoadArt)->Unit(benchmark::kMillisecond);
+
+// The window's first frame: the art loaded, the app started, the start screen drawn.
+void BM_StartScreenFirstFrame(benchmark::State& state) {
+  const std::string data = optedOutDataDir();
+  double mb = 0;
+  for (auto _ : state) {
+    frontend::AppHost host(options(data), std::make_unique<engine::VirtualClock>());
+    host.start();
+    host.loop().runDue();
+    benchmark::DoNotOptimize(host.frame().pixels.data());
+    mb = static_cast<double>(host.renderer().cache().rasterBytes() +
+                             host.renderer().cache().tintedBytes()) / 1e6;
+  }
+  state.counters["cacheMB"] = mb;
+}
+BENCHMARK(BM_StartScreenFirstFrame)->Unit(benchmark::kMillisecond);
+
+// Headless, from nothing to the editor's frame after its first relayout, through a tap on the
+// start button (the tap draws the start screen it hits).
+void BM_HeadlessStartToEditor(benchmark::State& state) {
+  const std::string data = optedOutDataDir();
+  double mb = 0;
+  for (auto _ : state) {
+    frontend::AppHost host(options(data), std::make_unique<engine::VirtualClock>());
+    host.start();
+    runScript(host, "tap Firstbutton\nwait 250\n");
+    benchmark::DoNotOptimize(host.frame().pixels.data());
+    mb = static_cast<double>(host.renderer().cache().rasterBytes() +
+                             host.renderer().cache().tintedBytes()) / 1e6;
+  }
+  state.counters["goalMs"] = 150;
+  state.counters["cacheMB"] = mb;
+}
+BENCHMARK(BM_HeadlessStartToEditor)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
