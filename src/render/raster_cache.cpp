@@ -14,7 +14,7 @@ namespace {
 
 // Larger rasters are refused: a scale gone wrong must not take the machine's memory.
 constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
-constexpr double kMaxRasterSide = 32767;
+constexpr double kMaxSideWhole = 32767;
 
 // A large fully covered rectangle inside the raster: the whole of it, or what remains after
 // peeling off, one at a time, the edge row or column with the most uncovered pixels until none
@@ -45,6 +45,29 @@ Raster::Box opaqueInterior(const engine::Bitmap& b) {
   }
   if (l >= r || t >= bo) return {};
   return {l, t, r - l, bo - t};
+}
+
+// Pictures are drawn whole unless the part that can show is under three quarters of them.
+constexpr long long kPartialBelowNum = 3, kPartialBelowDen = 4;
+// Room drawn around the part that shows, so that small moves need no new raster.
+constexpr int kPartialMargin = 128;
+
+Raster::Box intersect(const Raster::Box& a, const Raster::Box& b) {
+  const long long l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+  const long long r = std::min(0LL + a.x + a.w, 0LL + b.x + b.w);
+  const long long bo = std::min(0LL + a.y + a.h, 0LL + b.y + b.h);
+  if (r <= l || bo <= t) return {};
+  return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
+          static_cast<int>(bo - t)};
+}
+
+long long area(const Raster::Box& b) { return static_cast<long long>(b.w) * b.h; }
+
+bool covers(const Raster& r, const Raster::Box& need) {
+  return need.w <= 0 || need.h <= 0 ||
+         (need.x >= r.originX() && need.y >= r.originY() &&
+          0LL + need.x + need.w <= 0LL + r.originX() + r.width() &&
+          0LL + need.y + need.h <= 0LL + r.originY() + r.height());
 }
 
 inline std::size_t mix(std::size_t h, std::uint64_t v) {
@@ -95,7 +118,7 @@ RasterPtr RasterCache::find(const engine::Picture* picture, double sx, double sy
 }
 
 RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& picture, double sx,
-                              double sy) {
+                              double sy, const Raster::Box* visible) {
   const auto* svg = dynamic_cast<const art::SvgPicture*>(picture.get());
   if (!svg || !std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 ||
       std::abs(sy) > 1e6)
@@ -104,12 +127,14 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   if (key.sx == 0 || key.sy == 0) return nullptr;
   auto it = rasters_.find(key);
   if (it != rasters_.end()) {
-    if (it->second.owner.lock() == picture) {
-      it->second.lastUsed = frame_;
-      return it->second.raster;
+    PictureEntry& e = it->second;
+    const bool same = e.owner.lock() == picture;
+    if (same && (!e.partial || !visible || covers(*e.raster, intersect(e.full, *visible)))) {
+      e.lastUsed = frame_;
+      return e.raster;
     }
-    // Another picture now lives at this address.
-    if (it->second.raster) rasterBytes_ -= it->second.raster->bytes();
+    // Another picture now lives at this address, or the part drawn no longer shows.
+    if (e.raster) rasterBytes_ -= e.raster->bytes();
     rasters_.erase(it);
   }
 
@@ -117,9 +142,26 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   const double qx = key.sx / 65536.0, qy = key.sy / 65536.0;
   const engine::Rect b = svg->bounds();
   const double w = std::ceil(b.w * std::abs(qx)) + 2, h = std::ceil(b.h * std::abs(qy)) + 2;
-  if (!b.empty() && w <= kMaxRasterSide && h <= kMaxRasterSide && w * h <= kMaxRasterPixels) {
+  Raster::Box full;
+  bool partial = false;
+  if (!b.empty() && w <= kMaxSideWhole && h <= kMaxSideWhole && w * h <= kMaxRasterPixels) {
     try {
-      art::SvgPicture::Raster r = svg->rasterize(qx, qy);
+      const art::SvgPicture::PixelRect all = svg->extent(qx, qy);
+      full = {all.x, all.y, all.w, all.h};
+      Raster::Box part = full;
+      if (visible) {
+        const Raster::Box shows = intersect(full, *visible);
+        const Raster::Box wanted =
+            intersect(full, {shows.x - kPartialMargin, shows.y - kPartialMargin,
+                             shows.w + 2 * kPartialMargin, shows.h + 2 * kPartialMargin});
+        if (shows.w > 0 && area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
+          part = wanted;
+          partial = true;
+        }
+      }
+      art::SvgPicture::Raster r =
+          full.w > 0 ? svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h})
+                     : art::SvgPicture::Raster{};
       ++rasterizations_;
       if (!r.bitmap.empty() &&
           r.bitmap.pixels.size() == static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
@@ -130,7 +172,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   }
   if (made) rasterBytes_ += made->bytes();
   // Failures are kept too, so a broken picture is not tried again every frame.
-  rasters_[key] = PictureEntry{picture, made, frame_};
+  rasters_[key] = PictureEntry{picture, made, frame_, full, partial && made};
   return made;
 }
 

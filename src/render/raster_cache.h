@@ -64,7 +64,11 @@ class RasterCache {
   // The raster of `picture` at scale (sx, sy), made now on a miss. Null when the picture is not
   // a vector picture, has no ink, cannot be parsed, or the scale is zero, not finite or would
   // give an unreasonably large raster.
-  RasterPtr raster(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy);
+  // `visible`: the part of the raster that can show, in its scaled local pixels (the screen,
+  // seen from the node's whole-pixel origin). A picture much larger than that is drawn only
+  // there, with a margin, and drawn again when it moves out of what was drawn.
+  RasterPtr raster(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+                   const Raster::Box* visible = nullptr);
   // The cached raster, or null; never rasterizes.
   RasterPtr find(const engine::Picture* picture, double sx, double sy) const;
   // `base` with `t` applied, kept per (base, t). An identity transform gives `base` itself.
@@ -102,6 +106,8 @@ class RasterCache {
     std::weak_ptr<const engine::Picture> owner;  // a freed picture's address may come back
     RasterPtr raster;
     std::uint64_t lastUsed;
+    Raster::Box full;      // the whole picture's extent at this scale
+    bool partial = false;  // the raster holds only a part of it
   };
   struct TintKey {
     const Raster* base;

@@ -82,9 +82,11 @@ class ListBuilder {
       if ((layer.solid >> 24) != 0 && !layer.rect.empty()) out_.push_back(std::move(layer));
       return;
     }
-    RasterPtr base = cache_.raster(pic, g.scaleX, g.scaleY);
+    const int ox = snap(g.x), oy = snap(g.y);
+    const Raster::Box visible{bounds_.x - ox, bounds_.y - oy, bounds_.w, bounds_.h};
+    RasterPtr base = cache_.raster(pic, g.scaleX, g.scaleY, &visible);
     if (!base) return;
-    const int x = snap(g.x) + base->originX(), y = snap(g.y) + base->originY();
+    const int x = ox + base->originX(), y = oy + base->originY();
     const IntRect rect = IntRect{x, y, base->width(), base->height()}.intersected(bounds_);
     if (rect.empty()) return;  // off screen: not worth tinting
     Layer layer;
