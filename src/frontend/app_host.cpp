@@ -61,7 +61,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   for (const auto& n : app::requiredNodes()) needs.push_back({std::string(n.name), n.button, n.minPages});
   art_->require(needs);
 
-  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_);
+  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, [this] { frame(); });
   stage_->setHitTester(hitTester_.get());
 
   auto overlay = std::make_unique<engine::Node>("Overlays");

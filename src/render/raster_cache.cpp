@@ -70,6 +70,22 @@ bool covers(const Raster& r, const Raster::Box& need) {
           0LL + need.y + need.h <= 0LL + r.originY() + r.height());
 }
 
+// The part of `full` that should be drawn for `visible`: what shows and a margin round it.
+Raster::Box wantedPart(const Raster::Box& full, const Raster::Box& visible) {
+  const Raster::Box shows = intersect(full, visible);
+  if (shows.w <= 0) return {};
+  return intersect(full, {shows.x - kPartialMargin, shows.y - kPartialMargin,
+                          shows.w + 2 * kPartialMargin, shows.h + 2 * kPartialMargin});
+}
+
+// A part drawn before serves while it covers what shows and is not far larger than needed
+// (a screen that shrank gives its memory back).
+bool fits(const Raster& r, const Raster::Box& full, const Raster::Box& visible) {
+  const Raster::Box shows = intersect(full, visible);
+  return covers(r, shows) &&
+         static_cast<long long>(r.width()) * r.height() <= 2 * area(wantedPart(full, visible));
+}
+
 inline std::size_t mix(std::size_t h, std::uint64_t v) {
   return h ^ (std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
@@ -102,7 +118,10 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
   return h;
 }
 
-RasterCache::RasterCache() : rasterBudget_(384u << 20), tintedBudget_(128u << 20) {}
+// About the editor's own rasters at 1080 x 1920, its hidden panels included, with room for
+// a zoom; a few screens of old pages and tints on top.
+RasterCache::RasterCache()
+    : rasterBudget_(40u << 20), tintedBudget_(12u << 20), staleBudget_(12u << 20) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {
@@ -129,7 +148,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   if (it != rasters_.end()) {
     PictureEntry& e = it->second;
     const bool same = e.owner.lock() == picture;
-    if (same && (!e.partial || !visible || covers(*e.raster, intersect(e.full, *visible)))) {
+    if (same && (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
       e.lastUsed = frame_;
       return e.raster;
     }
@@ -150,11 +169,8 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
       full = {all.x, all.y, all.w, all.h};
       Raster::Box part = full;
       if (visible) {
-        const Raster::Box shows = intersect(full, *visible);
-        const Raster::Box wanted =
-            intersect(full, {shows.x - kPartialMargin, shows.y - kPartialMargin,
-                             shows.w + 2 * kPartialMargin, shows.h + 2 * kPartialMargin});
-        if (shows.w > 0 && area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
+        const Raster::Box wanted = wantedPart(full, *visible);
+        if (wanted.w > 0 && area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
           part = wanted;
           partial = true;
         }
@@ -172,7 +188,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   }
   if (made) rasterBytes_ += made->bytes();
   // Failures are kept too, so a broken picture is not tried again every frame.
-  rasters_[key] = PictureEntry{picture, made, frame_, full, partial && made};
+  rasters_[key] = PictureEntry{picture, made, frame_, full, partial && made, frame_};
   return made;
 }
 
@@ -198,31 +214,62 @@ RasterPtr RasterCache::tinted(const RasterPtr& base, const engine::ColorTransfor
   return made;
 }
 
-template <class Map>
-void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget) {
-  if (bytes <= budget) return;
+void RasterCache::markShowable(const engine::Picture* picture, double sx, double sy) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return;
+  auto it = rasters_.find({picture, scaleKey(sx), scaleKey(sy)});
+  if (it != rasters_.end()) it->second.lastShowable = frame_;
+}
+
+// Drops the least recently used of the entries `counts` picks (never one in use) until what
+// they hold fits `budget`. `bytes` is the kind's total, kept up to date.
+template <class Map, class Pred>
+void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts) {
+  std::size_t held = 0;
   std::vector<std::pair<std::uint64_t, typename Map::key_type>> old;
   for (const auto& [k, e] : map)
-    if (e.lastUsed < frame_) old.emplace_back(e.lastUsed, k);
+    if (e.lastUsed < frame_ && counts(e)) {
+      old.emplace_back(e.lastUsed, k);
+      if (e.raster) held += e.raster->bytes();
+    }
+  if (held <= budget) return;
   std::sort(old.begin(), old.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [used, k] : old) {
-    if (bytes <= budget) break;
+    if (held <= budget) break;
     auto it = map.find(k);
-    if (it->second.raster) bytes -= it->second.raster->bytes();
+    if (it->second.raster) {
+      held -= it->second.raster->bytes();
+      bytes -= it->second.raster->bytes();
+    }
     map.erase(it);
   }
 }
 
 void RasterCache::trim() {
-  trimMap(tinted_, tintedBytes_, tintedBudget_);
-  trimMap(rasters_, rasterBytes_, rasterBudget_);
+  trimMap(tinted_, tintedBytes_, tintedBudget_, [](const TintEntry&) { return true; });
+  // The stale first: a raster dropped from the showable share is not counted twice.
+  trimMap(rasters_, rasterBytes_, staleBudget_,
+          [this](const PictureEntry& e) { return e.lastShowable < frame_; });
+  trimMap(rasters_, rasterBytes_, rasterBudget_,
+          [this](const PictureEntry& e) { return e.lastShowable >= frame_; });
 }
 
-void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes) {
+void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,
+                            std::size_t staleBytes) {
   rasterBudget_ = rasterBytes;
   tintedBudget_ = tintedBytes;
+  staleBudget_ = staleBytes;
   trim();
+}
+
+std::size_t RasterCache::inUseBytes() const {
+  std::size_t n = 0;
+  for (const auto& [k, e] : rasters_)
+    if (e.lastUsed >= frame_ && e.raster) n += e.raster->bytes();
+  for (const auto& [k, e] : tinted_)
+    if (e.lastUsed >= frame_ && e.raster) n += e.raster->bytes();
+  return n;
 }
 
 void RasterCache::clear() {

@@ -54,8 +54,11 @@ using RasterPtr = std::shared_ptr<const Raster>;
 
 // Rasters per (picture, effective scale) and tinted rasters per (raster, colour transform).
 // Only vector pictures (art::SvgPicture) are rasterized; other kinds give null.
-// Entries not used for a while go once the cache holds more than its budget; the ones used in
-// the current frame always stay.
+// Bounded by bytes in three shares, trimmed least recently used first: what the current frame
+// uses always stays; rasters the current scene can show without building anything (hidden
+// nodes at their current scale) share `rasterBytes`; the rest (pictures of pages no longer
+// shown, old scales) share the smaller `staleBytes`; tinted copies not on screen share
+// `tintedBytes`, so a long run of new tints keeps only the recent ones.
 class RasterCache {
  public:
   RasterCache();
@@ -76,10 +79,20 @@ class RasterCache {
 
   // Marks the start of a frame: entries touched from now on count as in use.
   void beginFrame() { ++frame_; }
-  // Drops least recently used entries (none touched in the current frame) until each kind
+  // The current scene holds `picture` at scale (sx, sy), maybe hidden: its raster, if any,
+  // counts as one the scene can show. Never rasterizes.
+  void markShowable(const engine::Picture* picture, double sx, double sy);
+  // Drops least recently used entries (none touched in the current frame) until each share
   // fits its budget.
   void trim();
-  void setBudget(std::size_t rasterBytes, std::size_t tintedBytes);
+  void setBudget(std::size_t rasterBytes, std::size_t tintedBytes, std::size_t staleBytes);
+  void setBudget(std::size_t rasterBytes, std::size_t tintedBytes) {
+    setBudget(rasterBytes, tintedBytes, rasterBytes / 4);
+  }
+  // Bytes the cache may hold beyond what the current frame uses.
+  std::size_t budgetBytes() const { return rasterBudget_ + staleBudget_ + tintedBudget_; }
+  // Bytes held by entries that the current frame uses.
+  std::size_t inUseBytes() const;
   void clear();
 
   std::size_t rasterCount() const { return rasters_.size(); }
@@ -108,6 +121,7 @@ class RasterCache {
     std::uint64_t lastUsed;
     Raster::Box full;      // the whole picture's extent at this scale
     bool partial = false;  // the raster holds only a part of it
+    std::uint64_t lastShowable = 0;
   };
   struct TintKey {
     const Raster* base;
@@ -123,13 +137,13 @@ class RasterCache {
     std::uint64_t lastUsed;
   };
 
-  template <class Map>
-  void trimMap(Map& map, std::size_t& bytes, std::size_t budget);
+  template <class Map, class Pred>
+  void trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts);
 
   std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> rasters_;
   std::unordered_map<TintKey, TintEntry, TintKeyHash> tinted_;
   std::size_t rasterBytes_ = 0, tintedBytes_ = 0;
-  std::size_t rasterBudget_, tintedBudget_;
+  std::size_t rasterBudget_, tintedBudget_, staleBudget_;
   std::uint64_t frame_ = 1;
   std::uint64_t rasterizations_ = 0;
 };

@@ -119,6 +119,14 @@ void warmTree(RasterCache& cache, const engine::Node& node, const engine::Placem
   for (std::size_t i = 0; i < node.childCount(); ++i) warmTree(cache, *node.childAt(i), g, t);
 }
 
+// Everything the scene holds, shown or hidden, at its current scale: what a tap can show
+// without building new nodes.
+void markShowable(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG) {
+  const engine::Placement g = node.placement().then(parentG);
+  if (const auto& pic = node.picture()) cache.markShowable(pic.get(), g.scaleX, g.scaleY);
+  for (std::size_t i = 0; i < node.childCount(); ++i) markShowable(cache, *node.childAt(i), g);
+}
+
 }  // namespace
 
 struct Renderer::Frame {
@@ -179,7 +187,32 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   last_->height = h;
   last_->background = backgroundArgb;
   last_->list = std::move(list);
+  for (const IntRect& a : areas) addDamage(a);
+  markShowable(*cache_, root, parentPlacement(root));
   cache_->trim();
+}
+
+void Renderer::addDamage(const IntRect& area) {
+  if (area.empty()) return;
+  IntRect a = area;
+  // Overlapping areas merge, so each pixel is presented once.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < damage_.size(); ++i)
+      if (damage_[i].intersects(a)) {
+        a = a.united(damage_[i]);
+        damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+  }
+  damage_.push_back(a);
+}
+
+std::vector<IntRect> Renderer::takeDamage() {
+  std::vector<IntRect> out;
+  out.swap(damage_);
+  return out;
 }
 
 engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
@@ -196,6 +229,7 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
 
 void Renderer::warm(const engine::Node& node) {
   warmTree(*cache_, node, parentPlacement(node), parentTint(node));
+  cache_->trim();  // what was just warmed counts as in use until the next frame
 }
 
 namespace {
@@ -212,10 +246,13 @@ engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Place
     const IntRect r = snappedRect(rect->bounds(), g);
     return r.contains({px, py, 1, 1}) ? &node : nullptr;
   }
-  RasterPtr raster = cache.raster(pic, g.scaleX, g.scaleY);
+  // Only the pixel under the point is needed: a large picture not drawn yet is drawn around it.
+  const int ox = snap(g.x), oy = snap(g.y);
+  const Raster::Box point{px - ox, py - oy, 1, 1};
+  RasterPtr raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
   if (!raster) return nullptr;
-  const int ix = px - (snap(g.x) + raster->originX());
-  const int iy = py - (snap(g.y) + raster->originY());
+  const int ix = px - (ox + raster->originX());
+  const int iy = py - (oy + raster->originY());
   if (ix < 0 || iy < 0 || ix >= raster->width() || iy >= raster->height()) return nullptr;
   // A faint fringe of antialiasing does not take a touch.
   constexpr int kAlphaThreshold = 8;
@@ -227,8 +264,15 @@ engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Place
 engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e9 || std::abs(y) > 1e9)
     return nullptr;
-  return pickIn(renderer_.cache(), root, parentPlacement(root),
-                static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+  // The rasters of the frame as the screen shows it now; drawing it first costs nothing when
+  // it is up to date, and the hit test then rasterizes only what the frame skips.
+  if (drawFrame_) drawFrame_();
+  RasterCache& cache = renderer_.cache();
+  const auto made = cache.rasterizations();
+  engine::Node* hit = pickIn(cache, root, parentPlacement(root), static_cast<int>(std::floor(x)),
+                             static_cast<int>(std::floor(y)));
+  if (cache.rasterizations() != made) cache.trim();
+  return hit;
 }
 
 engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h) {
