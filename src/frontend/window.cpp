@@ -6,6 +6,7 @@
 #include <string>
 
 #include "frontend/app_host.h"
+#include "frontend/frame_presenter.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
 
@@ -60,17 +61,10 @@ class Window {
       host_.stage().resize(w, h);
   }
 
+  // Draws what changed and presents only that; an exposed window gets all of it.
   void present() {
-    SDL_Surface* surface = SDL_GetWindowSurface(window_);
-    if (!surface) return;
     const engine::Bitmap& frame = host_.frame();
-    SDL_LockSurface(surface);
-    int w = std::min(surface->w, frame.width), h = std::min(surface->h, frame.height);
-    // The frame is opaque premultiplied ARGB, which is XRGB8888 as far as the screen cares.
-    SDL_ConvertPixels(w, h, SDL_PIXELFORMAT_ARGB8888, frame.pixels.data(), frame.width * 4,
-                      surface->format->format, surface->pixels, surface->pitch);
-    SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_);
+    presenter_.present(window_, frame, host_.renderer().takeDamage(), dirty_);
   }
 
   void handle(const SDL_Event& e) {
@@ -105,6 +99,7 @@ class Window {
  private:
   AppHost& host_;
   SDL_Window* window_;
+  FramePresenter presenter_;
 };
 
 }  // namespace
