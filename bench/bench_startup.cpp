@@ -91,6 +91,29 @@ void BM_HeadlessStartToEditor(benchmark::State& state) {
 }
 BENCHMARK(BM_HeadlessStartToEditor)->Unit(benchmark::kMillisecond);
 
+// The editor on the shipped art recomposited whole from warm caches, presenting excluded.
+// Arg: the screen, 1 = 1080 x 1920, 2 = 2160 x 3840 (goal: 10 ms).
+void BM_EditorFullRecomposite(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  frontend::Options o = options(optedOutDataDir());
+  o.width = kW * k;
+  o.height = kH * k;
+  frontend::AppHost host(o, std::make_unique<engine::VirtualClock>());
+  host.start();
+  runScript(host, "tap Firstbutton\nwait 250\n");
+  host.frame();
+  const render::RasterCache& cache = host.renderer().cache();
+  const auto made = cache.rasterizations();
+  for (auto _ : state) {
+    host.renderer().invalidate();
+    benchmark::DoNotOptimize(host.frame().pixels.data());
+  }
+  if (k == 2) state.counters["goalMs"] = 10;
+  state.counters["cacheMB"] = static_cast<double>(cache.rasterBytes() + cache.tintedBytes()) / 1e6;
+  state.counters["newRasters"] = static_cast<double>(cache.rasterizations() - made);
+}
+BENCHMARK(BM_EditorFullRecomposite)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();
