@@ -4,7 +4,14 @@
 // system's font set-up happens once per process, so exec-to-frame is tools/startup's job).
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <random>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -113,6 +120,78 @@ void BM_EditorFullRecomposite(benchmark::State& state) {
   state.counters["newRasters"] = static_cast<double>(cache.rasterizations() - made);
 }
 BENCHMARK(BM_EditorFullRecomposite)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
+
+// The slots of a container: its paged nodes that no other paged node holds (a page change
+// drops only what lies inside the slot).
+void collectSlots(engine::Node& n, std::vector<engine::Node*>& out) {
+  for (std::size_t i = 0; i < n.childCount(); ++i) {
+    engine::Node& c = *n.childAt(i);
+    if (c.pageCount() > 1) out.push_back(&c);
+    else collectSlots(c, out);
+  }
+}
+
+// Peak memory of a long run at 1080 x 1920: the editor, then thousands of random variant and
+// tint changes of the doll's and the backdrop's slots, each drawn, with a zoom in and out
+// (the doll and backdrop at twice their scale) every 500 changes. Goal: peak RSS <= 100 MB.
+// Arg 0: only entering the editor and one zoom in and out.
+// Run it on its own (--benchmark_filter=LongRandomRun): the peak is the process's.
+void BM_LongRandomRun(benchmark::State& state) {
+  std::size_t cacheBytes = 0, mostBytes = 0;
+  for (auto _ : state) {
+    frontend::AppHost host(options(optedOutDataDir()), std::make_unique<engine::VirtualClock>());
+    host.start();
+    runScript(host, "tap Firstbutton\nwait 250\n");
+    host.frame();
+    engine::Node* character = host.stage().root().find("Character");
+    engine::Node* background = host.stage().root().find("Background");
+    if (!character || !background) {
+      state.SkipWithError("the art has no Character or Background");
+      return;
+    }
+    std::vector<engine::Node*> slots;
+    collectSlots(*character, slots);
+    collectSlots(*background, slots);
+    std::mt19937 rng(7);
+    engine::Node* banner = host.stage().root().find("Banneradspace");
+    // As the app zooms: both scaled by k, the backdrop centred across the screen below the
+    // banner space, the doll on it.
+    auto zoom = [&](double k) {
+      for (engine::Node* n : {character, background}) n->setScale(n->scaleY() * k);
+      background->setPosition((host.stage().width() - background->width()) / 2,
+                              banner ? banner->height() : 0);
+      character->setPosition(background->x(), background->y());
+      host.frame();
+      const render::RasterCache& c = host.renderer().cache();
+      mostBytes = std::max(mostBytes, c.rasterBytes() + c.tintedBytes());
+    };
+    zoom(2);
+    zoom(0.5);
+    for (int i = 0; i < static_cast<int>(state.range(0)); ++i) {
+      if (i % 500 == 499) {
+        zoom(2);
+        zoom(0.5);
+      }
+      engine::Node* slot = slots[rng() % slots.size()];
+      if (rng() % 2) {
+        slot->gotoPage(1 + static_cast<int>(rng() % static_cast<unsigned>(slot->pageCount())));
+        host.stage().flushRetired();
+      } else {
+        auto c = [&] { return static_cast<double>(rng() % 256) / 255; };
+        slot->setTint({c(), c(), c(), 1, 0, 0, 0, 0});
+      }
+      host.frame();
+    }
+    cacheBytes = host.renderer().cache().rasterBytes() + host.renderer().cache().tintedBytes();
+  }
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  state.counters["peakRssMB"] = static_cast<double>(ru.ru_maxrss) / 1024;
+  state.counters["goalMB"] = 100;
+  state.counters["cacheMB"] = static_cast<double>(cacheBytes) / 1e6;
+  state.counters["zoomedCacheMB"] = static_cast<double>(mostBytes) / 1e6;
+}
+BENCHMARK(BM_LongRandomRun)->Arg(0)->Arg(3000)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -47,8 +47,9 @@ Raster::Box opaqueInterior(const engine::Bitmap& b) {
   return {l, t, r - l, bo - t};
 }
 
-// Pictures are drawn whole unless the part that can show is under three quarters of them.
-constexpr long long kPartialBelowNum = 3, kPartialBelowDen = 4;
+// Pictures are drawn whole unless the part that can show is under seven eighths of them:
+// nodes move only on a relayout or a zoom, so a part drawn again on a move costs little.
+constexpr long long kPartialBelowNum = 7, kPartialBelowDen = 8;
 // Room drawn around the part that shows, so that small moves need no new raster.
 constexpr int kPartialMargin = 128;
 
@@ -113,15 +114,17 @@ std::size_t RasterCache::PictureKeyHash::operator()(const PictureKey& k) const {
 }
 
 std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
-  std::size_t h = std::hash<const void*>{}(k.base);
+  std::size_t h = std::hash<const void*>{}(k.picture);
+  h = mix(h, static_cast<std::uint64_t>(k.sx));
+  h = mix(h, static_cast<std::uint64_t>(k.sy));
   for (double v : k.tint.toArray()) h = mix(h, std::hash<double>{}(v));
   return h;
 }
 
-// About the editor's own rasters at 1080 x 1920, its hidden panels included, with room for
-// a zoom; a few screens of old pages and tints on top.
+// The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints; what
+// the frame shows comes on top.
 RasterCache::RasterCache()
-    : rasterBudget_(40u << 20), tintedBudget_(12u << 20), staleBudget_(12u << 20) {}
+    : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {
@@ -192,14 +195,35 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   return made;
 }
 
-RasterPtr RasterCache::tinted(const RasterPtr& base, const engine::ColorTransform& t) {
-  if (!base || t.isIdentity()) return base;
-  const TintKey key{base.get(), t};
+RasterPtr RasterCache::findTinted(const engine::Picture* picture, double sx, double sy,
+                                  const engine::ColorTransform& t) const {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return nullptr;
+  auto it = tinted_.find({picture, scaleKey(sx), scaleKey(sy), t});
+  if (it == tinted_.end() || it->second.owner.expired()) return nullptr;
+  return it->second.raster;
+}
+
+RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                              double sy, const engine::ColorTransform& t,
+                              const Raster::Box* visible) {
+  if (t.isIdentity()) return raster(picture, sx, sy, visible);
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return nullptr;
+  const TintKey key{picture.get(), scaleKey(sx), scaleKey(sy), t};
   auto it = tinted_.find(key);
   if (it != tinted_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.raster;
+    TintEntry& e = it->second;
+    if (e.owner.lock() == picture && (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
+      e.lastUsed = frame_;
+      return e.raster;
+    }
+    tintedBytes_ -= e.raster->bytes();
+    tinted_.erase(it);
   }
+  const RasterPtr base = raster(picture, sx, sy, visible);
+  if (!base) return nullptr;
+  const PictureEntry& from = rasters_.at({picture.get(), key.sx, key.sy});
   const engine::Bitmap& src = base->bitmap();
   engine::Bitmap out;
   out.width = src.width;
@@ -210,8 +234,22 @@ RasterPtr RasterCache::tinted(const RasterPtr& base, const engine::ColorTransfor
   auto made = std::make_shared<Raster>(std::move(out), base->originX(), base->originY(),
                                        keepsAlpha ? base.get() : nullptr);
   tintedBytes_ += made->bytes();
-  tinted_.emplace(key, TintEntry{base, made, frame_});
+  tinted_.emplace(key, TintEntry{picture, made, frame_, from.full, from.partial});
   return made;
+}
+
+void RasterCache::touch(const engine::Picture* picture, double sx, double sy,
+                        const engine::ColorTransform& t) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return;
+  const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
+  if (!t.isIdentity()) {
+    // A tinted layer needs only its copy; its plain raster may go like any other.
+    if (auto tt = tinted_.find({picture, kx, ky, t}); tt != tinted_.end())
+      tt->second.lastUsed = frame_;
+    return;
+  }
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) it->second.lastUsed = frame_;
 }
 
 void RasterCache::markShowable(const engine::Picture* picture, double sx, double sy) {
@@ -250,9 +288,9 @@ void RasterCache::trim() {
   trimMap(tinted_, tintedBytes_, tintedBudget_, [](const TintEntry&) { return true; });
   // The stale first: a raster dropped from the showable share is not counted twice.
   trimMap(rasters_, rasterBytes_, staleBudget_,
-          [this](const PictureEntry& e) { return e.lastShowable < frame_; });
+          [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; });
   trimMap(rasters_, rasterBytes_, rasterBudget_,
-          [this](const PictureEntry& e) { return e.lastShowable >= frame_; });
+          [this](const PictureEntry& e) { return e.lastShowable >= showableFrame_; });
 }
 
 void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,

@@ -74,14 +74,25 @@ class RasterCache {
                    const Raster::Box* visible = nullptr);
   // The cached raster, or null; never rasterizes.
   RasterPtr find(const engine::Picture* picture, double sx, double sy) const;
-  // `base` with `t` applied, kept per (base, t). An identity transform gives `base` itself.
-  RasterPtr tinted(const RasterPtr& base, const engine::ColorTransform& t);
+  // The raster of `picture` at (sx, sy) with `t` applied, kept per (picture, scale, t) and
+  // made from the plain raster on a miss. An identity transform gives the plain raster. The
+  // tinted copy stands on its own: the plain one it came from may go while the copy shows.
+  RasterPtr tinted(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+                   const engine::ColorTransform& t, const Raster::Box* visible = nullptr);
+  // The cached tinted copy, or null; never rasterizes.
+  RasterPtr findTinted(const engine::Picture* picture, double sx, double sy,
+                       const engine::ColorTransform& t) const;
 
   // Marks the start of a frame: entries touched from now on count as in use.
   void beginFrame() { ++frame_; }
+  // The frame about to be drawn shows `picture` at scale (sx, sy) with tint `t`: what it has
+  // cached for that counts as in use, so a trim before the frame keeps it. Never rasterizes.
+  void touch(const engine::Picture* picture, double sx, double sy, const engine::ColorTransform& t);
   // The current scene holds `picture` at scale (sx, sy), maybe hidden: its raster, if any,
-  // counts as one the scene can show. Never rasterizes.
+  // counts as one the scene can show. Never rasterizes. After a pass over the whole scene,
+  // showablesMarked() makes the marks the ones trims go by.
   void markShowable(const engine::Picture* picture, double sx, double sy);
+  void showablesMarked() { showableFrame_ = frame_; }
   // Drops least recently used entries (none touched in the current frame) until each share
   // fits its budget.
   void trim();
@@ -124,7 +135,8 @@ class RasterCache {
     std::uint64_t lastShowable = 0;
   };
   struct TintKey {
-    const Raster* base;
+    const engine::Picture* picture;
+    std::int64_t sx, sy;
     engine::ColorTransform tint;
     bool operator==(const TintKey&) const = default;
   };
@@ -132,9 +144,11 @@ class RasterCache {
     std::size_t operator()(const TintKey& k) const;
   };
   struct TintEntry {
-    RasterPtr base;  // keeps the base's address from being reused while this entry lives
+    std::weak_ptr<const engine::Picture> owner;
     RasterPtr raster;
     std::uint64_t lastUsed;
+    Raster::Box full;  // as in the plain raster's entry
+    bool partial = false;
   };
 
   template <class Map, class Pred>
@@ -145,6 +159,7 @@ class RasterCache {
   std::size_t rasterBytes_ = 0, tintedBytes_ = 0;
   std::size_t rasterBudget_, tintedBudget_, staleBudget_;
   std::uint64_t frame_ = 1;
+  std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
 };
 

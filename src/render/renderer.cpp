@@ -1,5 +1,7 @@
 #include "render/renderer.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -84,13 +86,16 @@ class ListBuilder {
     }
     const int ox = snap(g.x), oy = snap(g.y);
     const Raster::Box visible{bounds_.x - ox, bounds_.y - oy, bounds_.w, bounds_.h};
-    RasterPtr base = cache_.raster(pic, g.scaleX, g.scaleY, &visible);
-    if (!base) return;
-    const int x = ox + base->originX(), y = oy + base->originY();
-    const IntRect rect = IntRect{x, y, base->width(), base->height()}.intersected(bounds_);
-    if (rect.empty()) return;  // off screen: not worth tinting
+    // Off screen nothing is worth making (a pixel of slack for the raster's rounding).
+    const IntRect ink = snappedRect(pic->bounds(), g);
+    if (!IntRect{ink.x - 1, ink.y - 1, ink.w + 2, ink.h + 2}.intersects(bounds_)) return;
     Layer layer;
-    layer.raster = cache_.tinted(base, t);
+    layer.raster = cache_.tinted(pic, g.scaleX, g.scaleY, t, &visible);
+    if (!layer.raster) return;
+    const int x = ox + layer.raster->originX(), y = oy + layer.raster->originY();
+    const IntRect rect =
+        IntRect{x, y, layer.raster->width(), layer.raster->height()}.intersected(bounds_);
+    if (rect.empty()) return;
     layer.x = x;
     layer.y = y;
     layer.rect = rect;
@@ -102,7 +107,21 @@ class ListBuilder {
   DisplayList& out_;
 };
 
+// What the frame will reuse, marked before anything new is made: a trim then can drop the
+// rest first, so a frame that needs many new rasters (a zoom) does not hold both sets.
+void touchTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
+               const engine::ColorTransform& parentT) {
+  if (!node.visible()) return;
+  const engine::Placement g = node.placement().then(parentG);
+  const engine::ColorTransform t = node.tint().then(parentT);
+  if (const auto& pic = node.picture(); pic && !invisibleTint(t))
+    cache.touch(pic.get(), g.scaleX, g.scaleY, t);
+  for (std::size_t i = 0; i < node.childCount(); ++i) touchTree(cache, *node.childAt(i), g, t);
+}
+
 DisplayList buildList(RasterCache& cache, const engine::Node& root, int w, int h) {
+  touchTree(cache, root, parentPlacement(root), parentTint(root));
+  cache.trim();
   DisplayList list;
   ListBuilder(cache, w, h, list).walk(root, parentPlacement(root), parentTint(root));
   return list;
@@ -113,8 +132,7 @@ void warmTree(RasterCache& cache, const engine::Node& node, const engine::Placem
   const engine::Placement g = node.placement().then(parentG);
   const engine::ColorTransform t = node.tint().then(parentT);
   if (const auto& pic = node.picture()) {
-    if (RasterPtr base = cache.raster(pic, g.scaleX, g.scaleY); base && !invisibleTint(t))
-      cache.tinted(base, t);
+    if (!invisibleTint(t)) cache.tinted(pic, g.scaleX, g.scaleY, t);
   }
   for (std::size_t i = 0; i < node.childCount(); ++i) warmTree(cache, *node.childAt(i), g, t);
 }
@@ -137,7 +155,23 @@ struct Renderer::Frame {
   DisplayList list;
 };
 
-Renderer::Renderer() : cache_(std::make_unique<RasterCache>()) {}
+namespace {
+
+// Rasters come and go by the megabyte. glibc raises its mmap threshold each time a mapped
+// block is freed, after which such blocks come from the heap and their memory stays with the
+// process once freed (a long run reached 340 MB for a 60 MB cache). A fixed threshold keeps
+// every raster in a mapping of its own, returned when it goes.
+void keepLargeBlocksMapped() {
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace
+
+Renderer::Renderer() : cache_(std::make_unique<RasterCache>()) { keepLargeBlocksMapped(); }
 Renderer::~Renderer() = default;
 
 void Renderer::invalidate() { last_.reset(); }
@@ -189,6 +223,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   last_->list = std::move(list);
   for (const IntRect& a : areas) addDamage(a);
   markShowable(*cache_, root, parentPlacement(root));
+  cache_->showablesMarked();
   cache_->trim();
 }
 
@@ -235,11 +270,12 @@ void Renderer::warm(const engine::Node& node) {
 namespace {
 
 engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Placement& parentG,
-                     int px, int py) {
+                     const engine::ColorTransform& parentT, int px, int py) {
   if (!node.visible() || node.ignoresTouches()) return nullptr;
   const engine::Placement g = node.placement().then(parentG);
+  const engine::ColorTransform t = node.tint().then(parentT);
   for (std::size_t i = node.childCount(); i-- > 0;)
-    if (engine::Node* hit = pickIn(cache, *node.childAt(i), g, px, py)) return hit;
+    if (engine::Node* hit = pickIn(cache, *node.childAt(i), g, t, px, py)) return hit;
   const auto& pic = node.picture();
   if (!pic) return nullptr;
   if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
@@ -249,7 +285,16 @@ engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Place
   // Only the pixel under the point is needed: a large picture not drawn yet is drawn around it.
   const int ox = snap(g.x), oy = snap(g.y);
   const Raster::Box point{px - ox, py - oy, 1, 1};
-  RasterPtr raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
+  // A tint that keeps alpha keeps coverage: its copy on screen serves, its plain raster may
+  // have gone.
+  RasterPtr raster;
+  if (!t.isIdentity() && t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0)
+    raster = cache.findTinted(pic.get(), g.scaleX, g.scaleY, t);
+  if (raster && (ox + raster->originX() > px || oy + raster->originY() > py ||
+                 ox + raster->originX() + raster->width() <= px ||
+                 oy + raster->originY() + raster->height() <= py))
+    raster = nullptr;  // a part drawn elsewhere: the plain raster decides
+  if (!raster) raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
   if (!raster) return nullptr;
   const int ix = px - (ox + raster->originX());
   const int iy = py - (oy + raster->originY());
@@ -269,8 +314,8 @@ engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   if (drawFrame_) drawFrame_();
   RasterCache& cache = renderer_.cache();
   const auto made = cache.rasterizations();
-  engine::Node* hit = pickIn(cache, root, parentPlacement(root), static_cast<int>(std::floor(x)),
-                             static_cast<int>(std::floor(y)));
+  engine::Node* hit = pickIn(cache, root, parentPlacement(root), parentTint(root),
+                             static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
   if (cache.rasterizations() != made) cache.trim();
   return hit;
 }

@@ -69,9 +69,10 @@ TEST(RasterMemory, ResizingAndTappingHeadlessKeepsTheCacheWithinItsBudget) {
     ASSERT_EQ(cache.rasterizations() - before, byTap) << "at " << w << "x" << h;
     // The button's raster at the last size went once this one was drawn.
     const engine::Placement now = button->globalPlacement();
-    if (previous && scalesDiffer(*previous, now))
+    if (previous && scalesDiffer(*previous, now)) {
       ASSERT_EQ(cache.find(button->picture().get(), previous->scaleX, previous->scaleY), nullptr)
           << "at " << w << "x" << h;
+    }
     ASSERT_NE(cache.find(button->picture().get(), now.scaleX, now.scaleY), nullptr);
     previous = now;
   }
