@@ -221,9 +221,12 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
     tintedBytes_ -= e.raster->bytes();
     tinted_.erase(it);
   }
+  const PictureKey plainKey{picture.get(), key.sx, key.sy};
+  auto before = rasters_.find(plainKey);
+  const bool plainInUse = before != rasters_.end() && before->second.lastUsed >= frame_;
   const RasterPtr base = raster(picture, sx, sy, visible);
   if (!base) return nullptr;
-  const PictureEntry& from = rasters_.at({picture.get(), key.sx, key.sy});
+  PictureEntry& from = rasters_.at(plainKey);
   const engine::Bitmap& src = base->bitmap();
   engine::Bitmap out;
   out.width = src.width;
@@ -235,6 +238,13 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
                                        keepsAlpha ? base.get() : nullptr);
   tintedBytes_ += made->bytes();
   tinted_.emplace(key, TintEntry{picture, made, frame_, from.full, from.partial});
+  // The frame shows the copy, not the plain raster: that stays only within its share, and
+  // goes now if the share is full, so that a frame of many new tints (a zoom of a tinted doll)
+  // does not hold both.
+  if (!plainInUse) {
+    from.lastUsed = frame_ - 1;
+    trimPlain();
+  }
   return made;
 }
 
@@ -286,6 +296,10 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
 
 void RasterCache::trim() {
   trimMap(tinted_, tintedBytes_, tintedBudget_, [](const TintEntry&) { return true; });
+  trimPlain();
+}
+
+void RasterCache::trimPlain() {
   // The stale first: a raster dropped from the showable share is not counted twice.
   trimMap(rasters_, rasterBytes_, staleBudget_,
           [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; });

@@ -151,6 +151,7 @@ class RasterCache {
     bool partial = false;
   };
 
+  void trimPlain();
   template <class Map, class Pred>
   void trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts);
 

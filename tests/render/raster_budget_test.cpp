@@ -106,6 +106,21 @@ TEST(RasterCacheBudget, TintsOldScalesAndDroppedPicturesStayWithinTheirShares) {
   }
   EXPECT_EQ(firstDifference(frame, r.capture(*f.scene, 200, 120)), "");
 
+  // With no share for plain rasters, a tinted layer keeps only its copy; a tap still finds it.
+  cache.setBudget(0, 3 * blobBytes, 0);
+  f.node("Blob").setTint(tintTo(0x336699));
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  EXPECT_EQ(cache.find(blob.get(), 2, 2), nullptr);
+  EXPECT_NE(cache.findTinted(blob.get(), 2, 2, tintTo(0x336699)), nullptr);
+  render::PixelHitTester tester(r);
+  const auto made = cache.rasterizations();
+  EXPECT_EQ(tester.pick(*f.scene, 30, 90)->buttonAncestor(), &f.node("Blob"));
+  EXPECT_EQ(cache.rasterizations(), made) << "the tap drew the plain raster again";
+  f.node("Blob").setTint(tintTo(0x993366));  // a new tint needs the plain raster once more
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  EXPECT_EQ(firstDifference(frame, r.capture(*f.scene, 200, 120)), "");
+  cache.setBudget(1u << 20, 3 * blobBytes, 0);
+
   // Hidden, the ring can be shown again by a tap: its raster stays. Its old scale and the
   // page left behind cannot: with no share for them, they go.
   const auto ring = f.node("RingPicture").picture();
