@@ -17,22 +17,26 @@ namespace {
 constexpr int kW = 1080, kH = 1920;
 
 // (1) Everything recomposited from warm caches: the cost of a frame after a resize-free full
-// invalidation, and the upper bound of any frame.
+// invalidation, and the upper bound of any frame. Arg 1: 1080 x 1920; arg 2: 2160 x 3840, the
+// doll at twice the scale (goal: 10 ms, presenting excluded).
 void BM_FullFrame(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
   benchscene::Doll doll;
+  doll.root->setScale(k);
   render::Renderer r;
   engine::Bitmap frame;
-  r.draw(*doll.root, kW, kH, 0xFFFFFFFF, frame);
+  r.draw(*doll.root, kW * k, kH * k, 0xFFFFFFFF, frame);
   for (auto _ : state) {
     r.invalidate();
-    r.draw(*doll.root, kW, kH, 0xFFFFFFFF, frame);
+    r.draw(*doll.root, kW * k, kH * k, 0xFFFFFFFF, frame);
     benchmark::DoNotOptimize(frame.pixels.data());
   }
   state.counters["layers"] = static_cast<double>(doll.parts.size());
   state.counters["rasterMB"] =
       static_cast<double>(r.cache().rasterBytes() + r.cache().tintedBytes()) / 1e6;
+  if (k == 2) state.counters["goalMs"] = 10;
 }
-BENCHMARK(BM_FullFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FullFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // (2) A tap that shows another variant of one part (warm): only the part's area recomposites.
 void BM_OneLayerChanged(benchmark::State& state) {

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <iostream>
 
 namespace art {
@@ -88,12 +87,11 @@ std::string SvgPicture::error() const { return parse().error; }
 
 engine::Rect SvgPicture::bounds() const { return parse().bounds; }
 
-SvgPicture::Raster SvgPicture::rasterize(double sx, double sy) const {
-  Raster r;
+SvgPicture::PixelRect SvgPicture::extent(double sx, double sy) const {
   const Parsed& p = parse();
   if (!p.handle || p.bounds.empty() || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 ||
       sy == 0)
-    return r;
+    return {};
   double ax = p.bounds.x * sx, bx = p.bounds.right() * sx;
   double ay = p.bounds.y * sy, by = p.bounds.bottom() * sy;
   if (ax > bx) std::swap(ax, bx);
@@ -106,14 +104,34 @@ SvgPicture::Raster SvgPicture::rasterize(double sx, double sy) const {
   if (w > kMaxSide || h > kMaxSide || w * h > static_cast<double>(kMaxPixels)) {
     std::cerr << file_ << ":" << line_ << ": picture too large to draw at scale " << sx << " x "
               << sy << " (" << w << " x " << h << " pixels)\n";
-    return r;
+    return {};
   }
-  int width = static_cast<int>(w), height = static_cast<int>(h);
+  return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(w), static_cast<int>(h)};
+}
 
-  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+SvgPicture::Raster SvgPicture::rasterize(double sx, double sy) const {
+  const PixelRect all = extent(sx, sy);
+  return all.w > 0 ? rasterize(sx, sy, all) : Raster{};
+}
+
+SvgPicture::Raster SvgPicture::rasterize(double sx, double sy, const PixelRect& clip) const {
+  Raster r;
+  const PixelRect all = extent(sx, sy);
+  const int x0 = std::max(all.x, clip.x), y0 = std::max(all.y, clip.y);
+  const int x1 = static_cast<int>(std::min<long long>(0LL + all.x + all.w, 0LL + clip.x + clip.w));
+  const int y1 = static_cast<int>(std::min<long long>(0LL + all.y + all.h, 0LL + clip.y + clip.h));
+  if (all.w <= 0 || x1 <= x0 || y1 <= y0) return r;
+  const Parsed& p = parse();
+  const int width = x1 - x0, height = y1 - y0;
+
+  // librsvg draws straight into the bitmap: no second surface, no copy.
+  r.bitmap = engine::Bitmap(width, height);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(r.bitmap.pixels.data()), CAIRO_FORMAT_ARGB32, width,
+      height, width * 4);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return r;
+    return Raster{};
   }
   cairo_t* cr = cairo_create(surface);
   cairo_translate(cr, -x0, -y0);
@@ -132,16 +150,9 @@ SvgPicture::Raster SvgPicture::rasterize(double sx, double sy) const {
               << takeMessage(error, "unknown librsvg error") << "\n";
   if (error) g_error_free(error);
   cairo_surface_flush(surface);
-
-  r.bitmap = engine::Bitmap(width, height);
-  const unsigned char* data = cairo_image_surface_get_data(surface);
-  int stride = cairo_image_surface_get_stride(surface);
-  for (int y = 0; y < height; ++y)
-    std::memcpy(&r.bitmap.pixels[static_cast<std::size_t>(y) * width], data + std::size_t(y) * stride,
-                std::size_t(width) * 4);
   cairo_surface_destroy(surface);
-  r.originX = static_cast<int>(x0);
-  r.originY = static_cast<int>(y0);
+  r.originX = x0;
+  r.originY = y0;
   return r;
 }
 

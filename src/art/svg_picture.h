@@ -32,7 +32,16 @@ class SvgPicture final : public engine::Picture {
     int originX = 0;
     int originY = 0;
   };
+  // A rectangle in scaled local pixels.
+  struct PixelRect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
   Raster rasterize(double sx, double sy) const;
+  // Only the part inside `clip` (a large backdrop of which the screen shows a part): the same
+  // pixels as the whole raster there. Empty when the ink lies outside.
+  Raster rasterize(double sx, double sy, const PixelRect& clip) const;
+  // The whole raster's extent at scale (sx, sy), without drawing; empty when nothing is drawn.
+  PixelRect extent(double sx, double sy) const;
 
  private:
   struct Parsed;

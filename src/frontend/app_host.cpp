@@ -46,6 +46,7 @@ struct AppHost::Services {
   std::unique_ptr<TrackingBrowser> browser;
   std::unique_ptr<platform::AdService> ads;
   platform::ScriptedAdService* scriptedAds = nullptr;
+  platform::HouseAdService* houseAds = nullptr;
   std::unique_ptr<platform::SeededRandomSource> random;
   std::unique_ptr<platform::StoragePermission> permission;
   platform::ScriptedStoragePermission* scriptedPermission = nullptr;
@@ -66,7 +67,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   for (const auto& n : app::requiredNodes()) needs.push_back({std::string(n.name), n.button, n.minPages});
   art_->require(needs);
 
-  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_);
+  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, [this] { frame(); });
   stage_->setHitTester(hitTester_.get());
 
   auto overlay = std::make_unique<engine::Node>("Overlays");
@@ -80,10 +81,14 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
       options_.headless ? nullptr : std::make_unique<platform::DesktopBrowser>(*loop_, s.log));
   switch (options_.adsMode()) {
     case AdsMode::House:
-      s.ads = std::make_unique<platform::HouseAdService>(
+    {
+      auto house = std::make_unique<platform::HouseAdService>(
           *stage_, overlayNode, [this](std::string_view name) { return art_->root(name); },
           options_.density);
+      s.houseAds = house.get();
+      s.ads = std::move(house);
       break;
+    }
     case AdsMode::None:
       s.ads = std::make_unique<platform::NoAdService>();
       break;
@@ -149,6 +154,10 @@ void AppHost::resizeScreen(int w, int h) {
   if (cw != w || ch != h)
     services_->log.line("size clamped to " + std::to_string(cw) + "x" + std::to_string(ch));
   stage_->resize(cw, ch);
+}
+
+void AppHost::setDensity(double density) {
+  if (services_->houseAds) services_->houseAds->setDensity(density);
 }
 
 void AppHost::quietLog() { services_->log.setEchoToStream(false); }

@@ -39,6 +39,9 @@ class AppHost {
   // debug line saying so.
   void resizeScreen(int w, int h);
 
+  // Screen pixels per pixel at 1x, once the window knows it (the house banner's cap follows).
+  void setDensity(double density);
+
   // Debug lines go to the listener only, not to standard error.
   void quietLog();
 

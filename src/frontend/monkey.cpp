@@ -183,8 +183,10 @@ int runMonkey(const Options& given) {
     if (frames() % 4 == 0) {
       host.frame();
       render::RasterCache& cache = host.renderer().cache();
-      if (cache.rasterBytes() > cache.rasterBudget() || cache.tintedBytes() > cache.tintedBudget())
-        broken = "cache-budget: " + std::to_string(cache.rasterBytes() + cache.tintedBytes()) + " bytes";
+      const std::size_t held = cache.rasterBytes() + cache.tintedBytes();
+      if (held > cache.inUseBytes() + cache.budgetBytes())
+        broken = "cache-budget: " + std::to_string(held) + " bytes, " + std::to_string(cache.inUseBytes()) +
+                 " of them on screen";
     }
     if (broken.empty()) {
       InvariantContext ctx;

@@ -42,6 +42,8 @@ class HouseAdService final : public AdService {
 
   // `density`: screen pixels per pixel at 1x (1 headless).
   HouseAdService(engine::Stage& stage, engine::Node& overlay, ArtLookup art, double density = 1);
+  // The window learns its density only once it is open; the banner follows at its next layout.
+  void setDensity(double density) { density_ = density > 0 ? density : 1; }
   ~HouseAdService() override;
   HouseAdService(const HouseAdService&) = delete;
   HouseAdService& operator=(const HouseAdService&) = delete;

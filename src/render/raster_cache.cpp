@@ -14,7 +14,7 @@ namespace {
 
 // Larger rasters are refused: a scale gone wrong must not take the machine's memory.
 constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
-constexpr double kMaxRasterSide = 32767;
+constexpr double kMaxSideWhole = 32767;
 
 // A large fully covered rectangle inside the raster: the whole of it, or what remains after
 // peeling off, one at a time, the edge row or column with the most uncovered pixels until none
@@ -47,6 +47,46 @@ Raster::Box opaqueInterior(const engine::Bitmap& b) {
   return {l, t, r - l, bo - t};
 }
 
+// Pictures are drawn whole unless the part that can show is under seven eighths of them:
+// nodes move only on a relayout or a zoom, so a part drawn again on a move costs little.
+constexpr long long kPartialBelowNum = 7, kPartialBelowDen = 8;
+// Room drawn around the part that shows, so that small moves need no new raster.
+constexpr int kPartialMargin = 128;
+
+Raster::Box intersect(const Raster::Box& a, const Raster::Box& b) {
+  const long long l = std::max(a.x, b.x), t = std::max(a.y, b.y);
+  const long long r = std::min(0LL + a.x + a.w, 0LL + b.x + b.w);
+  const long long bo = std::min(0LL + a.y + a.h, 0LL + b.y + b.h);
+  if (r <= l || bo <= t) return {};
+  return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
+          static_cast<int>(bo - t)};
+}
+
+long long area(const Raster::Box& b) { return static_cast<long long>(b.w) * b.h; }
+
+bool covers(const Raster& r, const Raster::Box& need) {
+  return need.w <= 0 || need.h <= 0 ||
+         (need.x >= r.originX() && need.y >= r.originY() &&
+          0LL + need.x + need.w <= 0LL + r.originX() + r.width() &&
+          0LL + need.y + need.h <= 0LL + r.originY() + r.height());
+}
+
+// The part of `full` that should be drawn for `visible`: what shows and a margin round it.
+Raster::Box wantedPart(const Raster::Box& full, const Raster::Box& visible) {
+  const Raster::Box shows = intersect(full, visible);
+  if (shows.w <= 0) return {};
+  return intersect(full, {shows.x - kPartialMargin, shows.y - kPartialMargin,
+                          shows.w + 2 * kPartialMargin, shows.h + 2 * kPartialMargin});
+}
+
+// A part drawn before serves while it covers what shows and is not far larger than needed
+// (a screen that shrank gives its memory back).
+bool fits(const Raster& r, const Raster::Box& full, const Raster::Box& visible) {
+  const Raster::Box shows = intersect(full, visible);
+  return covers(r, shows) &&
+         static_cast<long long>(r.width()) * r.height() <= 2 * area(wantedPart(full, visible));
+}
+
 inline std::size_t mix(std::size_t h, std::uint64_t v) {
   return h ^ (std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
@@ -74,12 +114,17 @@ std::size_t RasterCache::PictureKeyHash::operator()(const PictureKey& k) const {
 }
 
 std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
-  std::size_t h = std::hash<const void*>{}(k.base);
+  std::size_t h = std::hash<const void*>{}(k.picture);
+  h = mix(h, static_cast<std::uint64_t>(k.sx));
+  h = mix(h, static_cast<std::uint64_t>(k.sy));
   for (double v : k.tint.toArray()) h = mix(h, std::hash<double>{}(v));
   return h;
 }
 
-RasterCache::RasterCache() : rasterBudget_(384u << 20), tintedBudget_(128u << 20) {}
+// The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints; what
+// the frame shows comes on top.
+RasterCache::RasterCache()
+    : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {
@@ -95,7 +140,7 @@ RasterPtr RasterCache::find(const engine::Picture* picture, double sx, double sy
 }
 
 RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& picture, double sx,
-                              double sy) {
+                              double sy, const Raster::Box* visible) {
   const auto* svg = dynamic_cast<const art::SvgPicture*>(picture.get());
   if (!svg || !std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 ||
       std::abs(sy) > 1e6)
@@ -104,12 +149,14 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   if (key.sx == 0 || key.sy == 0) return nullptr;
   auto it = rasters_.find(key);
   if (it != rasters_.end()) {
-    if (it->second.owner.lock() == picture) {
-      it->second.lastUsed = frame_;
-      return it->second.raster;
+    PictureEntry& e = it->second;
+    const bool same = e.owner.lock() == picture;
+    if (same && (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
+      e.lastUsed = frame_;
+      return e.raster;
     }
-    // Another picture now lives at this address.
-    if (it->second.raster) rasterBytes_ -= it->second.raster->bytes();
+    // Another picture now lives at this address, or the part drawn no longer shows.
+    if (e.raster) rasterBytes_ -= e.raster->bytes();
     rasters_.erase(it);
   }
 
@@ -117,9 +164,23 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   const double qx = key.sx / 65536.0, qy = key.sy / 65536.0;
   const engine::Rect b = svg->bounds();
   const double w = std::ceil(b.w * std::abs(qx)) + 2, h = std::ceil(b.h * std::abs(qy)) + 2;
-  if (!b.empty() && w <= kMaxRasterSide && h <= kMaxRasterSide && w * h <= kMaxRasterPixels) {
+  Raster::Box full;
+  bool partial = false;
+  if (!b.empty() && w <= kMaxSideWhole && h <= kMaxSideWhole && w * h <= kMaxRasterPixels) {
     try {
-      art::SvgPicture::Raster r = svg->rasterize(qx, qy);
+      const art::SvgPicture::PixelRect all = svg->extent(qx, qy);
+      full = {all.x, all.y, all.w, all.h};
+      Raster::Box part = full;
+      if (visible) {
+        const Raster::Box wanted = wantedPart(full, *visible);
+        if (wanted.w > 0 && area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
+          part = wanted;
+          partial = true;
+        }
+      }
+      art::SvgPicture::Raster r =
+          full.w > 0 ? svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h})
+                     : art::SvgPicture::Raster{};
       ++rasterizations_;
       if (!r.bitmap.empty() &&
           r.bitmap.pixels.size() == static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
@@ -130,18 +191,42 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   }
   if (made) rasterBytes_ += made->bytes();
   // Failures are kept too, so a broken picture is not tried again every frame.
-  rasters_[key] = PictureEntry{picture, made, frame_};
+  rasters_[key] = PictureEntry{picture, made, frame_, full, partial && made, frame_};
   return made;
 }
 
-RasterPtr RasterCache::tinted(const RasterPtr& base, const engine::ColorTransform& t) {
-  if (!base || t.isIdentity()) return base;
-  const TintKey key{base.get(), t};
+RasterPtr RasterCache::findTinted(const engine::Picture* picture, double sx, double sy,
+                                  const engine::ColorTransform& t) const {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return nullptr;
+  auto it = tinted_.find({picture, scaleKey(sx), scaleKey(sy), t});
+  if (it == tinted_.end() || it->second.owner.expired()) return nullptr;
+  return it->second.raster;
+}
+
+RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                              double sy, const engine::ColorTransform& t,
+                              const Raster::Box* visible) {
+  if (t.isIdentity()) return raster(picture, sx, sy, visible);
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return nullptr;
+  const TintKey key{picture.get(), scaleKey(sx), scaleKey(sy), t};
   auto it = tinted_.find(key);
   if (it != tinted_.end()) {
-    it->second.lastUsed = frame_;
-    return it->second.raster;
+    TintEntry& e = it->second;
+    if (e.owner.lock() == picture && (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
+      e.lastUsed = frame_;
+      return e.raster;
+    }
+    tintedBytes_ -= e.raster->bytes();
+    tinted_.erase(it);
   }
+  const PictureKey plainKey{picture.get(), key.sx, key.sy};
+  auto before = rasters_.find(plainKey);
+  const bool plainInUse = before != rasters_.end() && before->second.lastUsed >= frame_;
+  const RasterPtr base = raster(picture, sx, sy, visible);
+  if (!base) return nullptr;
+  PictureEntry& from = rasters_.at(plainKey);
   const engine::Bitmap& src = base->bitmap();
   engine::Bitmap out;
   out.width = src.width;
@@ -152,35 +237,91 @@ RasterPtr RasterCache::tinted(const RasterPtr& base, const engine::ColorTransfor
   auto made = std::make_shared<Raster>(std::move(out), base->originX(), base->originY(),
                                        keepsAlpha ? base.get() : nullptr);
   tintedBytes_ += made->bytes();
-  tinted_.emplace(key, TintEntry{base, made, frame_});
+  tinted_.emplace(key, TintEntry{picture, made, frame_, from.full, from.partial});
+  // The frame shows the copy, not the plain raster: that stays only within its share, and
+  // goes now if the share is full, so that a frame of many new tints (a zoom of a tinted doll)
+  // does not hold both.
+  if (!plainInUse) {
+    from.lastUsed = frame_ - 1;
+    trimPlain();
+  }
   return made;
 }
 
-template <class Map>
-void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget) {
-  if (bytes <= budget) return;
+void RasterCache::touch(const engine::Picture* picture, double sx, double sy,
+                        const engine::ColorTransform& t) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return;
+  const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
+  if (!t.isIdentity()) {
+    // A tinted layer needs only its copy; its plain raster may go like any other.
+    if (auto tt = tinted_.find({picture, kx, ky, t}); tt != tinted_.end())
+      tt->second.lastUsed = frame_;
+    return;
+  }
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) it->second.lastUsed = frame_;
+}
+
+void RasterCache::markShowable(const engine::Picture* picture, double sx, double sy) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return;
+  auto it = rasters_.find({picture, scaleKey(sx), scaleKey(sy)});
+  if (it != rasters_.end()) it->second.lastShowable = frame_;
+}
+
+// Drops the least recently used of the entries `counts` picks (never one in use) until what
+// they hold fits `budget`. `bytes` is the kind's total, kept up to date.
+template <class Map, class Pred>
+void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts) {
+  std::size_t held = 0;
   std::vector<std::pair<std::uint64_t, typename Map::key_type>> old;
   for (const auto& [k, e] : map)
-    if (e.lastUsed < frame_) old.emplace_back(e.lastUsed, k);
+    if (e.lastUsed < frame_ && counts(e)) {
+      old.emplace_back(e.lastUsed, k);
+      if (e.raster) held += e.raster->bytes();
+    }
+  if (held <= budget) return;
   std::sort(old.begin(), old.end(),
             [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [used, k] : old) {
-    if (bytes <= budget) break;
+    if (held <= budget) break;
     auto it = map.find(k);
-    if (it->second.raster) bytes -= it->second.raster->bytes();
+    if (it->second.raster) {
+      held -= it->second.raster->bytes();
+      bytes -= it->second.raster->bytes();
+    }
     map.erase(it);
   }
 }
 
 void RasterCache::trim() {
-  trimMap(tinted_, tintedBytes_, tintedBudget_);
-  trimMap(rasters_, rasterBytes_, rasterBudget_);
+  trimMap(tinted_, tintedBytes_, tintedBudget_, [](const TintEntry&) { return true; });
+  trimPlain();
 }
 
-void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes) {
+void RasterCache::trimPlain() {
+  // The stale first: a raster dropped from the showable share is not counted twice.
+  trimMap(rasters_, rasterBytes_, staleBudget_,
+          [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; });
+  trimMap(rasters_, rasterBytes_, rasterBudget_,
+          [this](const PictureEntry& e) { return e.lastShowable >= showableFrame_; });
+}
+
+void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,
+                            std::size_t staleBytes) {
   rasterBudget_ = rasterBytes;
   tintedBudget_ = tintedBytes;
+  staleBudget_ = staleBytes;
   trim();
+}
+
+std::size_t RasterCache::inUseBytes() const {
+  std::size_t n = 0;
+  for (const auto& [k, e] : rasters_)
+    if (e.lastUsed >= frame_ && e.raster) n += e.raster->bytes();
+  for (const auto& [k, e] : tinted_)
+    if (e.lastUsed >= frame_ && e.raster) n += e.raster->bytes();
+  return n;
 }
 
 void RasterCache::clear() {

@@ -54,8 +54,11 @@ using RasterPtr = std::shared_ptr<const Raster>;
 
 // Rasters per (picture, effective scale) and tinted rasters per (raster, colour transform).
 // Only vector pictures (art::SvgPicture) are rasterized; other kinds give null.
-// Entries not used for a while go once the cache holds more than its budget; the ones used in
-// the current frame always stay.
+// Bounded by bytes in three shares, trimmed least recently used first: what the current frame
+// uses always stays; rasters the current scene can show without building anything (hidden
+// nodes at their current scale) share `rasterBytes`; the rest (pictures of pages no longer
+// shown, old scales) share the smaller `staleBytes`; tinted copies not on screen share
+// `tintedBytes`, so a long run of new tints keeps only the recent ones.
 class RasterCache {
  public:
   RasterCache();
@@ -64,20 +67,43 @@ class RasterCache {
   // The raster of `picture` at scale (sx, sy), made now on a miss. Null when the picture is not
   // a vector picture, has no ink, cannot be parsed, or the scale is zero, not finite or would
   // give an unreasonably large raster.
-  RasterPtr raster(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy);
+  // `visible`: the part of the raster that can show, in its scaled local pixels (the screen,
+  // seen from the node's whole-pixel origin). A picture much larger than that is drawn only
+  // there, with a margin, and drawn again when it moves out of what was drawn.
+  RasterPtr raster(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+                   const Raster::Box* visible = nullptr);
   // The cached raster, or null; never rasterizes.
   RasterPtr find(const engine::Picture* picture, double sx, double sy) const;
-  // `base` with `t` applied, kept per (base, t). An identity transform gives `base` itself.
-  RasterPtr tinted(const RasterPtr& base, const engine::ColorTransform& t);
+  // The raster of `picture` at (sx, sy) with `t` applied, kept per (picture, scale, t) and
+  // made from the plain raster on a miss. An identity transform gives the plain raster. The
+  // tinted copy stands on its own: the plain one it came from may go while the copy shows.
+  RasterPtr tinted(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+                   const engine::ColorTransform& t, const Raster::Box* visible = nullptr);
+  // The cached tinted copy, or null; never rasterizes.
+  RasterPtr findTinted(const engine::Picture* picture, double sx, double sy,
+                       const engine::ColorTransform& t) const;
 
   // Marks the start of a frame: entries touched from now on count as in use.
   void beginFrame() { ++frame_; }
-  // Drops least recently used entries (none touched in the current frame) until each kind
+  // The frame about to be drawn shows `picture` at scale (sx, sy) with tint `t`: what it has
+  // cached for that counts as in use, so a trim before the frame keeps it. Never rasterizes.
+  void touch(const engine::Picture* picture, double sx, double sy, const engine::ColorTransform& t);
+  // The current scene holds `picture` at scale (sx, sy), maybe hidden: its raster, if any,
+  // counts as one the scene can show. Never rasterizes. After a pass over the whole scene,
+  // showablesMarked() makes the marks the ones trims go by.
+  void markShowable(const engine::Picture* picture, double sx, double sy);
+  void showablesMarked() { showableFrame_ = frame_; }
+  // Drops least recently used entries (none touched in the current frame) until each share
   // fits its budget.
   void trim();
-  void setBudget(std::size_t rasterBytes, std::size_t tintedBytes);
-  std::size_t rasterBudget() const { return rasterBudget_; }
-  std::size_t tintedBudget() const { return tintedBudget_; }
+  void setBudget(std::size_t rasterBytes, std::size_t tintedBytes, std::size_t staleBytes);
+  void setBudget(std::size_t rasterBytes, std::size_t tintedBytes) {
+    setBudget(rasterBytes, tintedBytes, rasterBytes / 4);
+  }
+  // Bytes the cache may hold beyond what the current frame uses.
+  std::size_t budgetBytes() const { return rasterBudget_ + staleBudget_ + tintedBudget_; }
+  // Bytes held by entries that the current frame uses.
+  std::size_t inUseBytes() const;
   void clear();
 
   std::size_t rasterCount() const { return rasters_.size(); }
@@ -104,9 +130,13 @@ class RasterCache {
     std::weak_ptr<const engine::Picture> owner;  // a freed picture's address may come back
     RasterPtr raster;
     std::uint64_t lastUsed;
+    Raster::Box full;      // the whole picture's extent at this scale
+    bool partial = false;  // the raster holds only a part of it
+    std::uint64_t lastShowable = 0;
   };
   struct TintKey {
-    const Raster* base;
+    const engine::Picture* picture;
+    std::int64_t sx, sy;
     engine::ColorTransform tint;
     bool operator==(const TintKey&) const = default;
   };
@@ -114,19 +144,23 @@ class RasterCache {
     std::size_t operator()(const TintKey& k) const;
   };
   struct TintEntry {
-    RasterPtr base;  // keeps the base's address from being reused while this entry lives
+    std::weak_ptr<const engine::Picture> owner;
     RasterPtr raster;
     std::uint64_t lastUsed;
+    Raster::Box full;  // as in the plain raster's entry
+    bool partial = false;
   };
 
-  template <class Map>
-  void trimMap(Map& map, std::size_t& bytes, std::size_t budget);
+  void trimPlain();
+  template <class Map, class Pred>
+  void trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts);
 
   std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> rasters_;
   std::unordered_map<TintKey, TintEntry, TintKeyHash> tinted_;
   std::size_t rasterBytes_ = 0, tintedBytes_ = 0;
-  std::size_t rasterBudget_, tintedBudget_;
+  std::size_t rasterBudget_, tintedBudget_, staleBudget_;
   std::uint64_t frame_ = 1;
+  std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
 };
 

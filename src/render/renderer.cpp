@@ -1,5 +1,7 @@
 #include "render/renderer.h"
 
+#include <malloc.h>
+
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -83,13 +85,18 @@ class ListBuilder {
       if ((layer.solid >> 24) != 0 && !layer.rect.empty()) out_.push_back(std::move(layer));
       return;
     }
-    RasterPtr base = cache_.raster(pic, g.scaleX, g.scaleY);
-    if (!base) return;
-    const int x = snap(g.x) + base->originX(), y = snap(g.y) + base->originY();
-    const IntRect rect = IntRect{x, y, base->width(), base->height()}.intersected(bounds_);
-    if (rect.empty()) return;  // off screen: not worth tinting
+    const int ox = snap(g.x), oy = snap(g.y);
+    const Raster::Box visible{bounds_.x - ox, bounds_.y - oy, bounds_.w, bounds_.h};
+    // Off screen nothing is worth making (a pixel of slack for the raster's rounding).
+    const IntRect ink = snappedRect(pic->bounds(), g);
+    if (!IntRect{ink.x - 1, ink.y - 1, ink.w + 2, ink.h + 2}.intersects(bounds_)) return;
     Layer layer;
-    layer.raster = cache_.tinted(base, t);
+    layer.raster = cache_.tinted(pic, g.scaleX, g.scaleY, t, &visible);
+    if (!layer.raster) return;
+    const int x = ox + layer.raster->originX(), y = oy + layer.raster->originY();
+    const IntRect rect =
+        IntRect{x, y, layer.raster->width(), layer.raster->height()}.intersected(bounds_);
+    if (rect.empty()) return;
     layer.x = x;
     layer.y = y;
     layer.rect = rect;
@@ -101,7 +108,21 @@ class ListBuilder {
   DisplayList& out_;
 };
 
+// What the frame will reuse, marked before anything new is made: a trim then can drop the
+// rest first, so a frame that needs many new rasters (a zoom) does not hold both sets.
+void touchTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
+               const engine::ColorTransform& parentT) {
+  if (!node.visible()) return;
+  const engine::Placement g = node.placement().then(parentG);
+  const engine::ColorTransform t = node.tint().then(parentT);
+  if (const auto& pic = node.picture(); pic && !invisibleTint(t))
+    cache.touch(pic.get(), g.scaleX, g.scaleY, t);
+  for (std::size_t i = 0; i < node.childCount(); ++i) touchTree(cache, *node.childAt(i), g, t);
+}
+
 DisplayList buildList(RasterCache& cache, const engine::Node& root, int w, int h) {
+  touchTree(cache, root, parentPlacement(root), parentTint(root));
+  cache.trim();
   DisplayList list;
   ListBuilder(cache, w, h, list).walk(root, parentPlacement(root), parentTint(root));
   return list;
@@ -112,10 +133,17 @@ void warmTree(RasterCache& cache, const engine::Node& node, const engine::Placem
   const engine::Placement g = node.placement().then(parentG);
   const engine::ColorTransform t = node.tint().then(parentT);
   if (const auto& pic = node.picture()) {
-    if (RasterPtr base = cache.raster(pic, g.scaleX, g.scaleY); base && !invisibleTint(t))
-      cache.tinted(base, t);
+    if (!invisibleTint(t)) cache.tinted(pic, g.scaleX, g.scaleY, t);
   }
   for (std::size_t i = 0; i < node.childCount(); ++i) warmTree(cache, *node.childAt(i), g, t);
+}
+
+// Everything the scene holds, shown or hidden, at its current scale: what a tap can show
+// without building new nodes.
+void markShowable(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG) {
+  const engine::Placement g = node.placement().then(parentG);
+  if (const auto& pic = node.picture()) cache.markShowable(pic.get(), g.scaleX, g.scaleY);
+  for (std::size_t i = 0; i < node.childCount(); ++i) markShowable(cache, *node.childAt(i), g);
 }
 
 }  // namespace
@@ -128,7 +156,23 @@ struct Renderer::Frame {
   DisplayList list;
 };
 
-Renderer::Renderer() : cache_(std::make_unique<RasterCache>()) {}
+namespace {
+
+// Rasters come and go by the megabyte. glibc raises its mmap threshold each time a mapped
+// block is freed, after which such blocks come from the heap and their memory stays with the
+// process once freed. A fixed threshold keeps every raster in a mapping of its own, returned
+// when it goes (the long random run of bench_startup peaked 37 MB lower with it).
+void keepLargeBlocksMapped() {
+  static const bool once = [] {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    return true;
+  }();
+  (void)once;
+}
+
+}  // namespace
+
+Renderer::Renderer() : cache_(std::make_unique<RasterCache>()) { keepLargeBlocksMapped(); }
 Renderer::~Renderer() = default;
 
 void Renderer::invalidate() { last_.reset(); }
@@ -178,7 +222,33 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   last_->height = h;
   last_->background = backgroundArgb;
   last_->list = std::move(list);
+  for (const IntRect& a : areas) addDamage(a);
+  markShowable(*cache_, root, parentPlacement(root));
+  cache_->showablesMarked();
   cache_->trim();
+}
+
+void Renderer::addDamage(const IntRect& area) {
+  if (area.empty()) return;
+  IntRect a = area;
+  // Overlapping areas merge, so each pixel is presented once.
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < damage_.size(); ++i)
+      if (damage_[i].intersects(a)) {
+        a = a.united(damage_[i]);
+        damage_.erase(damage_.begin() + static_cast<std::ptrdiff_t>(i));
+        merged = true;
+        break;
+      }
+  }
+  damage_.push_back(a);
+}
+
+std::vector<IntRect> Renderer::takeDamage() {
+  std::vector<IntRect> out;
+  out.swap(damage_);
+  return out;
 }
 
 engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
@@ -198,26 +268,40 @@ void Renderer::warm(const engine::Node& node, double factor) {
   above.scaleX *= factor;
   above.scaleY *= factor;
   warmTree(*cache_, node, above, parentTint(node));
+  cache_->trim();  // what was just warmed counts as in use until the next frame
 }
 
 namespace {
 
 engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Placement& parentG,
-                     int px, int py) {
+                     const engine::ColorTransform& parentT, int px, int py) {
   if (!node.visible() || node.ignoresTouches()) return nullptr;
   const engine::Placement g = node.placement().then(parentG);
+  const engine::ColorTransform t = node.tint().then(parentT);
   for (std::size_t i = node.childCount(); i-- > 0;)
-    if (engine::Node* hit = pickIn(cache, *node.childAt(i), g, px, py)) return hit;
+    if (engine::Node* hit = pickIn(cache, *node.childAt(i), g, t, px, py)) return hit;
   const auto& pic = node.picture();
   if (!pic) return nullptr;
   if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
     const IntRect r = snappedRect(rect->bounds(), g);
     return r.contains({px, py, 1, 1}) ? &node : nullptr;
   }
-  RasterPtr raster = cache.raster(pic, g.scaleX, g.scaleY);
+  // Only the pixel under the point is needed: a large picture not drawn yet is drawn around it.
+  const int ox = snap(g.x), oy = snap(g.y);
+  const Raster::Box point{px - ox, py - oy, 1, 1};
+  // A tint that keeps alpha keeps coverage: its copy on screen serves, its plain raster may
+  // have gone.
+  RasterPtr raster;
+  if (!t.isIdentity() && t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0)
+    raster = cache.findTinted(pic.get(), g.scaleX, g.scaleY, t);
+  if (raster && (ox + raster->originX() > px || oy + raster->originY() > py ||
+                 ox + raster->originX() + raster->width() <= px ||
+                 oy + raster->originY() + raster->height() <= py))
+    raster = nullptr;  // a part drawn elsewhere: the plain raster decides
+  if (!raster) raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
   if (!raster) return nullptr;
-  const int ix = px - (snap(g.x) + raster->originX());
-  const int iy = py - (snap(g.y) + raster->originY());
+  const int ix = px - (ox + raster->originX());
+  const int iy = py - (oy + raster->originY());
   if (ix < 0 || iy < 0 || ix >= raster->width() || iy >= raster->height()) return nullptr;
   // A faint fringe of antialiasing does not take a touch.
   constexpr int kAlphaThreshold = 8;
@@ -229,8 +313,15 @@ engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Place
 engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e9 || std::abs(y) > 1e9)
     return nullptr;
-  return pickIn(renderer_.cache(), root, parentPlacement(root),
-                static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+  // The rasters of the frame as the screen shows it now; drawing it first costs nothing when
+  // it is up to date, and the hit test then rasterizes only what the frame skips.
+  if (drawFrame_) drawFrame_();
+  RasterCache& cache = renderer_.cache();
+  const auto made = cache.rasterizations();
+  engine::Node* hit = pickIn(cache, root, parentPlacement(root), parentTint(root),
+                             static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+  if (cache.rasterizations() != made) cache.trim();
+  return hit;
 }
 
 engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h) {

@@ -1,13 +1,16 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/geometry.h"
 #include "engine/hit_tester.h"
 #include "engine/node.h"
+#include "render/compositor.h"
 
 namespace render {
 
@@ -41,22 +44,32 @@ class Renderer {
   void invalidate();
   // Pixels painted by the last draw() (0 when nothing changed), for tests and benchmarks.
   std::int64_t lastRedrawnPixels() const { return lastRedrawn_; }
+  // The areas draw() painted since the last call, disjoint: what a window must present.
+  // A frame drawn whole (the first, a new size) gives the whole target.
+  std::vector<IntRect> takeDamage();
 
  private:
   struct Frame;
   std::unique_ptr<RasterCache> cache_;
+  void addDamage(const IntRect& area);
+
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
+  std::vector<IntRect> damage_;
 };
 
 // Hit testing by the pictures' pixels (alpha above a small threshold), topmost first.
+// `drawFrame` brings the screen's frame up to date (the window's or the headless one): the
+// test then reads the rasters drawn for it, so a tap after a resize makes no rasters of its own.
 class PixelHitTester final : public engine::HitTester {
  public:
-  explicit PixelHitTester(Renderer& renderer) : renderer_(renderer) {}
+  explicit PixelHitTester(Renderer& renderer, std::function<void()> drawFrame = {})
+      : renderer_(renderer), drawFrame_(std::move(drawFrame)) {}
   engine::Node* pick(engine::Node& root, double x, double y) override;
 
  private:
   Renderer& renderer_;
+  std::function<void()> drawFrame_;
 };
 
 // A new bitmap holding the rectangle (x, y, w, h) of `src`; parts outside `src` are transparent.

@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "art/load_error.h"
+#include "art/opacity_report.h"
 #include "art/svg_picture.h"
 
 namespace fs = std::filesystem;
@@ -369,6 +370,19 @@ TEST(ArtLibraryTest, DeepButLegalNestingLoads) {
   for (int i = 0; i < 62; ++i) body += "</g>";
   body += "</g>";
   EXPECT_NO_THROW(art::ArtLibrary::loadString(wrap(body), "inline.svg"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShapeOpacityReport, NamesUnstrokedShapesWithElementOpacity) {
+  const std::string file = DOLL_FIXTURES "/art/shape_opacity.svg";
+  EXPECT_EQ(art::shapeOpacityReport(std::filesystem::path(file)),
+            (std::vector<std::string>{file + ":5", file + ":6", file + ":7", file + ":11"}));
+  // Only a report: the art still loads and draws.
+  EXPECT_NO_THROW(art::ArtLibrary::load(file)->parseAllPictures());
+  EXPECT_THROW(art::shapeOpacityReport("<svg><g></svg>", "bad.svg"), art::LoadError);
 }
 
 }  // namespace

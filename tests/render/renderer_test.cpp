@@ -156,7 +156,7 @@ TEST(RasterCache, RastersOncePerScaleAndTintsFromTheCache) {
 
   // An identity tint is the raster itself, not a copy.
   const render::RasterPtr base = cache.raster(pic, 3.0, 3.0);
-  EXPECT_EQ(cache.tinted(base, {}), base);
+  EXPECT_EQ(cache.tinted(pic, 3.0, 3.0, {}), base);
 }
 
 TEST(RasterCache, OpaqueBoxHoldsOnlyFullyCoveredPixels) {

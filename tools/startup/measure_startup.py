@@ -1,0 +1,135 @@
+#!/usr/bin/env python3
+"""Cold start of the window against a trivial SDL2 window, and the headless start to the
+editor's first frame. Runs interleaved, prints medians and the goals.
+
+  tools/startup/measure_startup.py [--build build] [--size 1080x1920] [--runs 15]
+
+The window times run from just before exec to the first presented frame (the preloaded
+first_present library records it and ends the process). Without a DISPLAY a virtual X server
+is started for the run. The headless time runs from exec to the end of a script that enters
+the editor, lets the first relayout happen and taps it, so its frame is drawn.
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+WINDOW_RATIO_GOAL = 2.5
+HEADLESS_GOAL_MS = 150.0
+
+
+def start_xvfb(width, height):
+    for n in range(90, 110):
+        if not os.path.exists(f"/tmp/.X{n}-lock"):
+            disp = f":{n}"
+            break
+    else:
+        sys.exit("no free X display number")
+    proc = subprocess.Popen(["Xvfb", disp, "-screen", "0", f"{width + 64}x{height + 64}x24",
+                             "-nolisten", "tcp"], stdout=subprocess.DEVNULL,
+                            stderr=subprocess.DEVNULL)
+    for _ in range(100):
+        if os.path.exists(f"/tmp/.X11-unix/X{n}"):
+            break
+        time.sleep(0.05)
+    time.sleep(0.2)
+    return proc, disp
+
+
+def time_to_first_present(cmd, env, stamp):
+    if os.path.exists(stamp):
+        os.remove(stamp)
+    t0 = time.monotonic_ns()
+    proc = subprocess.run(cmd, env=env, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          timeout=30)
+    if not os.path.exists(stamp):
+        sys.exit(f"{cmd[0]} presented no frame (exit {proc.returncode}): "
+                 f"{proc.stderr.decode(errors='replace').strip()}")
+    with open(stamp) as f:
+        return (int(f.read().strip()) - t0) / 1e6
+
+
+def time_to_exit(cmd):
+    t0 = time.monotonic_ns()
+    proc = subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=30)
+    t1 = time.monotonic_ns()
+    if proc.returncode != 0:
+        sys.exit(f"{' '.join(cmd)} failed: {proc.stderr.decode(errors='replace').strip()}")
+    return (t1 - t0) / 1e6
+
+
+def main():
+    ap = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    ap.add_argument("--build", default="build")
+    ap.add_argument("--size", default="1080x1920")
+    ap.add_argument("--runs", type=int, default=15)
+    ap.add_argument("--art", help="another art file for the app")
+    args = ap.parse_args()
+    width, height = (int(v) for v in args.size.split("x"))
+    app = os.path.join(args.build, "dollmaker")
+    trivial = os.path.join(args.build, "trivial-window")
+    shim = os.path.abspath(os.path.join(args.build, "libfirst_present.so"))
+    for f in (app, trivial, shim):
+        if not os.path.exists(f):
+            sys.exit(f"missing {f}: build first (make build)")
+
+    work = tempfile.mkdtemp(prefix="dollmaker-startup-")
+    xvfb = None
+    try:
+        env = dict(os.environ)
+        if not env.get("DISPLAY") and not env.get("WAYLAND_DISPLAY"):
+            xvfb, env["DISPLAY"] = start_xvfb(width, height)
+        stamp = os.path.join(work, "first-present")
+        env["FIRST_PRESENT_FILE"] = stamp
+        env["LD_PRELOAD"] = shim
+        art = ["--art", args.art] if args.art else []
+        data = os.path.join(work, "data")
+        app_cmd = [app, "--size", args.size, "--ads", "none", "--data-dir", data] + art
+        trivial_cmd = [trivial, args.size]
+
+        # A user who opted out earlier: the start button leads straight into the editor.
+        setup = os.path.join(work, "setup.txt")
+        with open(setup, "w") as f:
+            f.write("ads consent required\ntap optOut_Btn\n")
+        subprocess.run([app, "--headless", "--size", args.size, "--data-dir", data,
+                        "--script", setup] + art, check=True, stdout=subprocess.DEVNULL)
+        script = os.path.join(work, "editor.txt")
+        with open(script, "w") as f:
+            f.write("tap Firstbutton\nwait 250\ntap 1 1\n")
+        headless_cmd = [app, "--headless", "--size", args.size, "--data-dir", data,
+                        "--script", script] + art
+
+        # One unmeasured round fills the page cache.
+        time_to_first_present(trivial_cmd, env, stamp)
+        time_to_first_present(app_cmd, env, stamp)
+        time_to_exit(headless_cmd)
+        t_triv, t_app, t_head = [], [], []
+        for _ in range(args.runs):
+            t_triv.append(time_to_first_present(trivial_cmd, env, stamp))
+            t_app.append(time_to_first_present(app_cmd, env, stamp))
+            t_head.append(time_to_exit(headless_cmd))
+    finally:
+        if xvfb:
+            xvfb.terminate()
+            xvfb.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+    med = statistics.median
+    ratio = med(t_app) / med(t_triv)
+    print(f"size {args.size}, {args.runs} interleaved runs, medians")
+    print(f"trivial SDL2 window, exec to first present: {med(t_triv):7.1f} ms "
+          f"(min {min(t_triv):.1f}, max {max(t_triv):.1f})")
+    print(f"dollmaker window, exec to first present:    {med(t_app):7.1f} ms "
+          f"(min {min(t_app):.1f}, max {max(t_app):.1f})")
+    print(f"cold start ratio: {ratio:.2f} x the trivial window "
+          f"(goal <= {WINDOW_RATIO_GOAL}) {'ok' if ratio <= WINDOW_RATIO_GOAL else 'MISSED'}")
+    print(f"headless start to the editor's frame:      {med(t_head):7.1f} ms "
+          f"(goal <= {HEADLESS_GOAL_MS:.0f}) {'ok' if med(t_head) <= HEADLESS_GOAL_MS else 'MISSED'}")
+
+
+if __name__ == "__main__":
+    main()
