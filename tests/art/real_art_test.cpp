@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "art/art_library.h"
+#include "art/opacity_report.h"
 #include "art/load_error.h"
 #include "engine/picture.h"
 
@@ -507,3 +508,9 @@ TEST_F(ShippedArt, DollPartsAreMeasuredByTheirOwnInk) {
 }
 
 }  // namespace
+
+// The loader's own lint agrees: no single shape draws through an opacity group.
+TEST(ShippedArtFile, KeepsTheOpacityRuleByTheLoadersReport) {
+  const auto offenders = art::shapeOpacityReport(std::filesystem::path(DOLL_ART_DIR "/dollmaker.svg"));
+  EXPECT_TRUE(offenders.empty()) << offenders.size() << " shapes, the first at " << offenders.front();
+}
