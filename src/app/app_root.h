@@ -6,6 +6,8 @@
 #include "app/consent/consent_and_ads.h"
 #include "app/layout/layout.h"
 #include "app/screens/screens.h"
+#include "app/zoom/zoom.h"
+#include "doll/whole_doll_actions.h"
 
 namespace app {
 
@@ -31,6 +33,8 @@ class AppRoot {
   ConsentAndAds consent_;
   Layout layout_;
   Screens screens_;
+  Zoom zoom_;
+  doll::WholeDollActions wholeDoll_;
 };
 
 }  // namespace app

@@ -173,4 +173,6 @@ const engine::Bitmap& AppHost::frame() {
   return frame_;
 }
 
+void AppHost::finishPreparedRasters() { renderer_.finishPrepared(); }
+
 }  // namespace frontend

@@ -22,7 +22,11 @@ int runHeadless(const Options& options) {
   ScriptRunner runner(host, std::cout);
   for (const auto& cmd : commands) {
     try {
-      if (auto ms = runner.run(cmd)) host.loop().advanceBy(*ms);
+      if (auto ms = runner.run(cmd)) {
+        // What an event started drawing ahead is done before time moves on: runs repeat.
+        host.finishPreparedRasters();
+        host.loop().advanceBy(*ms);
+      }
       host.loop().runDue();
     } catch (const ScriptError& e) {
       std::cout << std::flush;

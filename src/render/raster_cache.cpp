@@ -63,6 +63,16 @@ Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sa
   }
 }
 
+Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
+    : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY), opaque_(opaque),
+      surface_(nullptr) {
+  if (!bitmap_.empty()) {
+    surface_ = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32,
+        bitmap_.width, bitmap_.height, bitmap_.width * 4);
+  }
+}
+
 Raster::~Raster() {
   if (surface_) cairo_surface_destroy(surface_);
 }
@@ -113,8 +123,10 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     rasters_.erase(it);
   }
 
-  RasterPtr made;
   const double qx = key.sx / 65536.0, qy = key.sy / 65536.0;
+  if (missHook_)
+    if (RasterPtr standIn = missHook_(picture, qx, qy)) return standIn;
+  RasterPtr made;
   const engine::Rect b = svg->bounds();
   const double w = std::ceil(b.w * std::abs(qx)) + 2, h = std::ceil(b.h * std::abs(qy)) + 2;
   if (!b.empty() && w <= kMaxRasterSide && h <= kMaxRasterSide && w * h <= kMaxRasterPixels) {
@@ -132,6 +144,19 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   // Failures are kept too, so a broken picture is not tried again every frame.
   rasters_[key] = PictureEntry{picture, made, frame_};
   return made;
+}
+
+void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                         double sy, RasterPtr made) {
+  const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
+  if (key.sx == 0 || key.sy == 0) return;
+  if (auto it = rasters_.find(key); it != rasters_.end()) {
+    if (it->second.raster) rasterBytes_ -= it->second.raster->bytes();
+    rasters_.erase(it);
+  }
+  ++rasterizations_;
+  if (made) rasterBytes_ += made->bytes();
+  rasters_[key] = PictureEntry{picture, std::move(made), frame_};
 }
 
 RasterPtr RasterCache::tinted(const RasterPtr& base, const engine::ColorTransform& t) {

@@ -8,6 +8,7 @@
 #include "engine/picture.h"
 #include "render/color_transform_apply.h"
 #include "render/compositor.h"
+#include "render/prewarm.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -127,7 +128,11 @@ struct Renderer::Frame {
   DisplayList list;
 };
 
-Renderer::Renderer() : cache_(std::make_unique<RasterCache>()) {}
+Renderer::Renderer()
+    : cache_(std::make_unique<RasterCache>()), prewarm_(std::make_unique<Prewarmer>(*cache_)) {
+  cache_->setMissHook([p = prewarm_.get()](const std::shared_ptr<const engine::Picture>& pic,
+                                            double sx, double sy) { return p->standIn(pic, sx, sy); });
+}
 Renderer::~Renderer() = default;
 
 void Renderer::invalidate() { last_.reset(); }
@@ -198,6 +203,11 @@ void Renderer::warm(const engine::Node& node, double factor) {
   above.scaleY *= factor;
   warmTree(*cache_, node, above, parentTint(node));
 }
+
+void Renderer::prepare(const engine::Node& node, double factor) { prewarm_->prepare(node, factor); }
+bool Renderer::collectPrepared() { return prewarm_->collect(); }
+void Renderer::finishPrepared() { prewarm_->finish(); }
+bool Renderer::preparing() const { return prewarm_->busy(); }
 
 namespace {
 

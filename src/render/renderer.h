@@ -12,6 +12,7 @@
 namespace render {
 
 class RasterCache;
+class Prewarmer;
 
 // Draws a scene into a bitmap. Pictures are rasterized once per effective scale and kept;
 // colour transforms are applied to the kept raster; layers are composited at whole-pixel
@@ -34,6 +35,15 @@ class Renderer {
   // by `factor`, only composites.
   void warm(const engine::Node& node, double factor = 1);
 
+  // Like warm(), but on worker threads: returns at once, and until the rasters are made the
+  // frames draw the pictures' present rasters resized in their place.
+  void prepare(const engine::Node& node, double factor);
+  // Puts the rasters prepare() made so far in place; true when the next frame may differ.
+  bool collectPrepared();
+  // Waits for everything prepare() started, then puts it in place.
+  void finishPrepared();
+  bool preparing() const;
+
   RasterCache& cache() { return *cache_; }
 
   // Forgets the previous frame: the next draw() paints the whole target. Needed when someone
@@ -45,6 +55,7 @@ class Renderer {
  private:
   struct Frame;
   std::unique_ptr<RasterCache> cache_;
+  std::unique_ptr<Prewarmer> prewarm_;  // after the cache: its workers stop first
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
 };
