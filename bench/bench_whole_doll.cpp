@@ -174,9 +174,6 @@ void BM_ZoomWarm(benchmark::State& state) {
 }
 BENCHMARK(BM_ZoomWarm)->Unit(benchmark::kMillisecond);
 
-
-
 }  // namespace
-
 
 BENCHMARK_MAIN();

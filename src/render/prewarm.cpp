@@ -3,22 +3,76 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
+#include <string>
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
 
 #include "art/svg_picture.h"
 
 namespace render {
 namespace {
 
-// The limits the cache puts on a raster it makes itself.
+// The limits and edges the art puts on a raster it draws itself, so that a raster made here
+// is, to a unit in the last place of a gradient, the one the cache would have made.
 constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
-constexpr double kMaxRasterSide = 32767;
+constexpr double kMaxRasterSide = 16384;
+constexpr double kEdgeSlack = 1e-6;
+// Bands of about this many pixels, and never more than this many per picture.
+constexpr double kBandPixels = 256.0 * 1024;
+constexpr int kMaxBands = 16;
 
 bool invisibleTint(const engine::ColorTransform& t) {
   return t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
 }
 
 double quantized(double s) { return static_cast<double>(RasterCache::scaleKey(s)) / 65536.0; }
+
+// Origin and size of the raster of ink `b` at (sx, sy); false when there is none to make.
+bool rasterBox(const engine::Rect& b, double sx, double sy, int& x0, int& y0, int& w, int& h) {
+  if (b.empty() || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) return false;
+  double ax = b.x * sx, bx = b.right() * sx, ay = b.y * sy, by = b.bottom() * sy;
+  if (ax > bx) std::swap(ax, bx);
+  if (ay > by) std::swap(ay, by);
+  double fx0 = std::floor(ax + kEdgeSlack), fx1 = std::ceil(bx - kEdgeSlack);
+  double fy0 = std::floor(ay + kEdgeSlack), fy1 = std::ceil(by - kEdgeSlack);
+  if (fx1 <= fx0) fx1 = fx0 + 1;
+  if (fy1 <= fy0) fy1 = fy0 + 1;
+  const double fw = fx1 - fx0, fh = fy1 - fy0;
+  if (fw > kMaxRasterSide || fh > kMaxRasterSide || fw * fh > kMaxRasterPixels) return false;
+  x0 = static_cast<int>(fx0);
+  y0 = static_cast<int>(fy0);
+  w = static_cast<int>(fw);
+  h = static_cast<int>(fh);
+  return true;
+}
+
+std::string number(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.17g", v);
+  return b;
+}
+
+// The picture's document moved so that user point (ux, uy) lies at its origin; empty when the
+// document is not a plain <svg> element.
+std::string shifted(const std::string& doc, double ux, double uy) {
+  const std::size_t root = doc.find("<svg");
+  const std::size_t open = root == std::string::npos ? root : doc.find('>', root);
+  const std::size_t close = doc.rfind("</svg>");
+  if (open == std::string::npos || close == std::string::npos || close <= open ||
+      doc[open - 1] == '/')
+    return {};
+  std::string out;
+  out.reserve(doc.size() + 64);
+  out.append(doc, 0, open + 1);
+  out += "<g transform=\"translate(" + number(-ux) + " " + number(-uy) + ")\">";
+  out.append(doc, open + 1, close - open - 1);
+  out += "</g>";
+  out.append(doc, close, std::string::npos);
+  return out;
+}
 
 }  // namespace
 
@@ -45,7 +99,7 @@ void Prewarmer::startWorkers() {
   for (unsigned i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
 }
 
-void Prewarmer::prepare(const engine::Node& root, double factor) {
+void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, int screenH) {
   if (!(factor > 0) || !std::isfinite(factor)) return;
   std::vector<std::shared_ptr<Job>> fresh;
   // Effective placement and tint as the frame will have them, the node's ancestors included.
@@ -62,19 +116,32 @@ void Prewarmer::prepare(const engine::Node& root, double factor) {
     const engine::ColorTransform t = n.tint().then(parentT);
     if (const auto& pic = n.picture(); pic && !invisibleTint(t)) {
       if (const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get())) {
-        const double sx = quantized(g.scaleX * factor), sy = quantized(g.scaleY * factor);
+        const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
         const Key key{pic.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)};
-        const engine::Rect b = svg->bounds();
-        const double w = std::ceil(b.w * std::abs(sx)) + 2, h = std::ceil(b.h * std::abs(sy)) + 2;
-        if (sx != 0 && sy != 0 && !b.empty() && w <= kMaxRasterSide && h <= kMaxRasterSide &&
-            w * h <= kMaxRasterPixels && !cache_.find(pic.get(), sx, sy) && !jobs_.count(key)) {
+        int x0, y0, w, h;
+        if (!cache_.find(pic.get(), sx, sy) && !jobs_.count(key) &&
+            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h)) {
           auto job = std::make_shared<Job>();
           job->picture = pic;
           job->sx = sx;
           job->sy = sy;
-          job->fromSx = g.scaleX;
-          job->fromSy = g.scaleY;
-          job->pixels = w * h;
+          job->fromSx = g.scaleX / factor;
+          job->fromSy = g.scaleY / factor;
+          // Layers are drawn at whole pixels, as the frame will place this one.
+          const double lx = std::floor(g.x + 0.5), ly = std::floor(g.y + 0.5);
+          job->clipX0 = -lx;
+          job->clipY0 = -ly;
+          job->clipX1 = screenW - lx;
+          job->clipY1 = screenH - ly;
+          job->x0 = x0;
+          job->y0 = y0;
+          job->width = w;
+          job->height = h;
+          job->pixels = static_cast<double>(w) * h;
+          const int bands = std::clamp(static_cast<int>(std::ceil(job->pixels / kBandPixels)), 1,
+                                       std::min(kMaxBands, h));
+          job->rowsPerBand = (h + bands - 1) / bands;
+          job->bands = job->bandsLeft = (h + job->rowsPerBand - 1) / job->rowsPerBand;
           jobs_.emplace(key, job);
           fresh.push_back(std::move(job));
         }
@@ -90,10 +157,20 @@ void Prewarmer::prepare(const engine::Node& root, double factor) {
   makeStandIns(fresh);
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    queue_.insert(queue_.end(), fresh.begin(), fresh.end());
-    std::stable_sort(queue_.begin(), queue_.end(),
+    std::stable_sort(fresh.begin(), fresh.end(),
                      [](const auto& a, const auto& b) { return a->pixels > b->pixels; });
+    for (const auto& job : fresh)
+      for (int band = 0; band < job->bands; ++band) queue_.push_back({job, band});
     startWorkers();
+    held_ = true;
+  }
+}
+
+void Prewarmer::release() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!held_) return;
+    held_ = false;
   }
   wake_.notify_all();
 }
@@ -110,7 +187,8 @@ void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   auto run = [&] {
     for (std::size_t i; (i = next++) < todo.size();) {
       Job& job = *todo[i].first;
-      job.standIn = resampleNearest(*todo[i].second, job.sx / job.fromSx, job.sy / job.fromSy);
+      job.standIn = resampleNearest(*todo[i].second, job.sx / job.fromSx, job.sy / job.fromSy,
+                                    {job.clipX0, job.clipY0, job.clipX1, job.clipY1});
     }
   };
   std::vector<std::thread> helpers;
@@ -122,34 +200,61 @@ void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
 
 void Prewarmer::work() {
   for (;;) {
-    std::shared_ptr<Job> job;
+    Task task;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
       if (stopping_) return;
-      job = queue_.front();
+      task = queue_.front();
       queue_.pop_front();
       ++running_;
     }
-    // The picture guards its own parser; only these workers and the owner's thread draw it.
-    RasterPtr made;
-    try {
-      const auto& svg = static_cast<const art::SvgPicture&>(*job->picture);
-      art::SvgPicture::Raster r = svg.rasterize(job->sx, job->sy);
-      if (!r.bitmap.empty() &&
-          r.bitmap.pixels.size() == static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
-        made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
-    } catch (const std::exception&) {
-      made = nullptr;  // left to the cache, which keeps the failure
-    }
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      --running_;
-      job->result = std::move(made);
-      job->done = true;
-    }
+    Job& job = *task.job;
+    std::call_once(job.allocated, [&job] { job.bitmap = engine::Bitmap(job.width, job.height); });
+    const bool ok = drawBand(job, task.band);
+    std::lock_guard<std::mutex> lock(mutex_);
+    --running_;
+    if (!ok) job.failed = true;
+    if (--job.bandsLeft > 0) continue;
+    // A picture librsvg cannot draw is left to the cache, which reports it.
+    if (!job.failed) job.result = std::make_shared<Raster>(std::move(job.bitmap), job.x0, job.y0);
+    job.done = true;
     finished_.notify_all();
   }
+}
+
+// Each band draws its own copy of the document, moved so that the band starts at its origin:
+// librsvg sizes the scratch surface of every element with an opacity by the viewport, so a
+// band's viewport is only as large as the band. A handle also draws on one thread at a time.
+bool Prewarmer::drawBand(Job& job, int band) {
+  const auto& svg = static_cast<const art::SvgPicture&>(*job.picture);
+  const int row0 = band * job.rowsPerBand;
+  const int rows = std::min(job.rowsPerBand, job.height - row0);
+  if (rows <= 0) return true;
+  const std::string doc =
+      shifted(svg.document(), job.x0 / job.sx, (job.y0 + row0) / job.sy);
+  if (doc.empty()) return false;
+  GError* error = nullptr;
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
+  if (!handle) {
+    if (error) g_error_free(error);
+    return false;
+  }
+  auto* data = reinterpret_cast<unsigned char*>(job.bitmap.pixels.data() +
+                                                static_cast<std::size_t>(row0) * job.width);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, job.width, rows, job.width * 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, job.sx, job.sy);
+  const RsvgRectangle viewport{0, 0, job.width / std::abs(job.sx), rows / std::abs(job.sy)};
+  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+  if (error) g_error_free(error);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  g_object_unref(handle);
+  return ok;
 }
 
 bool Prewarmer::collect() {
@@ -171,6 +276,7 @@ bool Prewarmer::collect() {
 }
 
 void Prewarmer::finish() {
+  release();
   {
     std::unique_lock<std::mutex> lock(mutex_);
     finished_.wait(lock, [this] {
@@ -198,26 +304,35 @@ RasterPtr Prewarmer::standIn(const std::shared_ptr<const engine::Picture>& pictu
     if (job->standIn) return job->standIn;
   }
   if (RasterPtr old = cache_.find(picture.get(), job->fromSx, job->fromSy)) {
-    RasterPtr made = resampleNearest(*old, sx / job->fromSx, sy / job->fromSy);
+    RasterPtr made = resampleNearest(*old, sx / job->fromSx, sy / job->fromSy,
+                                     {job->clipX0, job->clipY0, job->clipX1, job->clipY1});
     std::lock_guard<std::mutex> lock(mutex_);
     job->standIn = made;
     return made;
   }
   // Nothing to stand in with: wait for this one raster rather than draw it twice at once.
+  release();
   std::unique_lock<std::mutex> lock(mutex_);
   finished_.wait(lock, [&] { return job->done; });
   return job->result;
 }
 
-RasterPtr resampleNearest(const Raster& src, double fx, double fy) {
+RasterPtr resampleNearest(const Raster& src, double fx, double fy, const Clip& clip) {
   const engine::Bitmap& s = src.bitmap();
   if (s.empty() || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy))
     return nullptr;
-  const int ox = static_cast<int>(std::floor(src.originX() * fx));
-  const int oy = static_cast<int>(std::floor(src.originY() * fy));
-  const int w = std::max(1, static_cast<int>(std::ceil((src.originX() + s.width) * fx)) - ox);
-  const int h = std::max(1, static_cast<int>(std::ceil((src.originY() + s.height) * fy)) - oy);
-  if (static_cast<double>(w) * h > kMaxRasterPixels) return nullptr;
+  const double fullX0 = std::floor(src.originX() * fx), fullY0 = std::floor(src.originY() * fy);
+  const double fullX1 = std::ceil((src.originX() + s.width) * fx);
+  const double fullY1 = std::ceil((src.originY() + s.height) * fy);
+  const double cx0 = std::max(fullX0, std::floor(clip.x0)), cy0 = std::max(fullY0, std::floor(clip.y0));
+  const double cx1 = std::min(fullX1, std::ceil(clip.x1)), cy1 = std::min(fullY1, std::ceil(clip.y1));
+  if (!(cx1 > cx0) || !(cy1 > cy0) || (cx1 - cx0) * (cy1 - cy0) > kMaxRasterPixels) {
+    const int ox = static_cast<int>(std::clamp(fullX0, -1e9, 1e9));
+    const int oy = static_cast<int>(std::clamp(fullY0, -1e9, 1e9));
+    return std::make_shared<Raster>(engine::Bitmap(1, 1), ox, oy, Raster::Box{});
+  }
+  const int ox = static_cast<int>(cx0), oy = static_cast<int>(cy0);
+  const int w = static_cast<int>(cx1 - cx0), h = static_cast<int>(cy1 - cy0);
   std::vector<int> col(static_cast<std::size_t>(w));
   for (int i = 0; i < w; ++i)
     col[i] = std::clamp(static_cast<int>(std::floor((ox + i + 0.5) / fx)) - src.originX(), 0,

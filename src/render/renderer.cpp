@@ -183,6 +183,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   last_->background = backgroundArgb;
   last_->list = std::move(list);
   cache_->trim();
+  prewarm_->release();  // what a zoom queued is made once its first frame is out
 }
 
 engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
@@ -204,7 +205,11 @@ void Renderer::warm(const engine::Node& node, double factor) {
   warmTree(*cache_, node, above, parentTint(node));
 }
 
-void Renderer::prepare(const engine::Node& node, double factor) { prewarm_->prepare(node, factor); }
+void Renderer::prepare(const engine::Node& node, double factor) {
+  // Stand-ins are cut to the screen of the last frame; before any, nothing is cut.
+  constexpr int kUncut = 1 << 29;
+  prewarm_->prepare(node, factor, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
+}
 bool Renderer::collectPrepared() { return prewarm_->collect(); }
 void Renderer::finishPrepared() { prewarm_->finish(); }
 bool Renderer::preparing() const { return prewarm_->busy(); }

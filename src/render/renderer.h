@@ -35,8 +35,9 @@ class Renderer {
   // by `factor`, only composites.
   void warm(const engine::Node& node, double factor = 1);
 
-  // Like warm(), but on worker threads: returns at once, and until the rasters are made the
-  // frames draw the pictures' present rasters resized in their place.
+  // `node` has just been scaled by `factor` (a zoom): its pictures are rasterized at the new
+  // scale on worker threads, and until each is made the frames draw the raster of the old
+  // scale resized in its place. Returns as soon as those stand-ins are made.
   void prepare(const engine::Node& node, double factor);
   // Puts the rasters prepare() made so far in place; true when the next frame may differ.
   bool collectPrepared();

@@ -18,8 +18,8 @@ struct Zoomed : rendertest::SceneFixture {
 
   Zoomed() {
     r.draw(*scene, 200, 120, 0xFFFFFFFF, frame);
-    r.prepare(ring, 2);
     ring.setScale(ring.scaleX() * 2);
+    r.prepare(ring, 2);
   }
   const std::shared_ptr<const engine::Picture>& picture() { return ring.childAt(0)->picture(); }
 };
@@ -55,6 +55,8 @@ TEST(PreparedScale, NothingIsQueuedForRastersTheCacheHas) {
   z.r.finishPrepared();
   const auto made = z.r.cache().rasterizations();
   z.ring.setScale(z.ring.scaleX() / 2);
+  z.r.draw(*z.scene, 200, 120, 0xFFFFFFFF, z.frame);
+  z.ring.setScale(z.ring.scaleX() * 2);
   z.r.prepare(z.ring, 2);  // back to the zoomed scale, whose rasters are made
   EXPECT_FALSE(z.r.preparing());
   EXPECT_EQ(z.r.cache().rasterizations(), made);
@@ -89,6 +91,18 @@ TEST(ResampleNearest, RepeatsPixelsAndScalesOriginAndCoveredBox) {
   EXPECT_EQ(twice->bitmap().at(1, 1), 0x80102030u);
   EXPECT_EQ(twice->bitmap().at(2, 1), 0xFF000000u);
   EXPECT_EQ(render::resampleNearest(src, 0, 1), nullptr);
+
+  // Cut to the screen: only the part inside is made, with the same pixels at the same place.
+  auto cut = render::resampleNearest(src, 2, 2, {7, -3, 9, 10});
+  EXPECT_EQ(cut->originX(), 7);
+  EXPECT_EQ(cut->originY(), -3);
+  EXPECT_EQ(cut->width(), 2);
+  EXPECT_EQ(cut->height(), 7);
+  EXPECT_EQ(cut->bitmap().at(0, 0), twice->bitmap().at(1, 1));
+  EXPECT_EQ(cut->bitmap().at(1, 6), twice->bitmap().at(2, 7));
+  auto outside = render::resampleNearest(src, 2, 2, {100, 100, 200, 200});
+  ASSERT_TRUE(outside) << "a picture off the screen still gets a stand-in, an empty one";
+  EXPECT_EQ(outside->bitmap().at(0, 0), 0u);
 }
 
 }  // namespace

@@ -27,11 +27,6 @@ void Zoom::scaleDoll(double factor) {
   engine::Node* bg = ctx_.child("Background");
   engine::Node* character = ctx_.child("Character");
   const engine::Node* banner = ctx_.child("Banneradspace");
-  // The pictures at the new scale are made ahead where the renderer can; the frame right after
-  // this event must not wait for them.
-  for (const engine::Node* n : {bg, character})
-    if (n) ctx_.services().scene.prepareScale(*n, factor);
-
   const double w = ctx_.stage().width();
   const double top = banner ? banner->height() : 0;
   if (bg) {
@@ -48,6 +43,9 @@ void Zoom::scaleDoll(double factor) {
     character->setScaleX(character->scaleY());
     if (bg) character->setPosition(bg->x(), bg->y());
   }
+  // The frame right after this event must not wait for the pictures at the new scale.
+  for (const engine::Node* n : {bg, character})
+    if (n) ctx_.services().scene.prepareScale(*n, factor);
 }
 
 void Zoom::showSaveButtons(bool enabled) {
