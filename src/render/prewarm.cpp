@@ -315,14 +315,27 @@ void Prewarmer::work() {
     Job& job = *task.job;
     std::call_once(job.allocated, [&job] { job.bitmap = engine::Bitmap(job.width, job.height); });
     const bool ok = drawBand(job, task.band);
-    std::lock_guard<std::mutex> lock(mutex_);
-    --running_;
-    if (!ok) job.failed = true;
-    if (--job.bandsLeft > 0) continue;
-    // A picture librsvg cannot draw is left to the cache, which reports it.
-    if (!job.failed) job.result = std::make_shared<Raster>(std::move(job.bitmap), job.x0, job.y0);
-    job.done = true;
-    finished_.notify_all();
+    bool last, failed;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!ok) job.failed = true;
+      last = --job.bandsLeft == 0;
+      failed = job.failed;
+    }
+    // The last band's worker finishes the raster (finding its covered box reads every pixel)
+    // without holding up the others. A picture librsvg cannot draw is left to the cache, which
+    // reports it.
+    RasterPtr made;
+    if (last && !failed) made = std::make_shared<Raster>(std::move(job.bitmap), job.x0, job.y0);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --running_;
+      if (last) {
+        job.result = std::move(made);
+        job.done = true;
+      }
+    }
+    if (last) finished_.notify_all();
   }
 }
 
