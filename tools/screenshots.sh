@@ -2,7 +2,8 @@
 # Renders the README's pictures headless: the start screen, the consent menu and the editor
 # with the initial doll, in the three layouts; the editor with the built-in service's banner,
 # after a yes in its consent menu and a close of its full-screen ad; the colour panel over
-# a tinted doll; and an item page of each category with the worn items marked.
+# a tinted doll; an item page of each category with the worn items marked; and a doll with
+# random items and colours, and the same doll zoomed in.
 set -eu
 BIN="${1:-build/dollmaker}"
 OUT="${2:-docs/screenshots}"
@@ -97,4 +98,12 @@ shot hair "Panelsbutton2; Hairfrontbutton3; Category2button1; Hairbackbutton4"
 shot clothing "Panelsbutton3; Torsobutton4; Category3button1; Category3button3; Coatbutton2"
 shot bonus "Panelsbutton4; Bonusitembutton3; Bonusitem3button1"
 shot background "Panelsbutton5; Category5button1; Backgroundbutton2; Background3button2"
+
+# A fixed seed keeps the random doll the same from run to run.
+printf '%s\n' 'ads consent required' 'tap optOut_Btn' 'tap Firstbutton' 'wait 250' \
+  'tap Randomitembutton' 'tap areyousureboxyes' 'tap Randomcolorbutton' 'tap areyousureboxyes' \
+  "capture $OUT/random-540x960.png" 'tap zoombutton' "capture $OUT/zoomed-540x960.png" \
+  > "$work/random.txt"
+"$BIN" --headless --size 540x960 --seed 11 --data-dir "$work/data-random" \
+  --script "$work/random.txt" > /dev/null 2>&1
 echo "screenshots in $OUT"

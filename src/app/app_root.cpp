@@ -2,16 +2,28 @@
 
 namespace app {
 
+namespace {
+constexpr std::string_view kColorMarksKey = "app.colorPanelMarks";
+}  // namespace
+
 AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services)
     : ctx_(stage, services), consent_(ctx_), layout_(ctx_),
       hiddenPickers_(ctx_),
       screens_(ctx_, consent_, layout_, hiddenPickers_),
-      colorPanel_(ctx_), items_(ctx_), savePicture_(ctx_) {
+      colorPanel_(ctx_), items_(ctx_), savePicture_(ctx_), zoom_(ctx_),
+      wholeDoll_(ctx_.behaviours(), [this] { return ctx_.root(); },
+                 {ctx_.state().areyousure, ctx_.state().shownomore1, ctx_.state().shownomore2,
+                  ctx_.state().shownomore3},
+                 [this] { return ctx_.services().random.next(); },
+                 [this](std::string_view picker) { ctx_.setRandomColor(picker); }) {
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));
+  // The whole-doll actions and random colours tint slots outside the panel's own handlers:
+  // its ring follows the worn colour after every event, like the item pages' marks.
+  stage.loop().endOfEvent().add(kColorMarksKey, [this] { colorPanel_.refreshMarks(); });
 }
 
-AppRoot::~AppRoot() = default;
+AppRoot::~AppRoot() { ctx_.stage().loop().endOfEvent().remove(kColorMarksKey); }
 
 }  // namespace app

@@ -10,6 +10,8 @@
 #include "color/hidden_pickers.h"
 #include "items/item_selection.h"
 #include "export/save_picture.h"
+#include "app/zoom/zoom.h"
+#include "doll/whole_doll_actions.h"
 
 namespace app {
 
@@ -41,6 +43,8 @@ class AppRoot {
   color::ColorPanel colorPanel_;
   items::ItemSelection items_;
   SavePicture savePicture_;
+  Zoom zoom_;
+  doll::WholeDollActions wholeDoll_;
 };
 
 }  // namespace app

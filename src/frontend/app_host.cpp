@@ -209,4 +209,6 @@ const engine::Bitmap& AppHost::frame() {
   return frame_;
 }
 
+void AppHost::finishPreparedRasters() { renderer_.finishPrepared(); }
+
 }  // namespace frontend

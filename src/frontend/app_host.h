@@ -66,6 +66,9 @@ class AppHost {
 
   // The screen as the window shows it.
   const engine::Bitmap& frame();
+  // Waits for the pictures being made ahead (a zoom) and puts them in place, so that the next
+  // frame shows them: headless, what an event started is done before the script goes on.
+  void finishPreparedRasters();
 
  private:
   struct Services;

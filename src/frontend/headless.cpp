@@ -25,6 +25,8 @@ int runHeadless(const Options& options) {
       if (auto ms = runner.run(cmd)) {
         // A picture whose saving an event started is written before the clock moves on.
         host.finishBackgroundWork();
+        // What an event started drawing ahead is done before time moves on: runs repeat.
+        host.finishPreparedRasters();
         host.loop().advanceBy(*ms);
       }
       host.loop().runDue();

@@ -5,6 +5,7 @@ namespace frontend {
 engine::Bitmap RendererScene::capture(int w, int h) {
   const engine::Node* root = sceneRoot_();
   if (!root) return engine::Bitmap(w, h, 0xFFFFFFFFu);
+  renderer_.finishPrepared();  // a saved picture is never drawn from stand-ins
   return renderer_.capture(*root, w, h);
 }
 
@@ -13,7 +14,7 @@ engine::Bitmap RendererScene::cut(const engine::Bitmap& source, int x, int y, in
 }
 
 void RendererScene::prepareScale(const engine::Node& node, double factor) {
-  renderer_.warm(node, factor);
+  renderer_.prepare(node, factor);
 }
 
 }  // namespace frontend

@@ -275,6 +275,7 @@ std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
 
 std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   std::string err;
+  host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
   if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
 }

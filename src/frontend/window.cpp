@@ -48,6 +48,9 @@ struct SdlSession {
   }
 };
 
+// How often the loop looks for pictures being made ahead while some are on the way.
+constexpr int kPreparedPollMs = 4;
+
 class Window {
  public:
   Window(AppHost& host, SDL_Window* w) : host_(host), window_(w) {}
@@ -204,6 +207,8 @@ int runWindow(const Options& options) {
 
   for (bool quit = false; !quit;) {
     host.loop().runDue();
+    // Pictures made ahead on worker threads replace their stand-ins as they arrive.
+    if (host.renderer().collectPrepared()) window.dirty_ = true;
     if (window.dirty_ || host.stage().changed()) {
       host.stage().clearChanged();
       window.present();
@@ -238,6 +243,7 @@ int runWindow(const Options& options) {
       int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }
+    if (host.renderer().preparing()) timeout = timeout < 0 ? kPreparedPollMs : std::min(timeout, kPreparedPollMs);
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
       do {

@@ -15,8 +15,8 @@ class SceneRenderer {
   virtual engine::Bitmap capture(int w, int h) = 0;
   // The rectangle (x, y, w, h) of `source`, whole pixels; what lies outside is transparent.
   virtual engine::Bitmap cut(const engine::Bitmap& source, int x, int y, int w, int h) = 0;
-  // Prepares the pictures under `node` for being shown at `factor` times their current scale
-  // (a zoom), so that the frame that shows them need not rasterize first.
+  // `node` has just been scaled by `factor` (a zoom): the frame that shows it need not wait
+  // for its pictures to be rasterized at the new scale.
   virtual void prepareScale(const engine::Node& node, double factor) = 0;
 };
 

@@ -103,6 +103,16 @@ Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sa
   }
 }
 
+Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
+    : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY), opaque_(opaque),
+      surface_(nullptr) {
+  if (!bitmap_.empty()) {
+    surface_ = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32,
+        bitmap_.width, bitmap_.height, bitmap_.width * 4);
+  }
+}
+
 Raster::~Raster() {
   if (surface_) cairo_surface_destroy(surface_);
 }
@@ -160,8 +170,10 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     rasters_.erase(it);
   }
 
-  RasterPtr made;
   const double qx = key.sx / 65536.0, qy = key.sy / 65536.0;
+  if (missHook_)
+    if (RasterPtr standIn = missHook_(picture, qx, qy)) return standIn;
+  RasterPtr made;
   const engine::Rect b = svg->bounds();
   const double w = std::ceil(b.w * std::abs(qx)) + 2, h = std::ceil(b.h * std::abs(qy)) + 2;
   Raster::Box full;
@@ -195,6 +207,21 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   return made;
 }
 
+void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                         double sy, RasterPtr made) {
+  const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
+  if (key.sx == 0 || key.sy == 0) return;
+  if (auto it = rasters_.find(key); it != rasters_.end()) {
+    if (it->second.raster) rasterBytes_ -= it->second.raster->bytes();
+    rasters_.erase(it);
+  }
+  ++rasterizations_;
+  if (made) rasterBytes_ += made->bytes();
+  Raster::Box full;
+  if (made) full = {made->originX(), made->originY(), made->width(), made->height()};
+  rasters_[key] = PictureEntry{picture, std::move(made), frame_, full, false, frame_};
+}
+
 RasterPtr RasterCache::findTinted(const engine::Picture* picture, double sx, double sy,
                                   const engine::ColorTransform& t) const {
   if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
@@ -226,7 +253,6 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
   const bool plainInUse = before != rasters_.end() && before->second.lastUsed >= frame_;
   const RasterPtr base = raster(picture, sx, sy, visible);
   if (!base) return nullptr;
-  PictureEntry& from = rasters_.at(plainKey);
   const engine::Bitmap& src = base->bitmap();
   engine::Bitmap out;
   out.width = src.width;
@@ -236,6 +262,11 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
   const bool keepsAlpha = t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
   auto made = std::make_shared<Raster>(std::move(out), base->originX(), base->originY(),
                                        keepsAlpha ? base.get() : nullptr);
+  // A stand-in (an enlarged copy while the real raster is being made) is not in the cache:
+  // neither is its tinted copy, or the blur would stay once the real one is there.
+  auto fromIt = rasters_.find(plainKey);
+  if (fromIt == rasters_.end() || fromIt->second.raster != base) return made;
+  PictureEntry& from = fromIt->second;
   tintedBytes_ += made->bytes();
   tinted_.emplace(key, TintEntry{picture, made, frame_, from.full, from.partial});
   // The frame shows the copy, not the plain raster: that stays only within its share, and

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <unordered_map>
 
@@ -21,6 +22,9 @@ class Raster {
   // `sameAlpha`: a raster whose alpha channel this one shares (a tint that keeps alpha), so
   // what is known about its coverage need not be worked out again.
   Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha = nullptr);
+  struct Box;
+  // With its fully covered rectangle known already (a resized copy of another raster).
+  Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque);
   ~Raster();
   Raster(const Raster&) = delete;
   Raster& operator=(const Raster&) = delete;
@@ -82,6 +86,14 @@ class RasterCache {
   // The cached tinted copy, or null; never rasterizes.
   RasterPtr findTinted(const engine::Picture* picture, double sx, double sy,
                        const engine::ColorTransform& t) const;
+  // Puts a raster made elsewhere (ahead, on another thread) in place of a miss.
+  void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+              RasterPtr raster);
+  // Asked on a miss before rasterizing: what it gives is drawn this time and not kept.
+  using MissHook =
+      std::function<RasterPtr(const std::shared_ptr<const engine::Picture>&, double, double)>;
+  void setMissHook(MissHook hook) { missHook_ = std::move(hook); }
+
 
   // Marks the start of a frame: entries touched from now on count as in use.
   void beginFrame() { ++frame_; }
@@ -162,6 +174,7 @@ class RasterCache {
   std::uint64_t frame_ = 1;
   std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
+  MissHook missHook_;
 };
 
 }  // namespace render

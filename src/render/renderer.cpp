@@ -10,6 +10,7 @@
 #include "engine/picture.h"
 #include "render/color_transform_apply.h"
 #include "render/compositor.h"
+#include "render/prewarm.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -172,7 +173,12 @@ void keepLargeBlocksMapped() {
 
 }  // namespace
 
-Renderer::Renderer() : cache_(std::make_unique<RasterCache>()) { keepLargeBlocksMapped(); }
+Renderer::Renderer()
+    : cache_(std::make_unique<RasterCache>()), prewarm_(std::make_unique<Prewarmer>(*cache_)) {
+  keepLargeBlocksMapped();
+  cache_->setMissHook([p = prewarm_.get()](const std::shared_ptr<const engine::Picture>& pic,
+                                            double sx, double sy) { return p->standIn(pic, sx, sy); });
+}
 Renderer::~Renderer() = default;
 
 void Renderer::invalidate() { last_.reset(); }
@@ -226,6 +232,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   markShowable(*cache_, root, parentPlacement(root));
   cache_->showablesMarked();
   cache_->trim();
+  prewarm_->release();  // what a zoom queued is made once its first frame is out
 }
 
 void Renderer::addDamage(const IntRect& area) {
@@ -270,6 +277,15 @@ void Renderer::warm(const engine::Node& node, double factor) {
   warmTree(*cache_, node, above, parentTint(node));
   cache_->trim();  // what was just warmed counts as in use until the next frame
 }
+
+void Renderer::prepare(const engine::Node& node, double factor) {
+  // Stand-ins are cut to the screen of the last frame; before any, nothing is cut.
+  constexpr int kUncut = 1 << 29;
+  prewarm_->prepare(node, factor, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
+}
+bool Renderer::collectPrepared() { return prewarm_->collect(); }
+void Renderer::finishPrepared() { prewarm_->finish(); }
+bool Renderer::preparing() const { return prewarm_->busy(); }
 
 namespace {
 

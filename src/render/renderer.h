@@ -15,6 +15,7 @@
 namespace render {
 
 class RasterCache;
+class Prewarmer;
 
 // Draws a scene into a bitmap. Pictures are rasterized once per effective scale and kept;
 // colour transforms are applied to the kept raster; layers are composited at whole-pixel
@@ -37,6 +38,16 @@ class Renderer {
   // by `factor`, only composites.
   void warm(const engine::Node& node, double factor = 1);
 
+  // `node` has just been scaled by `factor` (a zoom): its pictures are rasterized at the new
+  // scale on worker threads, and until each is made the frames draw the raster of the old
+  // scale resized in its place. Returns as soon as those stand-ins are made.
+  void prepare(const engine::Node& node, double factor);
+  // Puts the rasters prepare() made so far in place; true when the next frame may differ.
+  bool collectPrepared();
+  // Waits for everything prepare() started, then puts it in place.
+  void finishPrepared();
+  bool preparing() const;
+
   RasterCache& cache() { return *cache_; }
 
   // Forgets the previous frame: the next draw() paints the whole target. Needed when someone
@@ -53,6 +64,7 @@ class Renderer {
   std::unique_ptr<RasterCache> cache_;
   void addDamage(const IntRect& area);
 
+  std::unique_ptr<Prewarmer> prewarm_;  // after the cache: its workers stop first
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
   std::vector<IntRect> damage_;

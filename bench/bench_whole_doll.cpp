@@ -1,0 +1,179 @@
+// Whole-doll actions and the zoom on the real app and art at 1080x1920, each from the event
+// to the finished frame. Run:
+//   build/bench/bench_whole_doll --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "engine/clock.h"
+#include "frontend/app_host.h"
+#include "frontend/script.h"
+#include "render/raster_cache.h"
+
+namespace {
+
+constexpr int kW = 1080, kH = 1920;
+constexpr const char* kDataDir = "/tmp/dollmaker-bench-data";
+
+// The app on the editor screen after its first relayout, with its first frame drawn.
+struct Editor {
+  std::unique_ptr<frontend::AppHost> host;
+
+  Editor() {
+    frontend::Options o;
+    o.width = kW;
+    o.height = kH;
+    o.headless = true;
+    o.seed = 7;
+    o.seedGiven = true;
+    // A fresh consent record each time: the script answers the consent question.
+    std::filesystem::remove_all(kDataDir);
+    o.dataDir = kDataDir;
+    o.picturesDir = "/tmp/dollmaker-bench-pictures";
+    o.artFile = DOLL_ART_DIR "/dollmaker.svg";
+    host = std::make_unique<frontend::AppHost>(o, std::make_unique<engine::VirtualClock>());
+    host->start();
+    host->loop().runDue();
+    run("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n");
+    host->frame();
+  }
+  void run(const std::string& script) {
+    std::istringstream in(script);
+    std::ostringstream out;
+    frontend::ScriptRunner runner(*host, out);
+    try {
+      for (const auto& c : frontend::parseScript(in)) {
+        if (auto ms = runner.run(c)) host->loop().advanceBy(*ms);
+        host->loop().runDue();
+      }
+    } catch (const frontend::ScriptError& e) {
+      throw std::runtime_error("bench script line " + std::to_string(e.line) + ": " + e.message);
+    }
+  }
+  engine::Node& node(const char* name) { return *host->stage().root().find(name); }
+  // A click on the button, then the frame that shows it.
+  void clickAndDraw(const char* name) {
+    node(name).click();
+    host->loop().runDue();
+    benchmark::DoNotOptimize(host->frame().pixels.data());
+  }
+};
+
+// The box answered once with "do not ask again", so each press acts at once.
+void actAtOnce(Editor& e, const char* button) {
+  e.node(button).click();
+  e.node("dontshowagain").click();
+  e.host->frame();
+}
+
+void BM_Clear(benchmark::State& state) {
+  Editor e;
+  actAtOnce(e, "Clearbutton");
+  actAtOnce(e, "Randomitembutton");
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.node("Randomitembutton").click();  // something to clear
+    e.host->frame();
+    state.ResumeTiming();
+    e.clickAndDraw("Clearbutton");
+  }
+}
+BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
+
+// Warm: the draws cycle through three lists, each drawn once before timing.
+void BM_RandomItemsWarm(benchmark::State& state) {
+  Editor e;
+  actAtOnce(e, "Randomitembutton");
+  const char* draws[] = {"0.1", "0.5", "0.9"};
+  auto queue = [&](int i) {
+    std::string s = "random";
+    for (int k = 0; k < 30; ++k) s += std::string(" ") + draws[(i + k) % 3];
+    e.run(s + "\n");
+  };
+  for (int i = 0; i < 3; ++i) {
+    queue(i);
+    e.clickAndDraw("Randomitembutton");
+  }
+  int i = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    queue(i++ % 3);
+    state.ResumeTiming();
+    e.clickAndDraw("Randomitembutton");
+  }
+}
+BENCHMARK(BM_RandomItemsWarm)->Unit(benchmark::kMillisecond);
+
+// Cold: every drawn variant is rasterized for the first time in the timed frame.
+void BM_RandomItemsCold(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = std::make_unique<Editor>();
+    actAtOnce(*e, "Clearbutton");
+    e->node("Randomitembutton").click();
+    std::string s = "random";
+    for (int k = 0; k < 30; ++k) s += " 0.99";  // every row's last number: variants not yet shown
+    e->run(s + "\n");
+    state.ResumeTiming();
+    e->clickAndDraw("areyousureboxyes");
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_RandomItemsCold)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_RandomColors(benchmark::State& state) {
+  Editor e;
+  actAtOnce(e, "Randomcolorbutton");
+  for (auto _ : state) e.clickAndDraw("Randomcolorbutton");
+}
+BENCHMARK(BM_RandomColors)->Unit(benchmark::kMillisecond);
+
+// Zoom tap to the first frame, and to the crisp one. Each iteration starts from a normal-size
+// doll whose zoomed rasters are not made yet.
+void BM_ZoomFirstFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = std::make_unique<Editor>();
+    state.ResumeTiming();
+    e->clickAndDraw("zoombutton");
+    state.PauseTiming();
+    e.reset();  // its workers finish what they started, untimed
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ZoomFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+void BM_ZoomCrispFrame(benchmark::State& state) {
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = std::make_unique<Editor>();
+    state.ResumeTiming();
+    e->clickAndDraw("zoombutton");
+    e->host->finishPreparedRasters();
+    benchmark::DoNotOptimize(e->host->frame().pixels.data());
+    state.PauseTiming();
+    e.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ZoomCrispFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Zoomed in and out again, warm: both scales' rasters are made.
+void BM_ZoomWarm(benchmark::State& state) {
+  Editor e;
+  e.clickAndDraw("zoombutton");
+  e.host->finishPreparedRasters();
+  e.clickAndDraw("zoombutton");
+  for (auto _ : state) e.clickAndDraw("zoombutton");
+}
+BENCHMARK(BM_ZoomWarm)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

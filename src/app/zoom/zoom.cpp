@@ -1,0 +1,58 @@
+#include "app/zoom/zoom.h"
+
+namespace app {
+
+Zoom::Zoom(AppContext& ctx) : ctx_(ctx) {
+  for (std::string_view button : {"zoombuttonlandscape", "zoombutton"})
+    ctx_.onClick(button, "zoombuttonClick",
+                 [this](const engine::PointerEvent&) { zoombuttonClick(); });
+}
+
+void Zoom::zoombuttonClick() {
+  AppState& s = ctx_.state();
+  if (s.zoomstate == 1) {
+    scaleDoll(2);
+    showSaveButtons(false);
+    s.zoomstate = 2;
+  } else {
+    scaleDoll(0.5);
+    showSaveButtons(true);
+    s.zoomstate = 1;
+  }
+}
+
+// The doll's scale is multiplied from its own, not copied from the backdrop's: after a
+// relayout they are equal and so stay equal. Factors of two keep zoom in and out exact.
+void Zoom::scaleDoll(double factor) {
+  engine::Node* bg = ctx_.child("Background");
+  engine::Node* character = ctx_.child("Character");
+  const engine::Node* banner = ctx_.child("Banneradspace");
+  const double w = ctx_.stage().width();
+  const double top = banner ? banner->height() : 0;
+  if (bg) {
+    bg->setScaleY(bg->scaleY() * factor);
+    bg->setScaleX(bg->scaleY());
+    // Wide: zoomed in, centred on the middle of the left half; back out, right edge on the
+    // centre line, where the wide layout put it.
+    double x = (w - bg->width()) / 2;
+    if (ctx_.isWide()) x = factor > 1 ? (w / 2 - bg->width()) / 2 : w / 2 - bg->width();
+    bg->setPosition(x, top);
+  }
+  if (character) {
+    character->setScaleY(character->scaleY() * factor);
+    character->setScaleX(character->scaleY());
+    if (bg) character->setPosition(bg->x(), bg->y());
+  }
+  // The frame right after this event must not wait for the pictures at the new scale.
+  for (const engine::Node* n : {bg, character})
+    if (n) ctx_.services().scene.prepareScale(*n, factor);
+}
+
+void Zoom::showSaveButtons(bool enabled) {
+  ctx_.setShown("Savepicbutton", enabled);
+  ctx_.setShown("Savepicbuttonlandscape", enabled);
+  ctx_.setShown("Savepicbuttonfalse", !enabled);
+  ctx_.setShown("Savepicbuttonlandscapefalse", !enabled);
+}
+
+}  // namespace app

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "app/core/app_context.h"
+
+namespace app {
+
+// The zoom buttons of both tool bars: the doll and its backdrop at twice the size the
+// relayout gave them, growing down and sideways from the banner strip, and back. Saving is
+// not offered while zoomed. Field it owns in AppState: zoomstate (the relayout and the
+// editor set-up also set it to 1).
+class Zoom {
+ public:
+  explicit Zoom(AppContext& ctx);
+
+  void zoombuttonClick();
+
+ private:
+  void scaleDoll(double factor);
+  void showSaveButtons(bool enabled);
+
+  AppContext& ctx_;
+};
+
+}  // namespace app

@@ -1,0 +1,443 @@
+#include "render/prewarm.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include "art/svg_picture.h"
+
+namespace render {
+namespace {
+
+// The limits and edges the art puts on a raster it draws itself, so that a raster made here
+// is, to a unit in the last place of a gradient, the one the cache would have made.
+constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
+constexpr double kMaxRasterSide = 16384;
+constexpr double kEdgeSlack = 1e-6;
+// Bands of about this many pixels, and never more than this many per picture.
+constexpr double kBandPixels = 256.0 * 1024;
+constexpr int kMaxBands = 16;
+
+bool invisibleTint(const engine::ColorTransform& t) {
+  return t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
+}
+
+double quantized(double s) { return static_cast<double>(RasterCache::scaleKey(s)) / 65536.0; }
+
+// Origin and size of the raster of ink `b` at (sx, sy); false when there is none to make.
+bool rasterBox(const engine::Rect& b, double sx, double sy, int& x0, int& y0, int& w, int& h) {
+  if (b.empty() || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) return false;
+  double ax = b.x * sx, bx = b.right() * sx, ay = b.y * sy, by = b.bottom() * sy;
+  if (ax > bx) std::swap(ax, bx);
+  if (ay > by) std::swap(ay, by);
+  double fx0 = std::floor(ax + kEdgeSlack), fx1 = std::ceil(bx - kEdgeSlack);
+  double fy0 = std::floor(ay + kEdgeSlack), fy1 = std::ceil(by - kEdgeSlack);
+  if (fx1 <= fx0) fx1 = fx0 + 1;
+  if (fy1 <= fy0) fy1 = fy0 + 1;
+  const double fw = fx1 - fx0, fh = fy1 - fy0;
+  if (fw > kMaxRasterSide || fh > kMaxRasterSide || fw * fh > kMaxRasterPixels) return false;
+  x0 = static_cast<int>(fx0);
+  y0 = static_cast<int>(fy0);
+  w = static_cast<int>(fw);
+  h = static_cast<int>(fh);
+  return true;
+}
+
+std::string number(double v) {
+  char b[40];
+  std::snprintf(b, sizeof b, "%.17g", v);
+  return b;
+}
+
+// The picture's document moved so that user point (ux, uy) lies at its origin; empty when the
+// document is not a plain <svg> element.
+std::string shifted(const std::string& doc, double ux, double uy) {
+  const std::size_t root = doc.find("<svg");
+  const std::size_t open = root == std::string::npos ? root : doc.find('>', root);
+  const std::size_t close = doc.rfind("</svg>");
+  if (open == std::string::npos || close == std::string::npos || close <= open ||
+      doc[open - 1] == '/')
+    return {};
+  std::string out;
+  out.reserve(doc.size() + 64);
+  out.append(doc, 0, open + 1);
+  out += "<g transform=\"translate(" + number(-ux) + " " + number(-uy) + ")\">";
+  out.append(doc, open + 1, close - open - 1);
+  out += "</g>";
+  out.append(doc, close, std::string::npos);
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+// A resize by repeating or dropping pixels, filled in bands of rows that threads share.
+class NearestResize {
+ public:
+  NearestResize(const Raster& src, double fx, double fy, const Clip& clip) : src_(src) {
+    const engine::Bitmap& s = src.bitmap();
+    if (s.empty() || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy)) return;
+    valid_ = true;
+    fx_ = fx;
+    fy_ = fy;
+    const double fullX0 = std::floor(src.originX() * fx), fullY0 = std::floor(src.originY() * fy);
+    const double fullX1 = std::ceil((src.originX() + s.width) * fx);
+    const double fullY1 = std::ceil((src.originY() + s.height) * fy);
+    const double cx0 = std::max(fullX0, std::floor(clip.x0));
+    const double cy0 = std::max(fullY0, std::floor(clip.y0));
+    const double cx1 = std::min(fullX1, std::ceil(clip.x1));
+    const double cy1 = std::min(fullY1, std::ceil(clip.y1));
+    if (!(cx1 > cx0) || !(cy1 > cy0) || (cx1 - cx0) * (cy1 - cy0) > kMaxRasterPixels) {
+      // Nothing on the screen: an empty raster where the picture would begin.
+      ox_ = static_cast<int>(std::clamp(fullX0, -1e9, 1e9));
+      oy_ = static_cast<int>(std::clamp(fullY0, -1e9, 1e9));
+      w_ = h_ = 1;
+      blank_ = true;
+      return;
+    }
+    ox_ = static_cast<int>(cx0);
+    oy_ = static_cast<int>(cy0);
+    w_ = static_cast<int>(cx1 - cx0);
+    h_ = static_cast<int>(cy1 - cy0);
+    col_.resize(static_cast<std::size_t>(w_));
+    for (int i = 0; i < w_; ++i)
+      col_[i] = std::clamp(static_cast<int>(std::floor((ox_ + i + 0.5) / fx)) - src.originX(), 0,
+                           s.width - 1);
+  }
+
+  bool valid() const { return valid_; }
+  int height() const { return blank_ ? 0 : h_; }
+  int width() const { return w_; }
+
+  void fillRows(int y0, int y1) {
+    std::call_once(allocated_, [this] { out_ = engine::Bitmap(w_, h_); });
+    const engine::Bitmap& s = src_.bitmap();
+    int lastRow = -1;
+    for (int y = y0; y < y1; ++y) {
+      const int sr = std::clamp(
+          static_cast<int>(std::floor((oy_ + y + 0.5) / fy_)) - src_.originY(), 0, s.height - 1);
+      std::uint32_t* d = out_.pixels.data() + static_cast<std::size_t>(y) * w_;
+      if (sr == lastRow) {
+        std::memcpy(d, d - w_, static_cast<std::size_t>(w_) * 4);
+        continue;
+      }
+      const std::uint32_t* srow = s.pixels.data() + static_cast<std::size_t>(sr) * s.width;
+      for (int i = 0; i < w_; ++i) d[i] = srow[col_[i]];
+      lastRow = sr;
+    }
+  }
+
+  RasterPtr finish() {
+    if (!valid_) return nullptr;
+    if (blank_) return std::make_shared<Raster>(engine::Bitmap(1, 1), ox_, oy_, Raster::Box{});
+    std::call_once(allocated_, [this] { out_ = engine::Bitmap(w_, h_); });
+    // The covered rectangle, resized with the pixels and a pixel in from each side to be safe.
+    Raster::Box box;
+    if (const Raster::Box& b = src_.opaqueBox(); b.w > 2 && b.h > 2) {
+      const int l = static_cast<int>(std::ceil((src_.originX() + b.x + 1) * fx_)) - ox_;
+      const int r = static_cast<int>(std::floor((src_.originX() + b.x + b.w - 1) * fx_)) - ox_;
+      const int t = static_cast<int>(std::ceil((src_.originY() + b.y + 1) * fy_)) - oy_;
+      const int bo = static_cast<int>(std::floor((src_.originY() + b.y + b.h - 1) * fy_)) - oy_;
+      const int cl = std::max(0, l), ct = std::max(0, t);
+      if (std::min(w_, r) > cl && std::min(h_, bo) > ct)
+        box = {cl, ct, std::min(w_, r) - cl, std::min(h_, bo) - ct};
+    }
+    return std::make_shared<Raster>(std::move(out_), ox_, oy_, box);
+  }
+
+ private:
+  const Raster& src_;
+  bool valid_ = false, blank_ = false;
+  double fx_ = 1, fy_ = 1;
+  int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;
+  std::vector<int> col_;
+  std::once_flag allocated_;
+  engine::Bitmap out_;
+};
+
+}  // namespace
+
+Prewarmer::Prewarmer(RasterCache& cache, unsigned threads) : cache_(cache), threadCount_(threads) {
+  if (threadCount_ == 0) {
+    // Leave a core to the thread that draws and handles events; a few workers are plenty.
+    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    threadCount_ = std::min(8u, cores - 1);
+  }
+}
+
+Prewarmer::~Prewarmer() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+    queue_.clear();
+  }
+  wake_.notify_all();
+  for (auto& t : workers_) t.join();
+}
+
+void Prewarmer::startWorkers() {
+  if (!workers_.empty()) return;
+  for (unsigned i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
+}
+
+void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, int screenH) {
+  if (!(factor > 0) || !std::isfinite(factor)) return;
+  std::vector<std::shared_ptr<Job>> fresh;
+  // Effective placement and tint as the frame will have them, the node's ancestors included.
+  const engine::Placement above =
+      root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
+  engine::ColorTransform tintAbove;
+  for (const engine::Node* p = root.parent(); p; p = p->parent())
+    tintAbove = tintAbove.then(p->tint());
+
+  auto visit = [&](auto&& self, const engine::Node& n, const engine::Placement& parentG,
+                   const engine::ColorTransform& parentT) -> void {
+    if (!n.visible()) return;
+    const engine::Placement g = n.placement().then(parentG);
+    const engine::ColorTransform t = n.tint().then(parentT);
+    if (const auto& pic = n.picture(); pic && !invisibleTint(t)) {
+      if (const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get())) {
+        const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
+        const Key key{pic.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)};
+        int x0, y0, w, h;
+        if (!cache_.find(pic.get(), sx, sy) && !jobs_.count(key) &&
+            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h)) {
+          auto job = std::make_shared<Job>();
+          job->picture = pic;
+          job->sx = sx;
+          job->sy = sy;
+          job->fromSx = g.scaleX / factor;
+          job->fromSy = g.scaleY / factor;
+          // Layers are drawn at whole pixels, as the frame will place this one.
+          const double lx = std::floor(g.x + 0.5), ly = std::floor(g.y + 0.5);
+          job->clipX0 = -lx;
+          job->clipY0 = -ly;
+          job->clipX1 = screenW - lx;
+          job->clipY1 = screenH - ly;
+          job->x0 = x0;
+          job->y0 = y0;
+          job->width = w;
+          job->height = h;
+          job->pixels = static_cast<double>(w) * h;
+          const int bands = std::clamp(static_cast<int>(std::ceil(job->pixels / kBandPixels)), 1,
+                                       std::min(kMaxBands, h));
+          job->rowsPerBand = (h + bands - 1) / bands;
+          job->bands = job->bandsLeft = (h + job->rowsPerBand - 1) / job->rowsPerBand;
+          jobs_.emplace(key, job);
+          fresh.push_back(std::move(job));
+        }
+      }
+    }
+    for (std::size_t i = 0; i < n.childCount(); ++i) self(self, *n.childAt(i), g, t);
+  };
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    visit(visit, root, above, tintAbove);
+  }
+  if (fresh.empty()) return;
+  makeStandIns(fresh);
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::stable_sort(fresh.begin(), fresh.end(),
+                     [](const auto& a, const auto& b) { return a->pixels > b->pixels; });
+    for (const auto& job : fresh)
+      for (int band = 0; band < job->bands; ++band) queue_.push_back({job, band});
+    startWorkers();
+    held_ = true;
+  }
+}
+
+void Prewarmer::release() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!held_) return;
+    held_ = false;
+  }
+  wake_.notify_all();
+}
+
+// The frame right after the event draws the stand-ins, so they are made now, in bands of
+// rows shared by a few threads.
+void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
+  std::vector<RasterPtr> sources;  // held while the resizes read them
+  std::vector<std::unique_ptr<NearestResize>> resizes;
+  std::vector<Job*> owners;
+  for (const auto& job : jobs)
+    if (RasterPtr old = cache_.find(job->picture.get(), job->fromSx, job->fromSy)) {
+      auto r = std::make_unique<NearestResize>(*old, job->sx / job->fromSx, job->sy / job->fromSy,
+                                               Clip{job->clipX0, job->clipY0, job->clipX1, job->clipY1});
+      if (!r->valid()) continue;
+      sources.push_back(std::move(old));
+      resizes.push_back(std::move(r));
+      owners.push_back(job.get());
+    }
+  struct Rows {
+    NearestResize* resize;
+    int y0, y1;
+  };
+  std::vector<Rows> tasks;
+  constexpr double kStandInBandPixels = 128.0 * 1024;
+  for (const auto& r : resizes) {
+    const int rows = std::max(1, static_cast<int>(kStandInBandPixels / std::max(1, r->width())));
+    for (int y = 0; y < r->height(); y += rows)
+      tasks.push_back({r.get(), y, std::min(r->height(), y + rows)});
+  }
+  std::atomic<std::size_t> next{0};
+  auto run = [&] {
+    for (std::size_t i; (i = next++) < tasks.size();) tasks[i].resize->fillRows(tasks[i].y0, tasks[i].y1);
+  };
+  std::vector<std::thread> helpers;
+  const std::size_t extra = tasks.empty() ? 0 : std::min<std::size_t>(threadCount_, tasks.size()) - 1;
+  for (std::size_t k = 0; k < extra; ++k) helpers.emplace_back(run);
+  run();
+  for (auto& t : helpers) t.join();
+  for (std::size_t i = 0; i < resizes.size(); ++i) owners[i]->standIn = resizes[i]->finish();
+}
+
+void Prewarmer::work() {
+  for (;;) {
+    Task task;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
+      if (stopping_) return;
+      task = queue_.front();
+      queue_.pop_front();
+      ++running_;
+    }
+    Job& job = *task.job;
+    std::call_once(job.allocated, [&job] { job.bitmap = engine::Bitmap(job.width, job.height); });
+    const bool ok = drawBand(job, task.band);
+    bool last, failed;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (!ok) job.failed = true;
+      last = --job.bandsLeft == 0;
+      failed = job.failed;
+    }
+    // The last band's worker finishes the raster (finding its covered box reads every pixel)
+    // without holding up the others. A picture librsvg cannot draw is left to the cache, which
+    // reports it.
+    RasterPtr made;
+    if (last && !failed) made = std::make_shared<Raster>(std::move(job.bitmap), job.x0, job.y0);
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      --running_;
+      if (last) {
+        job.result = std::move(made);
+        job.done = true;
+      }
+    }
+    if (last) finished_.notify_all();
+  }
+}
+
+// Each band draws its own copy of the document, moved so that the band starts at its origin:
+// librsvg sizes the scratch surface of every element with an opacity by the viewport, so a
+// band's viewport is only as large as the band. A handle also draws on one thread at a time.
+bool Prewarmer::drawBand(Job& job, int band) {
+  const auto& svg = static_cast<const art::SvgPicture&>(*job.picture);
+  const int row0 = band * job.rowsPerBand;
+  const int rows = std::min(job.rowsPerBand, job.height - row0);
+  if (rows <= 0) return true;
+  const std::string doc =
+      shifted(svg.document(), job.x0 / job.sx, (job.y0 + row0) / job.sy);
+  if (doc.empty()) return false;
+  GError* error = nullptr;
+  RsvgHandle* handle =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
+  if (!handle) {
+    if (error) g_error_free(error);
+    return false;
+  }
+  auto* data = reinterpret_cast<unsigned char*>(job.bitmap.pixels.data() +
+                                                static_cast<std::size_t>(row0) * job.width);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, job.width, rows, job.width * 4);
+  cairo_t* cr = cairo_create(surface);
+  cairo_scale(cr, job.sx, job.sy);
+  const RsvgRectangle viewport{0, 0, job.width / std::abs(job.sx), rows / std::abs(job.sy)};
+  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
+  if (error) g_error_free(error);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  cairo_surface_destroy(surface);
+  g_object_unref(handle);
+  return ok;
+}
+
+bool Prewarmer::collect() {
+  std::vector<std::shared_ptr<Job>> done;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (auto it = jobs_.begin(); it != jobs_.end();) {
+      if (it->second->done) {
+        done.push_back(std::move(it->second));
+        it = jobs_.erase(it);
+      } else {
+        ++it;
+      }
+    }
+  }
+  for (const auto& job : done)
+    if (job->result) cache_.insert(job->picture, job->sx, job->sy, job->result);
+  return !done.empty();
+}
+
+void Prewarmer::finish() {
+  release();
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    finished_.wait(lock, [this] {
+      return std::all_of(jobs_.begin(), jobs_.end(), [](const auto& j) { return j.second->done; });
+    });
+  }
+  collect();
+}
+
+bool Prewarmer::busy() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return !jobs_.empty();
+}
+
+RasterPtr Prewarmer::standIn(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                             double sy) {
+  std::shared_ptr<Job> job;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (jobs_.empty()) return nullptr;
+    auto it = jobs_.find(Key{picture.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)});
+    if (it == jobs_.end() || it->second->picture != picture) return nullptr;
+    job = it->second;
+    if (job->done) return job->result;
+    if (job->standIn) return job->standIn;
+  }
+  if (RasterPtr old = cache_.find(picture.get(), job->fromSx, job->fromSy)) {
+    RasterPtr made = resampleNearest(*old, sx / job->fromSx, sy / job->fromSy,
+                                     {job->clipX0, job->clipY0, job->clipX1, job->clipY1});
+    std::lock_guard<std::mutex> lock(mutex_);
+    job->standIn = made;
+    return made;
+  }
+  // Nothing to stand in with: wait for this one raster rather than draw it twice at once.
+  release();
+  std::unique_lock<std::mutex> lock(mutex_);
+  finished_.wait(lock, [&] { return job->done; });
+  return job->result;
+}
+
+RasterPtr resampleNearest(const Raster& src, double fx, double fy, const Clip& clip) {
+  NearestResize r(src, fx, fy, clip);
+  if (!r.valid()) return nullptr;
+  r.fillRows(0, r.height());
+  return r.finish();
+}
+
+}  // namespace render

@@ -1,0 +1,99 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "engine/node.h"
+#include "engine/picture.h"
+#include "render/raster_cache.h"
+
+namespace render {
+
+// Rasterizes pictures ahead, on worker threads, for a scale a node is about to be shown at
+// (a zoom). Until a picture's raster is ready, frames draw a stand-in: the raster it already
+// has at its old scale, enlarged or shrunk pixel by pixel. Finished rasters go into the cache
+// only when the owner's thread collects them, so the cache and the scene are only ever touched
+// by that one thread; the workers see nothing but the pictures themselves.
+class Prewarmer {
+ public:
+  // `threads` 0: a share of the machine's cores.
+  explicit Prewarmer(RasterCache& cache, unsigned threads = 0);
+  ~Prewarmer();
+  Prewarmer(const Prewarmer&) = delete;
+  Prewarmer& operator=(const Prewarmer&) = delete;
+
+  // `node` has just been scaled by `factor`: queues every shown picture under it that the
+  // cache lacks at its new effective scale, and makes their stand-ins from the rasters of the
+  // old scale, cut to the screen (0, 0, screenW, screenH) where the node now lies. The workers
+  // start on them at release(), so that the frame which shows the stand-ins has the machine
+  // to itself.
+  void prepare(const engine::Node& node, double factor, int screenW, int screenH);
+  void release();
+  // Moves the finished rasters into the cache. True when any arrived (the frame may differ).
+  bool collect();
+  // Waits for every queued raster, then collects.
+  void finish();
+  // Rasters queued and not yet collected.
+  bool busy() const;
+
+  // What to draw for `picture` at (sx, sy) while its raster is being made: the finished raster
+  // when it is done, else a stand-in made from the old scale's raster. Null when no raster of
+  // it is on the way at that scale.
+  RasterPtr standIn(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy);
+
+ private:
+  using Key = std::tuple<const engine::Picture*, std::int64_t, std::int64_t>;
+  // One picture at one scale, drawn in bands of rows that workers draw side by side.
+  struct Job {
+    std::shared_ptr<const engine::Picture> picture;
+    double sx, sy;          // the scale wanted
+    double fromSx, fromSy;  // the scale its stand-in comes from
+    double clipX0, clipY0, clipX1, clipY1;  // the screen, in the new scale's local pixels
+    double pixels;          // its raster's size, for drawing the largest first
+    int x0 = 0, y0 = 0, width = 0, height = 0;  // the raster, as the art would draw it
+    int bands = 1, rowsPerBand = 0, bandsLeft = 1;
+    bool failed = false;
+    std::once_flag allocated;
+    engine::Bitmap bitmap;
+    RasterPtr standIn;
+    RasterPtr result;
+    bool done = false;
+  };
+  struct Task {
+    std::shared_ptr<Job> job;
+    int band = 0;
+  };
+
+  void work();
+  static bool drawBand(Job& job, int band);
+  void makeStandIns(std::vector<std::shared_ptr<Job>>& jobs);
+  void startWorkers();
+
+  RasterCache& cache_;
+  unsigned threadCount_;
+  mutable std::mutex mutex_;
+  std::condition_variable wake_, finished_;
+  std::map<Key, std::shared_ptr<Job>> jobs_;  // queued, running or done, until collected
+  std::deque<Task> queue_;                    // bands not yet started, largest picture first
+  std::size_t running_ = 0;
+  bool held_ = false;  // queued work waits for release()
+  bool stopping_ = false;
+  std::vector<std::thread> workers_;
+};
+
+// `src` drawn at `fx` x `fy` times its scale by repeating or dropping pixels: cheap, blocky.
+// Only the part inside `clip` (in the new scale's pixels, the raster's origin included) is
+// made; nothing of it leaves a 1 x 1 transparent raster.
+struct Clip {
+  double x0 = -1e18, y0 = -1e18, x1 = 1e18, y1 = 1e18;
+};
+RasterPtr resampleNearest(const Raster& src, double fx, double fy, const Clip& clip = {});
+
+}  // namespace render
