@@ -10,6 +10,7 @@
 #include "engine/picture.h"
 #include "render/color_transform_apply.h"
 #include "render/compositor.h"
+#include "render/parallel_misses.h"
 #include "render/prewarm.h"
 #include "render/raster_cache.h"
 
@@ -189,6 +190,8 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   w = std::max(w, 0);
   h = std::max(h, 0);
   cache_->beginFrame();
+  // While a zoom's rasters are on the way its own workers have the machine.
+  if (!prewarm_->busy()) rasterizeMissesInParallel(*cache_, root, w, h);
   DisplayList list = buildList(*cache_, root, w, h);
 
   const bool sameTarget = last_ && last_->target == &target && last_->width == w &&

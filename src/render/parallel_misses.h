@@ -1,0 +1,15 @@
+#pragma once
+
+#include "engine/node.h"
+#include "render/raster_cache.h"
+
+namespace render {
+
+// Before a frame: the pictures it shows that have no raster yet at their scale (a page seen
+// for the first time, a random doll's new variants) are rasterized side by side on a few
+// threads and put into the cache, so that the frame itself only composites. Only whole,
+// modest pictures are taken; large ones keep the cache's drawing of just the part that shows.
+// Returns how many were made.
+int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int w, int h);
+
+}  // namespace render
