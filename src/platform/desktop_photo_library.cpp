@@ -1,6 +1,12 @@
 #include "platform/desktop_photo_library.h"
 
 #include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string_view>
+#include <vector>
 
 #include <exception>
 
@@ -14,13 +20,48 @@ std::string timeStem() { return "dollmaker-" + localTimestamp(); }
 
 }  // namespace
 
+namespace {
+
+// The hidden file a picture is written to where the file system has no unnamed files:
+// ".dollmaker-" and six letters or digits, then ".part".
+bool isPartFile(std::string_view name) {
+  constexpr std::string_view head = ".dollmaker-", tail = ".part";
+  if (name.size() != head.size() + 6 + tail.size()) return false;
+  if (name.substr(0, head.size()) != head || name.substr(name.size() - tail.size()) != tail) return false;
+  for (char c : name.substr(head.size(), 6))
+    if (!g_ascii_isalnum(c)) return false;
+  return true;
+}
+
+// A crash mid-write leaves such a file behind. One a minute old belongs to no write going on
+// (a write takes milliseconds), so it goes; only plain files, never what a link points at.
+void removeStaleParts(const std::string& folder) {
+  GDir* d = g_dir_open(folder.c_str(), 0, nullptr);
+  if (!d) return;
+  std::vector<std::string> stale;
+  const std::time_t now = std::time(nullptr);
+  while (const gchar* e = g_dir_read_name(d)) {
+    if (!isPartFile(e)) continue;
+    gchar* p = g_build_filename(folder.c_str(), e, nullptr);
+    GStatBuf st;
+    if (g_lstat(p, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60) stale.emplace_back(p);
+    g_free(p);
+  }
+  g_dir_close(d);
+  for (const auto& f : stale) g_unlink(f.c_str());
+}
+
+}  // namespace
+
 DesktopPhotoLibrary::DesktopPhotoLibrary(std::string folder, engine::EventLoop& loop,
                                          NameStem stem, Delivery delivery, FileCalls calls)
     : folder_(std::move(folder)),
       loop_(loop),
       stem_(stem ? std::move(stem) : NameStem(timeStem)),
       delivery_(delivery),
-      calls_(std::move(calls)) {}
+      calls_(std::move(calls)) {
+  removeStaleParts(folder_);
+}
 
 DesktopPhotoLibrary::~DesktopPhotoLibrary() {
   {

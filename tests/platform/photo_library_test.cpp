@@ -5,6 +5,7 @@
 #include "temp_folder.h"
 
 #include <cerrno>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -269,6 +270,28 @@ TEST_F(LibraryTest, ClosingFinishesEveryPictureHandedOver) {
     for (int i = 0; i < 3; ++i) lib.addPicture(samplePicture(300, 200), record());
   }
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"p.png", "p-2.png", "p-3.png"}));
+}
+
+}  // namespace
+
+namespace {
+
+// Where a file system has no unnamed files, a crash mid-write leaves a hidden part file: the
+// next start removes the old ones, and nothing else.
+TEST_F(LibraryTest, PartFilesAnInterruptedWriteLeftAreRemovedAtStart) {
+  const auto old = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+  auto make = [&](const std::string& name, bool aged) {
+    std::ofstream(dir / name) << "half a picture";
+    if (aged) std::filesystem::last_write_time(dir / name, old);
+  };
+  make(".dollmaker-a1B2c3.part", true);
+  make(".dollmaker-zzzzzz.part", false);  // a write going on right now
+  make(".dollmaker-short.part", true);
+  make("dollmaker-20261224-101010.png", true);
+  make("notes.part", true);
+  platform::DesktopPhotoLibrary lib(dir.path(), loop);
+  EXPECT_EQ(dir.entries(), (std::set<std::string>{".dollmaker-zzzzzz.part", ".dollmaker-short.part",
+                                                  "dollmaker-20261224-101010.png", "notes.part"}));
 }
 
 }  // namespace
