@@ -12,6 +12,7 @@
 
 #include "engine/node.h"
 #include "engine/picture.h"
+#include "render/nearest_resize.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -88,12 +89,5 @@ class Prewarmer {
   std::vector<std::thread> workers_;
 };
 
-// `src` drawn at `fx` x `fy` times its scale by repeating or dropping pixels: cheap, blocky.
-// Only the part inside `clip` (in the new scale's pixels, the raster's origin included) is
-// made; nothing of it leaves a 1 x 1 transparent raster.
-struct Clip {
-  double x0 = -1e18, y0 = -1e18, x1 = 1e18, y1 = 1e18;
-};
-RasterPtr resampleNearest(const Raster& src, double fx, double fy, const Clip& clip = {});
 
 }  // namespace render

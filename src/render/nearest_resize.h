@@ -1,0 +1,108 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "render/raster_cache.h"
+
+namespace render {
+
+// A clip in the new scale's pixels, the raster's origin included.
+struct Clip {
+  double x0 = -1e18, y0 = -1e18, x1 = 1e18, y1 = 1e18;
+};
+
+// A resize by repeating or dropping pixels, filled in bands of rows that threads share.
+class NearestResize {
+ public:
+  NearestResize(const Raster& src, double fx, double fy, const Clip& clip) : src_(src) {
+    const engine::Bitmap& s = src.bitmap();
+    if (s.empty() || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy)) return;
+    valid_ = true;
+    fx_ = fx;
+    fy_ = fy;
+    const double fullX0 = std::floor(src.originX() * fx), fullY0 = std::floor(src.originY() * fy);
+    const double fullX1 = std::ceil((src.originX() + s.width) * fx);
+    const double fullY1 = std::ceil((src.originY() + s.height) * fy);
+    const double cx0 = std::max(fullX0, std::floor(clip.x0));
+    const double cy0 = std::max(fullY0, std::floor(clip.y0));
+    const double cx1 = std::min(fullX1, std::ceil(clip.x1));
+    const double cy1 = std::min(fullY1, std::ceil(clip.y1));
+    if (!(cx1 > cx0) || !(cy1 > cy0) || (cx1 - cx0) * (cy1 - cy0) > kMaxPixels) {
+      // Nothing on the screen: an empty raster where the picture would begin.
+      ox_ = static_cast<int>(std::clamp(fullX0, -1e9, 1e9));
+      oy_ = static_cast<int>(std::clamp(fullY0, -1e9, 1e9));
+      w_ = h_ = 1;
+      blank_ = true;
+      return;
+    }
+    ox_ = static_cast<int>(cx0);
+    oy_ = static_cast<int>(cy0);
+    w_ = static_cast<int>(cx1 - cx0);
+    h_ = static_cast<int>(cy1 - cy0);
+    col_.resize(static_cast<std::size_t>(w_));
+    for (int i = 0; i < w_; ++i)
+      col_[i] = std::clamp(static_cast<int>(std::floor((ox_ + i + 0.5) / fx)) - src.originX(), 0,
+                           s.width - 1);
+  }
+
+  bool valid() const { return valid_; }
+  int height() const { return blank_ ? 0 : h_; }
+  int width() const { return w_; }
+
+  void fillRows(int y0, int y1) {
+    std::call_once(allocated_, [this] { out_ = engine::Bitmap(w_, h_); });
+    const engine::Bitmap& s = src_.bitmap();
+    int lastRow = -1;
+    for (int y = y0; y < y1; ++y) {
+      const int sr = std::clamp(
+          static_cast<int>(std::floor((oy_ + y + 0.5) / fy_)) - src_.originY(), 0, s.height - 1);
+      std::uint32_t* d = out_.pixels.data() + static_cast<std::size_t>(y) * w_;
+      if (sr == lastRow) {
+        std::memcpy(d, d - w_, static_cast<std::size_t>(w_) * 4);
+        continue;
+      }
+      const std::uint32_t* srow = s.pixels.data() + static_cast<std::size_t>(sr) * s.width;
+      for (int i = 0; i < w_; ++i) d[i] = srow[col_[i]];
+      lastRow = sr;
+    }
+  }
+
+  RasterPtr finish() {
+    if (!valid_) return nullptr;
+    if (blank_) return std::make_shared<Raster>(engine::Bitmap(1, 1), ox_, oy_, Raster::Box{});
+    std::call_once(allocated_, [this] { out_ = engine::Bitmap(w_, h_); });
+    // The covered rectangle, resized with the pixels and a pixel in from each side to be safe.
+    Raster::Box box;
+    if (const Raster::Box& b = src_.opaqueBox(); b.w > 2 && b.h > 2) {
+      const int l = static_cast<int>(std::ceil((src_.originX() + b.x + 1) * fx_)) - ox_;
+      const int r = static_cast<int>(std::floor((src_.originX() + b.x + b.w - 1) * fx_)) - ox_;
+      const int t = static_cast<int>(std::ceil((src_.originY() + b.y + 1) * fy_)) - oy_;
+      const int bo = static_cast<int>(std::floor((src_.originY() + b.y + b.h - 1) * fy_)) - oy_;
+      const int cl = std::max(0, l), ct = std::max(0, t);
+      if (std::min(w_, r) > cl && std::min(h_, bo) > ct)
+        box = {cl, ct, std::min(w_, r) - cl, std::min(h_, bo) - ct};
+    }
+    return std::make_shared<Raster>(std::move(out_), ox_, oy_, box);
+  }
+
+ private:
+  static constexpr double kMaxPixels = 64.0 * 1024 * 1024;  // as the art allows a raster
+  const Raster& src_;
+  bool valid_ = false, blank_ = false;
+  double fx_ = 1, fy_ = 1;
+  int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;
+  std::vector<int> col_;
+  std::once_flag allocated_;
+  engine::Bitmap out_;
+};
+
+// `src` drawn at `fx` x `fy` times its scale by repeating or dropping pixels: cheap, blocky.
+// Only the part inside `clip` is made; nothing of it leaves a 1 x 1 transparent raster.
+RasterPtr resampleNearest(const Raster& src, double fx, double fy, const Clip& clip = {});
+
+}  // namespace render
