@@ -20,36 +20,11 @@
 #include "frontend/script.h"
 #include "zelwick/utils/qel_colorpicker.h"
 
-namespace {
+#include "counted_heap.h"
 
-constexpr std::size_t kHeader = 16;
-std::size_t gLive = 0;
-std::size_t gCount = 0;
-
-void* countedAlloc(std::size_t n) {
-  void* p = std::malloc(n + kHeader);
-  if (!p) throw std::bad_alloc();
-  *static_cast<std::size_t*>(p) = n;
-  gLive += n;
-  ++gCount;
-  return static_cast<char*>(p) + kHeader;
-}
-
-void countedFree(void* p) {
-  if (!p) return;
-  char* base = static_cast<char*>(p) - kHeader;
-  gLive -= *reinterpret_cast<std::size_t*>(base);
-  std::free(base);
-}
-
-}  // namespace
-
-void* operator new(std::size_t n) { return countedAlloc(n); }
-void* operator new[](std::size_t n) { return countedAlloc(n); }
-void operator delete(void* p) noexcept { countedFree(p); }
-void operator delete[](void* p) noexcept { countedFree(p); }
-void operator delete(void* p, std::size_t) noexcept { countedFree(p); }
-void operator delete[](void* p, std::size_t) noexcept { countedFree(p); }
+using countedheap::gCount;
+using countedheap::kHeader;
+using countedheap::gLive;
 
 namespace {
 
