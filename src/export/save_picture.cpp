@@ -2,6 +2,11 @@
 
 #include <cmath>
 #include <exception>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/picture.h"
 
 namespace app {
 namespace {
@@ -27,6 +32,22 @@ class Restore {
   bool panels_;
 };
 
+constexpr const char* kVeil = "dialogBoxVeil";
+constexpr const char* kDetails = "dialogBoxText";
+// Where the details go in the box's own units: centred under its title, above its button.
+constexpr double kDetailsX = 250, kDetailsY = 146, kDetailsWidth = 440, kDetailsLine = 24;
+
+// A long path keeps its start and its end, where the folder's own name is.
+std::string shortened(const std::string& path, std::size_t most = 44) {
+  if (path.size() <= most) return path;
+  auto boundary = [&](std::size_t i) {
+    while (i < path.size() && (static_cast<unsigned char>(path[i]) & 0xC0) == 0x80) ++i;
+    return i;
+  };
+  const std::size_t head = boundary(most / 3), tail = boundary(path.size() - (most - most / 3));
+  return path.substr(0, head) + "\u2026" + path.substr(tail);
+}
+
 }  // namespace
 
 SavePicture::SavePicture(AppContext& ctx)
@@ -42,6 +63,8 @@ SavePicture::SavePicture(AppContext& ctx)
   // makes one request.
   reg.onPress("okaybtn", "grantPermission_fnc",
               [this](const engine::PointerEvent&) { grantPermission_fnc(); });
+  ctx_.onClick("dialogBoxClose", "closeDialogBox", [this](const engine::PointerEvent&) { closeDialogBox(); });
+  ctx_.stage().resizeListeners().add("dialogBoxVeil", [this] { placeVeil(); });
 }
 
 void SavePicture::portraitSetup() {
@@ -59,8 +82,78 @@ void SavePicture::saveToDiscSavelandscape() { requestPermission(); }
 
 void SavePicture::grantPermission_fnc() {
   // Hidden first, so the box is gone even when the request fails.
-  ctx_.setShown("dialogBox", false);
+  hideDialogBox();
   requestPermission();
+}
+
+void SavePicture::closeDialogBox() {
+  engine::Node* box = ctx_.find("dialogBox");
+  if (!box || !box->visible()) return;
+  hideDialogBox();
+}
+
+void SavePicture::hideDialogBox() {
+  ctx_.setShown("dialogBox", false);
+  ctx_.setShown(kVeil, false);
+  // What the box covered was not seen: the second tap of a double tap stays off it.
+  ctx_.stage().absorbDoubleTap();
+}
+
+void SavePicture::showDialogBox(const platform::StoragePermission::Refusal& why) {
+  engine::Node* box = ctx_.find("dialogBox");
+  engine::Node* root = ctx_.root();
+  if (!box || !root) return;
+  if (!why.folder.empty()) log("permission refused: " + why.folder + ": " + why.reason);
+  else log("permission refused");
+
+  // The details, drawn anew for each refusal (the folder may have been fixed and broken
+  // another way since).
+  std::vector<std::string> lines;
+  if (!why.folder.empty()) {
+    lines = {"The pictures folder", shortened(why.folder), why.reason + ".", "Fix it, then tap Try again."};
+  } else {
+    lines = {"The app may not use", "your pictures folder.", "", "Tap Try again to ask again."};
+  }
+  std::shared_ptr<const engine::Picture> words =
+      ctx_.services().scene.textPicture({lines, kDetailsLine, 0x3b2a4f, false});
+  engine::Node* details = box->child(kDetails);
+  if (!details && words) {
+    auto node = std::make_unique<engine::Node>(kDetails);
+    node->setIgnoresTouches(true);
+    details = &box->addChild(std::move(node));
+  }
+  if (details) {
+    details->setPicture(words);
+    details->setScale(1);
+    const double w = words ? words->bounds().w : 0;
+    if (w > kDetailsWidth) details->setScale(kDetailsWidth / w);
+    details->setPosition(kDetailsX, kDetailsY);
+  }
+
+  // The veil: a dim sheet over the whole screen, right under the boxes, that takes the taps
+  // meant for what lies beneath.
+  engine::Node* boxes = ctx_.child("Settingboxes");
+  if (!ctx_.child(kVeil) && boxes) {
+    auto veil = std::make_unique<engine::Node>(kVeil);
+    engine::Node& added = root->addChild(std::move(veil));
+    // Down the stacking order to just under the boxes; what lies above them keeps its order.
+    for (int i = added.index(); i > boxes->index(); --i) root->swapChildrenAt(i, i - 1);
+  }
+  placeVeil();
+  ctx_.setShown(kVeil, true);
+  box->setVisible(true);
+}
+
+void SavePicture::placeVeil() {
+  engine::Node* veil = ctx_.child(kVeil);
+  engine::Node* root = ctx_.root();
+  if (!veil || !root) return;
+  // In the root's units, whatever its placement, so it covers exactly the screen.
+  const engine::Placement g = root->globalPlacement();
+  const double sw = ctx_.stage().width(), sh = ctx_.stage().height();
+  const double x = -g.x / g.scaleX, y = -g.y / g.scaleY;
+  veil->setPicture(std::make_shared<engine::RectPicture>(engine::Rect{x, y, sw / g.scaleX, sh / g.scaleY},
+                                                         0x66302038u));
 }
 
 void SavePicture::requestPermission() {
@@ -77,10 +170,11 @@ void SavePicture::requestPermission() {
 
 void SavePicture::permissionListener(bool granted) {
   if (!granted) {
-    ctx_.setShown("dialogBox", true);
+    showDialogBox(ctx_.services().permission.refusal());
     return;
   }
   ctx_.setShown("dialogBox", false);
+  ctx_.setShown(kVeil, false);
   if (ctx_.isWide())
     saveScreenShotlandscape();
   else

@@ -110,6 +110,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
                         : platform::DesktopPhotoLibrary::Delivery::Immediate);
   if (options_.headless) {
     auto perm = std::make_unique<platform::ScriptedStoragePermission>(*loop_);
+    perm->setPicturesFolder(pictures);
     s.scriptedPermission = perm.get();
     s.permission = std::move(perm);
     s.scriptedPhotos = std::make_unique<platform::ScriptedPhotoSupport>(*s.library);

@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/bitmap.h"
 #include "engine/node.h"
+#include "engine/picture.h"
 
 namespace platform {
 
@@ -18,6 +24,17 @@ class SceneRenderer {
   // `node` has just been scaled by `factor` (a zoom): the frame that shows it need not wait
   // for its pictures to be rasterized at the new scale.
   virtual void prepareScale(const engine::Node& node, double factor) = 0;
+
+  // Words only known at run time (a folder's name, a saved file's): lines of text, each
+  // centred on x = 0, the first line's top at y = 0, `size` local units per line, the first
+  // in bold when `boldFirst`. Null where the platform draws no text.
+  struct Text {
+    std::vector<std::string> lines;
+    double size = 20;
+    std::uint32_t rgb = 0x3a2a4a;
+    bool boldFirst = false;
+  };
+  virtual std::shared_ptr<const engine::Picture> textPicture(const Text&) { return nullptr; }
 };
 
 }  // namespace platform

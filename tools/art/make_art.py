@@ -585,16 +585,18 @@ def build_settingboxes():
     sure = picture(card(w, h) + path(heart_d(250, 70, 26), fill=PINK, stroke=UI_INK, sw=3) +
                    text(250, 150, "Are you sure?", 34, fill=UI_INK) +
                    text(250, 192, "This changes your whole doll.", 21, fill=UI_INK, weight="normal"))
-    sure += button("areyousureboxyes", 56, 220, ui.pill(180, 70, MINT, MINT_DK, "Yes", 28))
-    sure += button("areyousureboxno", 264, 220, ui.pill(180, 70, PINK, PINK_DK, "No", 28))
-    sure += button("dontshowagain", 110, 304, ui.pill(280, 52, "#ffffff", LAV, "Don't ask again", 20, UI_INK))
+    sure += readable_pill("areyousureboxyes", 56, 220, 180, 70, MINT, MINT_DK, "Yes", 28)
+    sure += readable_pill("areyousureboxno", 264, 220, 180, 70, PINK, PINK_DK, "No", 28)
+    sure += readable_pill("dontshowagain", 110, 304, 280, 52, "#ffffff", LAV, "Don't ask again", 20)
+    # The box for a refused save: the app writes the folder and what is wrong with it under the
+    # title, at run time; the X closes the box without asking again.
     box = picture(card(w, h) +
                   rect(215, 34, 70, 54, rx=8, fill="#bfe6ff", stroke=UI_INK, sw=3) +
                   path(heart_d(250, 60, 12), fill=PINK, stroke=None) +
-                  "".join(text(250, 132 + i * 32, t, 21, fill=UI_INK, weight="bold" if i == 0 else "normal")
-                          for i, t in enumerate(["Saving needs your OK!", "To put your picture into your",
-                                                 "photos, the app asks to use", "your pictures folder."])))
-    box += button("okaybtn", 160, 286, ui.pill(180, 66, LAV, LAV_DK, "Okay", 28))
+                  text(250, 130, "Your picture was not saved", 23, fill=UI_INK))
+    box += button("dialogBoxClose", 438, 18, circle(22, 22, 20, fill="#ffffff", stroke=UI_INK, sw=3) +
+                  line("M 14 14 L 30 30 M 30 14 L 14 30", stroke=UI_INK, sw=4))
+    box += readable_pill("okaybtn", 160, 286, 180, 66, LAV, LAV_DK, "Try again", 26)
     return ('<g id="Settingboxes" doll:kind="group" transform="translate(50 300)">'
             '<g id="areyousurebox" doll:kind="group">%s</g><g id="dialogBox" doll:kind="group">%s</g></g>' % (sure, box))
 
