@@ -314,6 +314,9 @@ const Screen kPortrait{"portrait", 540, 960, false};
 const Screen kRatio13{"ratio13", 1300, 1000, false};
 const Screen kRatio11{"ratio11", 1100, 1000, false};
 const Screen kWide{"wide", 1280, 800, true};
+// Exactly 1.16 : 1, which is "not greater", and the next pixel wider.
+const Screen kRatio116{"ratio116", 928, 800, false};
+const Screen kRatio116Wider{"ratio116wider", 929, 800, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ColourSwitch,
@@ -328,6 +331,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizedCase{{"tab6_then_tab1", "tab 6; tab 1", "Gotocolors:shown Panels2color:hidden"}, kPortrait},
         SizedCase{{"relayout_on_tab6", "tab 6; resize 541 960", "Gotocolors:shown Panels2=6"}, kPortrait},
         SizedCase{{"tab6_ratio11", "tab 6", "Gotocolors:hidden"}, kRatio11},
+        SizedCase{{"tab6_ratio116_exactly", "tab 6", "Gotocolors:hidden"}, kRatio116},
+        SizedCase{{"tab6_ratio116_and_a_pixel", "tab 6", "Gotocolors:shown"}, kRatio116Wider},
         SizedCase{{"tab6_ratio13", EYES "tab 6; tap Gotocolors",
                    "Gotocolors:shown Panels2color:shown Panels2color=2 Panels2=6"},
                   kRatio13},
