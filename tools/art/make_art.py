@@ -371,8 +371,10 @@ def build_panels2():
     c2 = c2.replace('doll:kind="paged"', 'doll:kind="paged" doll:on="2"', 1)
     c3 = c3.replace('doll:kind="paged"', 'doll:kind="paged" doll:on="3"', 1)
     c5 = c5.replace('doll:kind="paged"', 'doll:kind="paged" doll:on="5"', 1)
-    tips = ["Tap a picture to dress up.", "Tap it again to take it off.",
-            "The dice pick a surprise!", "Open the palette to color."]
+    # True on every page and layout: only some tiles toggle, and the palette button is not
+    # shown on this page (nor anywhere when wide, where the colours always show).
+    tips = ["Tap a picture to dress up.", "Some come off with a second tap.",
+            "The dice pick a surprise!", "Tap a color to paint the doll."]
     guard = '<g id="GotocolorsGuard" doll:kind="group" doll:on="6">%s</g>' % picture(
         text(300, 34, "Have fun!", 24, fill=UI_INK) +
         rect(60, 70, 480, 270, rx=24, fill="#fffdf5", stroke=PANEL_EDGE, sw=3) +
