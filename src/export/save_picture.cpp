@@ -1,6 +1,8 @@
 #include "export/save_picture.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <exception>
 #include <memory>
 #include <string>
@@ -33,6 +35,8 @@ class Restore {
 };
 
 constexpr const char* kVeil = "dialogBoxVeil";
+constexpr const char* kNote = "savedNote";
+constexpr std::int64_t kNoteMs = 4000;
 constexpr const char* kDetails = "dialogBoxText";
 // Where the details go in the box's own units: centred under its title, above its button.
 constexpr double kDetailsX = 250, kDetailsY = 146, kDetailsWidth = 440, kDetailsLine = 24;
@@ -182,6 +186,7 @@ void SavePicture::permissionListener(bool granted) {
 }
 
 void SavePicture::saveScreenShot() {
+  hideNote();  // the note of an earlier save is no part of this picture
   Restore restore(ctx_, true);
   for (const char* panel : {"Panels1", "Panels2", "Panels2color", "Panels3"}) ctx_.setShown(panel, false);
   ctx_.doll().setShown("Watermark", true);
@@ -189,15 +194,18 @@ void SavePicture::saveScreenShot() {
 }
 
 void SavePicture::saveScreenShotlandscape() {
+  hideNote();
   Restore restore(ctx_, false);
   ctx_.doll().setShown("Watermark", true);
   captureAndAdd(checkMarklandscape_);
 }
 
 void SavePicture::captureAndAdd(CheckMark& mark) {
+  const std::string markName = &mark == &checkMark_ ? "checkMark" : "checkMarklandscape";
   platform::PhotoLibrary& photos = ctx_.services().photos;
   if (!photos.canAddPictures()) {
     log("not supported.");
+    showNote("Not saved: there is no place for pictures", markName);
     return;
   }
   engine::Bitmap picture;
@@ -205,18 +213,68 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
     picture = backdropPicture();
   } catch (const std::exception& e) {
     log(std::string("save failed: capture: ") + e.what());
+    showNote("Not saved: the picture could not be made", markName);
     return;
   }
   if (picture.empty()) {
     log("save failed: capture: the backdrop has no size on the screen");
+    showNote("Not saved: the picture could not be made", markName);
     return;
   }
   // The mark means the file is there: it waits for the library's answer.
-  photos.addPicture(std::move(picture), [this, &mark](const platform::PictureStored& r) {
-    if (r.ok)
+  photos.addPicture(std::move(picture), [this, &mark, markName](const platform::PictureStored& r) {
+    if (r.ok) {
       mark.play();
-    else
+      showNote("Saved " + std::filesystem::path(r.file).filename().string(), markName);
+    } else {
       log("save failed: " + r.file + ": " + r.reason);
+      showNote("Not saved: " + r.reason, markName);
+    }
+  });
+}
+
+void SavePicture::hideNote() { ctx_.setShown(kNote, false); }
+
+void SavePicture::showNote(const std::string& text, const std::string& besideMark) {
+  engine::Node* root = ctx_.root();
+  engine::Node* mark = ctx_.find(besideMark);
+  if (!root || !mark) return;
+  // In screen pixels: the root is the screen.
+  const engine::Placement g = root->globalPlacement();
+  const engine::Rect m = mark->globalPlacement().apply(mark->contentBounds());
+  const double line = std::max(20.0, m.h * 0.42) / g.scaleY;
+  platform::SceneRenderer& scene = ctx_.services().scene;
+  platform::SceneRenderer::Text words{{text}, line, 0x3b2a4f, false};
+  std::shared_ptr<const engine::Picture> bare = scene.textPicture(words);
+  if (!bare) return;
+  words.boxWidth = bare->bounds().w + line * 1.2;
+  std::shared_ptr<const engine::Picture> boxed = scene.textPicture(words);
+  engine::Node* note = ctx_.child(kNote);
+  if (!note) {
+    auto node = std::make_unique<engine::Node>(kNote);
+    node->setIgnoresTouches(true);
+    note = &root->addChild(std::move(node));  // on top of the editor
+  }
+  note->setPicture(boxed);
+  // Left of a mark on the upright tool bar, above one on the flat tool bar; on the screen.
+  const double w = words.boxWidth, h = line * 1.5, gap = line * 0.4;
+  const double sw = ctx_.stage().width(), sh = ctx_.stage().height();
+  double cx, top;
+  if (besideMark == "checkMark") {
+    cx = m.x - gap - w / 2;
+    top = m.y + (m.h - h) / 2;
+  } else {
+    cx = m.x + m.w - w / 2;
+    top = m.y - gap - h;
+  }
+  cx = std::clamp(cx, w / 2, std::max(w / 2, sw - w / 2));
+  top = std::clamp(top, 0.0, std::max(0.0, sh - h));
+  // The picture's lines start a quarter line below its origin.
+  note->setPosition((cx - g.x) / g.scaleX, (top + line * 0.25 - g.y) / g.scaleY);
+  note->setVisible(true);
+  const int shown = ++noteShown_;
+  ctx_.stage().loop().postAt(ctx_.stage().loop().nowMs() + kNoteMs, [this, shown] {
+    if (shown == noteShown_) hideNote();
   });
 }
 

@@ -16,6 +16,9 @@ namespace app {
 // (also as a debug line), offers to ask again with `okaybtn` and closes with its X; while it
 // shows, nothing else on the screen takes a tap.
 //
+// After each save a note beside the check mark names the file (or says why there is none);
+// it is never part of a picture.
+//
 // One answer, one picture: every request (a save button's click or a press on `okaybtn`)
 // gets one answer, and a granted answer saves through the tool bar that the layout shows
 // when it arrives, so the hidden bar never saves and one press never saves twice.
@@ -54,11 +57,15 @@ class SavePicture {
   void showDialogBox(const platform::StoragePermission::Refusal& why);
   void hideDialogBox();
   void placeVeil();
+  // For a few seconds beside the check mark: the saved file's name, or why it was not saved.
+  void showNote(const std::string& text, const std::string& besideMark);
+  void hideNote();
   void log(const std::string& line) { ctx_.services().log.line(line); }
 
   AppContext& ctx_;
   std::string file_, filelandscape_;
   CheckMark checkMark_, checkMarklandscape_;
+  int noteShown_ = 0;  // counts notes, so an older note's timeout leaves a newer one up
 };
 
 }  // namespace app

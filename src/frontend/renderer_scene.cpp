@@ -41,6 +41,16 @@ std::shared_ptr<const engine::Picture> RendererScene::textPicture(const Text& te
   char colour[8];
   std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(text.rgb & 0xFFFFFF));
   std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+  const double pad = text.size * 0.25;
+  if (text.boxWidth > 0) {
+    char box[8];
+    std::snprintf(box, sizeof box, "#%06x", static_cast<unsigned>(text.boxArgb & 0xFFFFFF));
+    const double h = text.size * static_cast<double>(text.lines.size()) + 2 * pad;
+    doc += "<rect x=\"" + num(-text.boxWidth / 2) + "\" y=\"" + num(-pad) + "\" width=\"" + num(text.boxWidth) +
+           "\" height=\"" + num(h) + "\" rx=\"" + num(h / 2) + "\" fill=\"" + box + "\" fill-opacity=\"" +
+           num((text.boxArgb >> 24) / 255.0) + "\" stroke=\"" + colour + "\" stroke-opacity=\"0.35\" stroke-width=\"" +
+           num(text.size * 0.06) + "\"/>";
+  }
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     const double baseline = text.size * (static_cast<double>(i) + 0.8);
     const bool bold = text.boldFirst && i == 0;

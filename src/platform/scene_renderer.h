@@ -28,11 +28,15 @@ class SceneRenderer {
   // Words only known at run time (a folder's name, a saved file's): lines of text, each
   // centred on x = 0, the first line's top at y = 0, `size` local units per line, the first
   // in bold when `boldFirst`. Null where the platform draws no text.
+  // With a `boxWidth`, the lines sit on a rounded box of that width (centred on x = 0, a
+  // quarter line of room above and below), filled with `boxArgb`.
   struct Text {
     std::vector<std::string> lines;
     double size = 20;
     std::uint32_t rgb = 0x3a2a4a;
     bool boldFirst = false;
+    double boxWidth = 0;
+    std::uint32_t boxArgb = 0xF0FFFFFF;
   };
   virtual std::shared_ptr<const engine::Picture> textPicture(const Text&) { return nullptr; }
 };
