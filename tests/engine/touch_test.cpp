@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/hit_tester.h"
 #include "engine/stage.h"
@@ -263,4 +264,27 @@ TEST_F(Touch, OnlyATapArmsTheDoubleTapGuard) {
   stage.pointerDown(10, 10);
   stage.pointerUp(10, 10);
   EXPECT_EQ(clicks, 1);
+}
+
+// A button that shows its looks another way (a swatch) is drawn with its own tint in every
+// look; each change of look goes to what shows it, the darkening stays for the others.
+TEST_F(Touch, ASwatchKeepsItsColourInEveryLook) {
+  Node& swatch = node("under");
+  engine::ColorTransform red{1, 0.2, 0.2, 1, 0, 0, 0, 0};
+  swatch.setTint(red);
+  std::vector<Node::PointerLook> told;
+  swatch.showLookWith(std::make_shared<const Node::LookShown>(
+      [&told](Node&, Node::PointerLook look) { told.push_back(look); }));
+  stage.pointerMove(10, 10);
+  EXPECT_EQ(swatch.drawnTint().toArray(), red.toArray());
+  stage.pointerDown(10, 10);
+  EXPECT_EQ(swatch.drawnTint().toArray(), red.toArray());
+  stage.pointerUp(10, 10);
+  stage.pointerMove(-1, -1);
+  EXPECT_EQ(told, (std::vector<Node::PointerLook>{Node::PointerLook::Hover, Node::PointerLook::Pressed,
+                                                  Node::PointerLook::Hover, Node::PointerLook::Normal}));
+  // Any other button still darkens.
+  stage.pointerDown(265, 5);
+  EXPECT_LT(node("inner").drawnTint().redMultiplier, 1);
+  stage.pointerUp(265, 5);
 }
