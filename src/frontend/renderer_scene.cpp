@@ -1,5 +1,6 @@
 #include "frontend/renderer_scene.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstdio>
 
@@ -60,6 +61,18 @@ std::shared_ptr<const engine::Picture> RendererScene::textPicture(const Text& te
   }
   doc += "</svg>";
   return std::make_shared<art::SvgPicture>(std::move(doc), "(text)", 1);
+}
+
+std::shared_ptr<const engine::Picture> RendererScene::framePicture(engine::Rect r, double thickness,
+                                                                   double radius, std::uint32_t argb) {
+  char colour[8];
+  std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(argb & 0xFFFFFF));
+  const double h = thickness / 2;
+  std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect x=\"" + num(r.x + h) + "\" y=\"" + num(r.y + h) +
+                    "\" width=\"" + num(r.w - thickness) + "\" height=\"" + num(r.h - thickness) + "\" rx=\"" +
+                    num(std::max(0.0, radius - h)) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-opacity=\"" +
+                    num((argb >> 24) / 255.0) + "\" stroke-width=\"" + num(thickness) + "\"/></svg>";
+  return std::make_shared<art::SvgPicture>(std::move(doc), "(frame)", 1);
 }
 
 engine::Bitmap RendererScene::capture(int w, int h) {
