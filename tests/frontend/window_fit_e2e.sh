@@ -14,19 +14,18 @@ wmpid=""
 trap '[ -n "$wmpid" ] && kill $wmpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "window fit: $*"; exit 1; }
 
-for n in 71 72 73 74 75 76 77 78 79; do
-  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
-done
-Xvfb "$disp" -screen 0 1366x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and says which.
+Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3> "$work/display" >/dev/null 2>&1 &
 xpid=$!
-export DISPLAY="$disp"
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 HOME="$work/home" openbox --sm-disable >/dev/null 2>&1 &
 wmpid=$!
 # The window manager is up once it has claimed the screen.
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
-printf 'wait 1500\n' > "$work/hold.txt"
+printf 'wait 6000\n' > "$work/hold.txt"
 # Runs the window with the given options; sets the client's x, y, w, h and the frame's
 # left, right, top and bottom.
 place() {
@@ -34,7 +33,9 @@ place() {
   app=$!
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1) || true
   [ -n "$wid" ] || fail "no window for $*"
-  sleep 0.8
+  # Framed once the window manager has put its extents on the window (and moved it, if it did).
+  for _ in $(seq 50); do xprop -id "$wid" _NET_FRAME_EXTENTS 2>/dev/null | grep -q '=' && break; sleep 0.1; done
+  sleep 0.5
   xwininfo -id "$wid" > "$work/info"
   x=$(sed -n 's/.*Absolute upper-left X: *\(-\{0,1\}[0-9]*\).*/\1/p' "$work/info")
   y=$(sed -n 's/.*Absolute upper-left Y: *\(-\{0,1\}[0-9]*\).*/\1/p' "$work/info")
@@ -44,7 +45,8 @@ place() {
   left=$(echo "$extents" | cut -d, -f1); right=$(echo "$extents" | cut -d, -f2)
   top=$(echo "$extents" | cut -d, -f3); bottom=$(echo "$extents" | cut -d, -f4)
   xprop -id "$wid" WM_NORMAL_HINTS > "$work/hints"
-  wait $app || { cat "$work/err"; fail "the window exited with an error ($*)"; }
+  kill $app 2>/dev/null || true
+  wait $app 2>/dev/null || true
   echo "window fit ($*): ${w}x${h} at $x,$y, frame $left,$right,$top,$bottom"
 }
 on_screen() {

@@ -127,10 +127,19 @@ FACE_BOX = {"nose": (250, 290, 100, 76), "mouth": (246, 304, 108, 84), "brow": (
 
 
 def glove_box(k):
-    """The left glove only, close up."""
-    x, y, w, h = bbox.extent(VARIANTS["Bonusitem3"][k])
-    side = max(h, 300 - x) + 16
-    return (x - 8, y + h / 2 - side / 2, side * 0.75, side, "crop")
+    """The left hand's item only, close up and centred in the tile (the pair spans both hands,
+    mirrored about the doll's middle)."""
+    boxes = [bbox.extent(VARIANTS[s][k]) for s in ("Bonusitem3", "Bonusitem4") if k in VARIANTS[s]]
+    boxes = [b for b in boxes if b]
+    x0 = min(b[0] for b in boxes)
+    y0 = min(b[1] for b in boxes)
+    y1 = max(b[1] + b[3] for b in boxes)
+    x1 = max(b[0] + b[2] for b in boxes)
+    h = y1 - y0
+    iw = min((x1 - x0) / 2 - 8, max(h * 1.3, 36))
+    side = max(iw * 1.3 / 0.75, h * 1.4, 50)
+    cx, cy = x0 + iw / 2, (y0 + y1) / 2
+    return (cx - side * 0.375, cy - side / 2, side * 0.75, side, "crop")
 
 
 def thumb_refs(slot_group, k):
@@ -221,8 +230,11 @@ def RND(accent=PINK):
     return lambda w, h: ui.random_button_art(w, h, accent)
 
 
-def SWAP():
-    return lambda w, h: ui.swap_art(w, h)
+def SWAP(group=None, k=2):
+    """A swap button: what it moves in front of or behind the rest, with the swap arrows."""
+    if group is None:
+        return lambda w, h: ui.swap_art(w, h)
+    return lambda w, h: thumb(*thumb_refs(group, k), w, h, "#eef8ff", SKY) + ui.swap_badge(w, h)
 
 
 def VIS(refs, box):
@@ -274,35 +286,35 @@ def page_rows():
         [("Hairbackbutton%d" % k, T("hairback", k + 1)) for k in range(1, 6)] +
         [("Hairvisibilitybutton2", VIS(HAIR_ALL, HAIR_BOX))],
         [("Hairbackbutton%d" % k, T("hairback", k + 1)) for k in range(6, 10)] +
-        [("Swaptailbutton2", SWAP()), ("Cat2random2", RND())],
+        [("Swaptailbutton2", SWAP("tail", 3)), ("Cat2random2", RND())],
     ])
     p["HairStrandTailPage"] = ("Strands & tails", [
         [("Hairstrandbutton%d" % k, T("strand", k + 1)) for k in range(1, 6)] + [("Cat2random3", RND())],
         [("Hairtailbutton%d" % k, T("tail", k + 1)) for k in range(1, 6)] + [("Cat2random4", RND())],
-        [("Hairvisibilitybutton3", VIS(HAIR_ALL, HAIR_BOX)), ("Swaptailbutton", SWAP())],
+        [("Hairvisibilitybutton3", VIS(HAIR_ALL, HAIR_BOX)), ("Swaptailbutton", SWAP("tail", 3))],
     ])
     p["TorsoPage"] = ("Tops", [
-        [("Torsobutton%d" % k, T("torso", k)) for k in range(1, 6)] + [("Bottomwearswapbutton1", SWAP())],
+        [("Torsobutton%d" % k, T("torso", k)) for k in range(1, 6)] + [("Bottomwearswapbutton1", SWAP("bottom", 2))],
         [("Torsobutton%d" % k, T("torso", k)) for k in range(6, 10)] + [("Cat3random1", RND())],
     ])
     p["BottomwearPage"] = ("Skirts & pants", [
-        [("Bottomwearbutton%d" % k, T("bottom", k)) for k in range(1, 6)] + [("Bottomwearswapbutton2", SWAP())],
+        [("Bottomwearbutton%d" % k, T("bottom", k)) for k in range(1, 6)] + [("Bottomwearswapbutton2", SWAP("bottom", 2))],
         [("Bottomwearbutton%d" % k, T("bottom", k)) for k in range(6, 10)] +
-        [("Swapshoebutton1", SWAP()), ("Cat3random2", RND())],
+        [("Swapshoebutton1", SWAP("shoe", 3)), ("Cat3random2", RND())],
     ])
     p["CoatPage"] = ("Coats", [
-        [("Coatbutton%d" % k, T("coat", k + 1)) for k in range(1, 6)] + [("Swapglovebutton1", SWAP())],
+        [("Coatbutton%d" % k, T("coat", k + 1)) for k in range(1, 6)] + [("Swapglovebutton1", SWAP("bonus2", 2))],
         [("Coatbutton%d" % k, T("coat", k + 1)) for k in range(6, 10)] + [("Cat3random3", RND())],
     ])
     p["ShoePage"] = ("Shoes", [
-        [("Shoebutton%d" % k, T("shoe", k + 1)) for k in range(1, 6)] + [("Shoeswapbutton2", SWAP())],
+        [("Shoebutton%d" % k, T("shoe", k + 1)) for k in range(1, 6)] + [("Shoeswapbutton2", SWAP("shoe", 3))],
         [("Shoebutton%d" % k, T("shoe", k + 1)) for k in range(6, 10)] + [("Cat3random4", RND())],
     ])
     p["BonusItemPage"] = ("Bonus items", [
         [("Bonusitembutton%d" % k, T("bonus1", k + 1)) for k in range(1, 6)] + [("Cat4random1", RND())],
         [("Bonusitem2button%d" % k, T("bonus2", k + 1)) for k in range(1, 6)] + [("Cat4random2", RND())],
         [("Bonusitem3button%d" % k, T("bonus3", k + 1)) for k in range(1, 6)] + [("Cat4random3", RND())],
-        [("Swapglovebutton2", SWAP())],
+        [("Swapglovebutton2", SWAP("bonus2", 2))],
     ])
     p["EffectPage"] = ("Effects", [
         [("Effectbutton%d" % k, T("effect", k + 1)) for k in range(1, 7)],
