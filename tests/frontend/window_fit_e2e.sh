@@ -2,7 +2,9 @@
 # The first window on a 1366 x 768 screen under a window manager: the window and its title bar
 # lie on the screen and the window keeps the shape asked for (the default 1280 x 800, and a
 # --size taller than the screen); --fullscreen covers the screen; the window has a minimum
-# size.
+# size. Then a save into a pictures folder that cannot be made, in the real window: the box
+# says so, names the folder and the reason (also on standard error with --debug), and its X
+# closes it.
 #
 #   window_fit_e2e.sh BIN ART
 set -eu
@@ -75,4 +77,17 @@ on_screen "--size 800x600"
 
 place --fullscreen
 [ "$x" = 0 ] && [ "$y" = 0 ] && [ "$w" = 1366 ] && [ "$h" = 768 ] || fail "--fullscreen gave ${w}x${h} at $x,$y"
+
+# A pictures folder through a file.
+echo "a file" > "$work/file"
+printf 'tap Firstbutton\nwait 400\ntap Savepicbutton\nwait 300\ndump dialogBox\ncapture %s\ntap dialogBoxClose\nwait 300\ndump dialogBox\n' \
+  "$work/box.png" > "$work/box.txt"
+"$BIN" --art "$ART" --ads none --size 540x700 --data-dir "$work/data" --pictures-dir "$work/file/Pictures" --debug \
+  --script "$work/box.txt" > "$work/box.out" 2> "$work/box.err" || { cat "$work/box.err"; fail "the save box run failed"; }
+grep '"node":"dialogBox"' "$work/box.out" | head -n 1 | grep -q '"visible":true' || fail "no box: $(cat "$work/box.out")"
+grep '"node":"dialogBox"' "$work/box.out" | tail -n 1 | grep -q '"visible":false' || fail "the X did not close the box"
+grep -qF "permission refused: $work/file/Pictures: cannot be made (Not a directory)" "$work/box.err" ||
+  fail "no refusal on stderr: $(cat "$work/box.err")"
+[ -s "$work/box.png" ] || fail "no capture of the box"
+[ -n "${KEEP_BOX_PICTURE:-}" ] && cp "$work/box.png" "$KEEP_BOX_PICTURE"
 echo "window fit: ok"
