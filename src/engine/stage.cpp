@@ -92,13 +92,16 @@ Node* Stage::buttonAt(double x, double y) {
 void Stage::pointerDown(double x, double y) {
   loop_.dispatch([&] {
     const std::int64_t now = loop_.nowMs();
-    const bool absorbed = guardArmed_ && now - guard_.ms <= doubleTap_.intervalMs &&
-                          std::hypot(x - guard_.x, y - guard_.y) <= doubleTap_.distance;
+    // Only on what now lies where the closing tap was: the button the closing uncovered.
+    Node* target = buttonAt(x, y);
+    const bool absorbed = guardArmed_ && target && now - guard_.ms <= doubleTap_.intervalMs &&
+                          std::hypot(x - guard_.x, y - guard_.y) <= doubleTap_.distance &&
+                          buttonAt(guard_.x, guard_.y) == target;
     guardArmed_ = false;
     lastPress_ = {x, y, now};
     if (pressed_) pressed_->setPointerLook(Node::PointerLook::Normal);
     // An absorbed press leaves nothing pressed, so its release clicks nothing either.
-    pressed_ = absorbed ? nullptr : buttonAt(x, y);
+    pressed_ = absorbed ? nullptr : target;
     if (!pressed_) return;
     pressed_->setPointerLook(Node::PointerLook::Pressed);
     inPointerEvent_ = true;

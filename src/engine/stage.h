@@ -67,8 +67,9 @@ class Stage {
   // A tap that closes a box or a panel uncovers what lay beneath it, which the user has not
   // seen yet: the second tap of a double tap there must not reach it. A handler that closes
   // one calls absorbDoubleTap() during its tap's event; the next press (and its release) is
-  // then dropped if it comes within the double-tap interval and distance of that tap's press.
-  // A later or farther tap works as ever. Outside a pointer event the call does nothing.
+  // then dropped if it comes within the double-tap interval and distance of that tap's press
+  // and lands on the button that now lies where that tap was. A later or farther tap, or one
+  // on another button, works as ever. Outside a pointer event the call does nothing.
   struct DoubleTap {
     std::int64_t intervalMs = 500;  // as desktop platforms count a double click
     double distance = 32;           // stage pixels

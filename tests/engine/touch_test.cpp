@@ -288,3 +288,16 @@ TEST_F(Touch, ASwatchKeepsItsColourInEveryLook) {
   EXPECT_LT(node("inner").drawnTint().redMultiplier, 1);
   stage.pointerUp(265, 5);
 }
+
+// The guard is for what the closing uncovered: a quick tap on another button close by works.
+TEST_F(Touch, ADoubleTapGuardSparesOtherButtons) {
+  Node& near = addRect(stage.root(), "near", 105, 0, 20, 20, true);
+  int nearClicks = 0;
+  near.addClickHandler("n", [&] { ++nearClicks; });
+  node("under").addClickHandler("close", [this] { stage.absorbDoubleTap(); });
+  stage.pointerDown(95, 10);
+  stage.pointerUp(95, 10);
+  stage.pointerDown(110, 10);  // 15 px away, at once, but not what lies where the tap was
+  stage.pointerUp(110, 10);
+  EXPECT_EQ(nearClicks, 1);
+}

@@ -3,10 +3,9 @@
 namespace app {
 
 ClosingTaps::ClosingTaps(AppContext& ctx) {
-  // The confirmation box closes on each of its buttons; the shared place of the item pages
-  // and the colour panel changes on both of its switches. (The storage box arms it itself,
-  // on whichever way it closes.)
-  for (const char* closing : {"areyousureboxyes", "areyousureboxno", "dontshowagain", "Gotocolors", "Gotoitems"})
+  // The confirmation box closes on each of its buttons; Gotoitems closes the colour panel over
+  // the item page. (The storage box arms it itself, on whichever way it closes.)
+  for (const char* closing : {"areyousureboxyes", "areyousureboxno", "dontshowagain", "Gotoitems"})
     ctx.onClick(closing, "absorbDoubleTap", [&ctx](const engine::PointerEvent&) { ctx.stage().absorbDoubleTap(); });
 }
 
