@@ -126,6 +126,22 @@ FACE_BOX = {"nose": (250, 290, 100, 76), "mouth": (246, 304, 108, 84), "brow": (
             "eye": (204, 238, 192, 104), "extra": (170, 236, 260, 150)}
 
 
+def half_box(slots, k, least):
+    """A close-up crop of the left part of variant k's ink (a pair mirrored about the middle,
+    or a thin band across), at least `least` units across."""
+    import bbox
+    boxes = [b for b in (bbox.extent(VARIANTS[s][k]) for s in slots if k in VARIANTS[s]) if b]
+    x0 = min(b[0] for b in boxes)
+    y0 = min(b[1] for b in boxes)
+    x1 = max(b[0] + b[2] for b in boxes)
+    y1 = max(b[1] + b[3] for b in boxes)
+    w, h = x1 - x0, y1 - y0
+    part = min(w, max(h * 1.4, least))
+    side = max(part, h) * 1.25
+    cx, cy = x0 + part / 2 if part < w else (x0 + x1) / 2, (y0 + y1) / 2
+    return (cx - side / 2, cy - side / 2, side, side, "crop")
+
+
 def glove_box(k):
     """The left hand's item only, close up and centred in the tile (the pair spans both hands,
     mirrored about the doll's middle)."""
@@ -157,8 +173,10 @@ def thumb_refs(slot_group, k):
         return [(vid("Eye2", k), (110, 160, 230)), (vid("Eye3", k), (170, 225, 255)),
                 (vid("Eye1", k), None)], FACE_BOX["eye"]
     if slot_group.startswith("extra"):
+        # Close up on the left half of the pair (blush, freckles and whiskers sit on both
+        # cheeks, small): the whole face leaves the tile nearly empty.
         n = int(slot_group[5:])
-        return [(vid("Extra%d" % n, 2), None)], (0, 0, 80, 80)
+        return [(vid("Extra%d" % n, 2), None)], half_box(["Extra%d" % n], 2, 24)
     if slot_group == "skin":
         return [(vid("Skincolor2", k), SKIN), ("Nose_1", SKIN)], (0, 0, 100, 100)
     if slot_group == "be1":
@@ -203,7 +221,8 @@ def thumb_refs(slot_group, k):
         return [(vid("Background3", k), (220, 240, 255)), (vid("Background3part2", k), None)], \
             auto_box(["Background3", "Background3part2"], k, pad=0.02)
     if slot_group == "bg4":
-        return [(vid("Background4", k), (255, 200, 220))], (0, 0, 320, 320)
+        # The garlands span the whole width, thin: a close-up of their left part.
+        return [(vid("Background4", k), (255, 200, 220))], half_box(["Background4"], k, 120)
     raise KeyError(slot_group)
 
 
