@@ -19,7 +19,7 @@ std::span<const NodeNeed> requiredNodes() {
         {"Character"}, {"Background"}, {"Banneradspace"}, {"Panels1"}, {"Panels1landscape"},
         {"Panels2"}, {"Panels2color", false, 13}, {"Panels3"}, {"Panels3landscape"}, {"Settingboxes"},
         {"areyousurebox"}, {"areyousureboxyes", true}, {"areyousureboxno", true},
-        {"dontshowagain", true}, {"dialogBox"}, {"okaybtn", true},
+        {"dontshowagain", true}, {"dialogBox"}, {"okaybtn", true}, {"dialogBoxClose", true},
         {"Clearbutton", true}, {"Randomitembutton", true}, {"Randomcolorbutton", true},
         {"zoombutton", true}, {"Savepicbutton", true}, {"Savepicbuttonfalse"},
         {"checkMark", false, 13},

@@ -19,12 +19,21 @@ engine::HandlerKey refreshKey(const WornMarks* m) {
   return k;
 }
 
-// A frame just inside `r` with rounded corners like the tiles': four bars and, at each
-// corner, small squares along the arc, so that the picture under it stays visible.
-std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r) {
+// The tiles' own outline: 3 units wide along the edge, corners rounded with 13.5.
+constexpr double kTileOutline = 3, kTileCorner = 13.5;
+
+// A frame over the tile's outline, as wide as it and a little more, with the same corners, so
+// no outline shows past it and the picture inside stays visible. Smooth where the platform
+// draws frames; else four bars and small squares along the corners.
+std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r, platform::SceneRenderer& scene) {
   auto mark = std::make_unique<engine::Node>(std::move(name));
   mark->setIgnoresTouches(true);
   const double side = std::min(r.w, r.h);
+  if (auto smooth = scene.framePicture(r, std::max(kTileOutline + 1.5, 0.075 * side),
+                                       std::min(kTileCorner, side / 2), kMarkArgb)) {
+    mark->setPicture(smooth);
+    return mark;
+  }
   const double t = std::max(3.0, 0.07 * side), radius = 0.18 * side;
   std::vector<engine::Rect> parts = {{r.x + radius, r.y, r.w - 2 * radius, t},
                                      {r.x + radius, r.bottom() - t, r.w - 2 * radius, t},
@@ -83,7 +92,7 @@ void WornMarks::mark(engine::Node* button, bool on) {
   engine::Node* m = button->child(name);
   if (!m) {
     if (!on) return;
-    m = &button->addChild(frameInside(name, button->contentBounds()));
+    m = &button->addChild(frameInside(name, button->contentBounds(), ctx_.services().scene));
   }
   if (m->visible() != on) m->setVisible(on);
 }

@@ -89,6 +89,7 @@ void Layout::resizeListener() {
   ctx_.setShown("Savepicbuttonlandscape", true);
   ctx_.setShown("Savepicbuttonfalse", false);
   ctx_.setShown("Savepicbuttonlandscapefalse", false);
+  curtain_.lift();
 }
 
 // The nodes a relayout moves, all direct children of the root on the editor screen.

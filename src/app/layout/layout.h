@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/core/app_context.h"
+#include "app/layout/editor_curtain.h"
 
 namespace app {
 
@@ -9,7 +10,7 @@ namespace app {
 // sets zoomstate back to 1.
 class Layout {
  public:
-  explicit Layout(AppContext& ctx) : ctx_(ctx) {}
+  explicit Layout(AppContext& ctx) : ctx_(ctx), curtain_(ctx) {}
 
   void resizeListener1();
   void resizeListener();
@@ -20,6 +21,8 @@ class Layout {
   void stopFollowingResizesOnStartScreen();
   // Editor relayout on every resize.
   void followResizesOnEditor();
+  // Hides the editor until its first relayout (see EditorCurtain).
+  void raiseCurtain(std::uint32_t rgb) { curtain_.raise(rgb); }
 
  private:
   struct EditorNodes;
@@ -31,6 +34,7 @@ class Layout {
   void middleLayout(int w, int h);
 
   AppContext& ctx_;
+  EditorCurtain curtain_;
 };
 
 }  // namespace app
