@@ -218,4 +218,44 @@ TEST(HistoryScenarios, KeepsAThousandSteps) {
   std::filesystem::remove_all(dir);
 }
 
+// The buttons fit both tool bars at every size the layouts are tested at, whole on the screen
+// and reachable by a tap, and the bars keep the size they had without them (so nothing the
+// layout places moves).
+TEST(HistoryScenarios, ButtonsFitEveryToolBar) {
+  struct Case {
+    int w, h;
+  } cases[] = {{540, 960},  {360, 640},  {699, 1000},  {1080, 1920}, {700, 1000},  {800, 1000},
+               {1024, 1024}, {1400, 1000}, {1280, 800}, {1920, 1080}, {2560, 1080}, {160, 111}};
+  for (auto c : cases) {
+    const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
+    const bool wide = c.w > 1.441441441441441 * c.h;
+    const std::string bar = wide ? "Panels3landscape" : "Panels3", sfx = wide ? "landscape" : "";
+    const std::string names[] = {"Undobutton" + sfx + "false", "Redobutton" + sfx + "false",
+                                 "Undobutton" + sfx, "Redobutton" + sfx};
+    std::string script = std::string(kToEditor) + "dump " + bar + "\n";
+    for (const auto& n : names) script += "dump " + n + "\n";
+    // The disabled looks at the start, the buttons after a step and an undo.
+    script += "locate " + names[0] + "\nlocate " + names[1] + "\ntap Nosebutton3\ntap Nosebutton4\ntap " + names[2] +
+              "\nlocate " + names[2] + "\nlocate " + names[3] + "\n";
+    auto dir = scratchDir("history-fit-" + at);
+    auto r = runApp(script, "--size " + at, dir);
+    ASSERT_EQ(r.exitCode, 0) << at << ": " << r.errors;
+    const std::string b = dumpOf(r, bar);
+    const double sx = jsonField(b, "scaleX"), sy = jsonField(b, "scaleY");
+    EXPECT_NEAR(jsonField(b, "width") / sx, wide ? 600 : 200, 1e-6) << at;
+    EXPECT_NEAR(jsonField(b, "height") / sy, wide ? 80 : 540, 1e-6) << at;
+    // Of the drawer of the narrow layouts only the part left of the screen edge counts.
+    const double right = wide ? jsonField(b, "x") + jsonField(b, "width") : c.w;
+    for (const auto& n : names) {
+      const Rect s = onScreen(r, bar, n);  // two pixels of margin round it
+      EXPECT_GE(s.x + 2, jsonField(b, "x") - 1e-6) << n << " at " << at;
+      EXPECT_GE(s.y + 2, jsonField(b, "y") - 1e-6) << n << " at " << at;
+      EXPECT_LE(s.x + s.w - 2, right + 1) << n << " at " << at;
+      EXPECT_LE(s.y + s.h - 2, std::min<double>(c.h, jsonField(b, "y") + jsonField(b, "height")) + 1)
+          << n << " at " << at;
+    }
+    std::filesystem::remove_all(dir);
+  }
+}
+
 }  // namespace
