@@ -12,6 +12,7 @@
 #include "export/save_picture.h"
 #include "app/zoom/zoom.h"
 #include "app/history/undo_redo.h"
+#include "app/keys/keyboard.h"
 #include "doll/whole_doll_actions.h"
 
 namespace app {
@@ -35,6 +36,7 @@ class AppRoot {
   color::ColorPanel& colorPanel() { return colorPanel_; }
   SavePicture& savePicture() { return savePicture_; }
   UndoRedo& undoRedo() { return undoRedo_; }
+  Keyboard& keyboard() { return keyboard_; }
 
  private:
   AppContext ctx_;
@@ -48,6 +50,7 @@ class AppRoot {
   Zoom zoom_;
   doll::WholeDollActions wholeDoll_;
   UndoRedo undoRedo_;
+  Keyboard keyboard_;
 };
 
 }  // namespace app
