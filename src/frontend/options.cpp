@@ -45,7 +45,9 @@ std::string usage() {
          "  Return, Space     tap the focused button\n"
          "  PageUp, PageDown  the item page before or after, where there is one\n"
          "  F11, Alt+Return   full screen on or off\n"
-         "  Ctrl+Q            quit (a picture being saved is finished first)\n";
+         "  Ctrl+Q            quit (a picture being saved is finished first)\n"
+         "\n"
+         "To quit, close the window. Ctrl+Q does the same.\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile) {
