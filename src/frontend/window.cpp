@@ -244,6 +244,12 @@ int runWindow(const Options& options) {
 
   for (bool quit = false; !quit;) {
     host.loop().runDue();
+    // What the keys asked of the window: Ctrl+Q, and F11 or Alt+Return.
+    if (host.quitRequested()) break;
+    if (host.fullScreenWanted() != fullScreen) {
+      fullScreen = host.fullScreenWanted();
+      SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
     // Pictures made ahead on worker threads replace their stand-ins as they arrive.
     if (host.renderer().collectPrepared()) window.dirty_ = true;
     if (window.dirty_ || host.stage().changed()) {
@@ -287,12 +293,6 @@ int runWindow(const Options& options) {
         if (e.type == SDL_QUIT) quit = true;
         else window.handle(e);
       } while (SDL_PollEvent(&e));
-    }
-    // Ctrl+Q, and F11 or Alt+Return.
-    if (host.quitRequested()) quit = true;
-    if (host.fullScreenWanted() != fullScreen) {
-      fullScreen = host.fullScreenWanted();
-      SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
   }
   // A picture still being written is finished before the app goes, so it is whole on disk.

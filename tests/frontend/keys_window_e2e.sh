@@ -96,6 +96,8 @@ sleep 0.8
 xdotool key alt+Return
 sleep 0.8
 [ "$(geometry "$wid")" = "540x960" ] || { echo "Alt+Return did not give the window back: $(geometry "$wid")"; exit 1; }
+# The window manager done with the change before the window goes.
+sleep 1
 xdotool key ctrl+q
 ended "Ctrl+Q" full
 
