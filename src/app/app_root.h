@@ -12,6 +12,8 @@
 #include "items/item_selection.h"
 #include "export/save_picture.h"
 #include "app/zoom/zoom.h"
+#include "app/history/undo_redo.h"
+#include "app/keys/keyboard.h"
 #include "doll/whole_doll_actions.h"
 
 namespace app {
@@ -34,6 +36,8 @@ class AppRoot {
   ConsentAndAds& consent() { return consent_; }
   color::ColorPanel& colorPanel() { return colorPanel_; }
   SavePicture& savePicture() { return savePicture_; }
+  UndoRedo& undoRedo() { return undoRedo_; }
+  Keyboard& keyboard() { return keyboard_; }
 
  private:
   AppContext ctx_;
@@ -47,6 +51,8 @@ class AppRoot {
   Zoom zoom_;
   doll::WholeDollActions wholeDoll_;
   ClosingTaps closingTaps_;
+  UndoRedo undoRedo_;
+  Keyboard keyboard_;
 };
 
 }  // namespace app

@@ -149,6 +149,7 @@ void AppHost::start() {
                       *s.scene});
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
+    app_->keyboard().setWindowControl({[this] { fullScreen_ = !fullScreen_; }, [this] { requestQuit(); }});
   });
 }
 

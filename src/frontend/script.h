@@ -70,6 +70,7 @@ class ScriptRunner {
   std::optional<std::int64_t> dumpVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> getVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> captureVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> keyVerb(const ScriptCommand& cmd);
 
   engine::Node* findNode(const ScriptCommand& cmd, const std::string& name);
   void touch(const ScriptCommand& cmd, bool release);

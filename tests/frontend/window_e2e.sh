@@ -14,11 +14,11 @@ x=$(sed -n 's/.*"screenX":\([0-9.]*\).*/\1/p' "$work/first.out" | cut -d. -f1)
 y=$(sed -n 's/.*"screenY":\([0-9.]*\).*/\1/p' "$work/first.out" | cut -d. -f1)
 [ -n "$x" ] && [ -n "$y" ] || { echo "no start button position in: $(cat "$work/first.out")"; exit 1; }
 
-for n in 91 92 93 94 95 96 97 98 99; do
-  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
-done
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and says which (engineers and CI may run several).
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" >/dev/null 2>&1 &
 xpid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+disp=":$(cat "$work/display")"
 export DISPLAY="$disp"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 

@@ -67,11 +67,11 @@ cmp -s "$work/tree.before" "$work/tree.after" || {
   diff "$work/tree.before" "$work/tree.after"; fail "running the app changed its install tree"; }
 
 # The window: title and class as the menu entry says, and an icon.
-for n in 81 82 83 84 85 86 87 88 89; do
-  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
-done
-Xvfb "$disp" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+# The server picks a free display itself and says which (engineers and CI may run several).
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" >/dev/null 2>&1 &
 xpid=$!
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+disp=":$(cat "$work/display")"
 export DISPLAY="$disp"
 for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
 printf 'wait 2000\nget zoomstate\n' > "$work/window.txt"

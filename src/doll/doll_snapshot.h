@@ -1,0 +1,48 @@
+#pragma once
+
+#include <array>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "doll/doll.h"
+#include "engine/color_transform.h"
+
+namespace doll {
+
+// What a user can change on one part slot.
+struct SlotState {
+  int variant = 1;  // the page shown; 0 only for a slot the scene lacks
+  engine::ColorTransform tint;
+  bool shown = true;
+
+  bool operator==(const SlotState&) const = default;
+};
+
+// The whole doll and its backdrop as a value: every slot a user can change and the stacking
+// position of every stacking pair. The blank backdrop is no state of its own: it is the shown
+// flag of the background layers, so it is in `slots` too.
+struct DollSnapshot {
+  // One entry per name of snapshotSlots(), in that order.
+  std::vector<SlotState> slots;
+  // One entry per pair of stackingPairs(), in that order: true while the slot sits at its
+  // marker's place in the art (the pair exchanged an odd number of times).
+  std::array<bool, 8> swapped{};
+
+  bool operator==(const DollSnapshot&) const = default;
+};
+
+// The members of slotGroups(), group by group, without `Watermark` (it shows only while a
+// picture is captured; no user sets it).
+std::span<const std::string_view> snapshotSlots();
+// Index of `slot` in snapshotSlots(), or -1.
+int snapshotIndex(std::string_view slot);
+
+DollSnapshot capture(const Doll& doll);
+
+// Makes the scene show exactly `snap`: variants, shown flags, tints, then stacking. Only what
+// differs is touched, through the doll's own operations. The eyebrow's shown flag is then
+// taken from Eye1 (the eyebrow rule), which every captured snapshot already obeys.
+void restore(Doll& doll, const DollSnapshot& snap);
+
+}  // namespace doll
