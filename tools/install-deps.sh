@@ -3,7 +3,7 @@
 # need, only when one is missing.
 set -e
 PKGS="cmake g++ make pkg-config libsdl2-dev libcairo2-dev librsvg2-dev libpugixml-dev zlib1g-dev libpng-dev \
-libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core \
+nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core \
 xvfb xdotool xauth x11-utils dpkg-dev help2man desktop-file-utils appstream"
 missing=""
 for p in $PKGS; do

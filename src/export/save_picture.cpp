@@ -3,6 +3,9 @@
 #include <cmath>
 #include <exception>
 
+#include "app/record/doll_record.h"
+#include "doll/doll_snapshot.h"
+
 namespace app {
 namespace {
 
@@ -117,8 +120,11 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
     log("save failed: capture: the backdrop has no size on the screen");
     return;
   }
+  // Every picture is also its own save file: the doll's record rides along in it.
+  std::vector<platform::PictureText> texts{
+      {std::string(kRecordKeyword), recordJson(doll::capture(ctx_.doll()))}};
   // The mark means the file is there: it waits for the library's answer.
-  photos.addPicture(std::move(picture), [this, &mark](const platform::PictureStored& r) {
+  photos.addPicture(std::move(picture), std::move(texts), [this, &mark](const platform::PictureStored& r) {
     if (r.ok)
       mark.play();
     else

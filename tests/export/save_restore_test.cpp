@@ -28,7 +28,7 @@ class FailingScene final : public platform::SceneRenderer {
 class CountingPhotos final : public platform::PhotoLibrary {
  public:
   bool canAddPictures() const override { return true; }
-  void addPicture(engine::Bitmap, Done) override { ++added; }
+  void addPicture(engine::Bitmap, std::vector<platform::PictureText>, Done) override { ++added; }
   int added = 0;
 };
 

@@ -25,7 +25,7 @@ struct NoScene final : platform::SceneRenderer {
 
 struct NoPhotos final : platform::PhotoLibrary {
   bool canAddPictures() const override { return false; }
-  void addPicture(engine::Bitmap, Done) override {}
+  void addPicture(engine::Bitmap, std::vector<platform::PictureText>, Done) override {}
 };
 
 // AppRoot, page 2: Character with a five-look `Nose`; Panels2 with `FacePage` and its tile
