@@ -15,7 +15,8 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
                  {ctx_.state().areyousure, ctx_.state().shownomore1, ctx_.state().shownomore2,
                   ctx_.state().shownomore3},
                  [this] { return ctx_.services().random.next(); },
-                 [this](std::string_view picker) { ctx_.setRandomColor(picker); }) {
+                 [this](std::string_view picker) { ctx_.setRandomColor(picker); }),
+      dollExchange_(ctx_) {
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

@@ -12,6 +12,7 @@
 #include "export/save_picture.h"
 #include "app/zoom/zoom.h"
 #include "doll/whole_doll_actions.h"
+#include "app/record/doll_exchange.h"
 
 namespace app {
 
@@ -33,6 +34,7 @@ class AppRoot {
   ConsentAndAds& consent() { return consent_; }
   color::ColorPanel& colorPanel() { return colorPanel_; }
   SavePicture& savePicture() { return savePicture_; }
+  DollExchange& dollExchange() { return dollExchange_; }
 
  private:
   AppContext ctx_;
@@ -45,6 +47,7 @@ class AppRoot {
   SavePicture savePicture_;
   Zoom zoom_;
   doll::WholeDollActions wholeDoll_;
+  DollExchange dollExchange_;
 };
 
 }  // namespace app

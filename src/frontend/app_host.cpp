@@ -7,6 +7,7 @@
 #include "platform/desktop_browser.h"
 #include "platform/desktop_key_value_store.h"
 #include "platform/desktop_photo_library.h"
+#include "platform/desktop_png_text.h"
 #include "platform/desktop_storage_permission.h"
 #include "platform/house_ad_service.h"
 #include "platform/none_ad_service.h"
@@ -54,6 +55,7 @@ struct AppHost::Services {
   std::unique_ptr<platform::ScriptedPhotoSupport> scriptedPhotos;
   platform::PhotoLibrary* photos = nullptr;
   std::unique_ptr<RendererScene> scene;
+  platform::DesktopPictureTextReader pictureTexts;
 };
 
 AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
@@ -143,9 +145,11 @@ void AppHost::start() {
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene});
+                      *s.scene, s.pictureTexts});
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
+    // Read now, so a refused picture's line comes at once; its doll waits for the editor.
+    if (options_.openFile) app_->dollExchange().open(*options_.openFile);
   });
 }
 

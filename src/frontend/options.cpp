@@ -18,9 +18,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 std::string usage() {
-  return "Usage: dollmaker [OPTION]...\n"
+  return "Usage: dollmaker [OPTION]... [FILE]\n"
          "Dress up a doll, color it and save the picture. Without options it opens a window;\n"
-         "with --headless it runs a script on a virtual clock, with no window.\n"
+         "with --headless it runs a script on a virtual clock, with no window. FILE, a picture\n"
+         "the app saved, opens the editor with its doll instead of the start doll.\n"
          "\n"
          "  --size WxH        first window (or headless screen) size, default 1280x800\n"
          "  --headless        run without a window on a virtual clock until the script ends\n"
@@ -93,6 +94,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 1'000'000'000)
         return fail("--monkey: '" + v + "' is not a whole number from 1 to 1000000000");
       r.options.monkey = n;
+    } else if (!a.empty() && a[0] != '-') {
+      if (r.options.openFile) return fail("only one picture can be opened: '" + a + "' is a second");
+      r.options.openFile = a;
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }

@@ -172,6 +172,8 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
       {"dump", 1, 1, "dump NAME", &ScriptRunner::dumpVerb},
       {"get", 1, 1, "get FIELD", &ScriptRunner::getVerb},
       {"capture", 1, 1, "capture FILE", &ScriptRunner::captureVerb},
+      {"open", 1, 1, "open FILE", &ScriptRunner::openVerb},
+      {"paste", 1, 1, "paste CODE", &ScriptRunner::pasteVerb},
   };
   for (const Verb& v : verbs)
     if (v.name == name) return &v;
@@ -278,6 +280,24 @@ std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
   if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
+}
+
+std::optional<std::int64_t> ScriptRunner::openVerb(const ScriptCommand& c) {
+  out_ << openLine(c.args[0], host_.app().dollExchange().open(c.args[0])) << "\n" << std::flush;
+  return std::nullopt;
+}
+
+// A refused code is bad input, not a broken script: its debug line says why, and the script
+// goes on.
+std::optional<std::int64_t> ScriptRunner::pasteVerb(const ScriptCommand& c) {
+  host_.app().dollExchange().paste(c.args[0]);
+  return std::nullopt;
+}
+
+std::string openLine(const std::string& file, const app::DollExchange::Outcome& outcome) {
+  std::string o = "{\"open\":" + jsonString(file) + ",\"ok\":" + (outcome.ok ? "true" : "false");
+  if (!outcome.ok) o += ",\"error\":" + jsonString(outcome.error);
+  return o + "}";
 }
 
 std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& n) {

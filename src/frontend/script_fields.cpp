@@ -66,6 +66,12 @@ const Field kFields[] = {
     {"colorselection",
      [](AppHost& h, const app::AppState&) { return json(h.app().colorPanel().colorselection()); }},
     {"openedUrls", [](AppHost& h, const app::AppState&) { return json(h.openedUrls()); }},
+    // The doll shown, as a code for `paste`; null before the editor.
+    {"dollcode",
+     [](AppHost& h, const app::AppState&) -> std::string {
+       auto code = h.app().dollExchange().code();
+       return code ? jsonString(*code) : "null";
+     }},
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/desktop_png_text.h"
 #include "app/app_root.h"
 #include "art/art_library.h"
 #include "engine/clock.h"
@@ -46,11 +47,12 @@ TEST(SaveRestore, AFailedCaptureLeavesTheScreenAsASaveDoesAndSavesNothing) {
   platform::ScriptedStoragePermission permission(loop);
   CountingPhotos photos;
   FailingScene scene;
+  platform::DesktopPictureTextReader pictureTexts;
   std::unique_ptr<app::AppRoot> root;
   loop.dispatch([&] {
     root = std::make_unique<app::AppRoot>(
         stage, *art->root(app::AppRoot::kNodeName),
-        app::Services{stores, browser, log, ads, random, permission, photos, scene});
+        app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts});
   });
   loop.dispatch([&] { root->context().switchToEditor(); });
   loop.advanceBy(250);

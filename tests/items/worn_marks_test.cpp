@@ -2,6 +2,7 @@
 // whole-doll action would make one), on a small scene without the art.
 #include <gtest/gtest.h>
 
+#include "platform/desktop_png_text.h"
 #include "../engine/scene_helpers.h"
 #include "app/core/app_context.h"
 #include "items/worn_marks.h"
@@ -78,7 +79,8 @@ class WornMarksTest : public ::testing::Test {
   platform::ScriptedStoragePermission permission{loop};
   NoPhotos photos;
   NoScene scene;
-  app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos, scene}};
+  platform::DesktopPictureTextReader pictureTexts;
+  app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts}};
   items::WornMarks marks{ctx};
   engine::NodeDef def = sceneDef();
 };

@@ -5,6 +5,7 @@
 #include "platform/debug_log.h"
 #include "platform/key_value_store.h"
 #include "platform/photo_library.h"
+#include "platform/picture_text.h"
 #include "platform/random_source.h"
 #include "platform/scene_renderer.h"
 #include "platform/storage_permission.h"
@@ -21,6 +22,7 @@ struct Services {
   platform::StoragePermission& permission;
   platform::PhotoLibrary& photos;
   platform::SceneRenderer& scene;
+  platform::PictureTextReader& pictureTexts;
 };
 
 }  // namespace app

@@ -177,7 +177,8 @@ DollRead readDollCode(std::string_view code, std::span<const int> variantCounts)
     }
   }
   // The last character may carry only padding bits, and those are zero.
-  if (bits >= 6 || (acc & ((1u << bits) - 1)) != 0 || bytes.size() < 6)
+  if (bytes.size() < 6) return refuse("the code is too short to be a doll code");
+  if (bits >= 6 || (acc & ((1u << bits) - 1)) != 0)
     return refuse("the code is mistyped (it is not a whole code)");
   const std::size_t body = bytes.size() - 4;
   std::uint32_t stored = 0;
