@@ -158,15 +158,20 @@ std::string recordJson(const doll::DollSnapshot& snap) {
 
 DollRead readRecordJson(std::string_view text, std::span<const int> variantCounts) {
   DollRead r;
+  Json j;
   try {
-    const Json j = Json::parse(text.begin(), text.end());
+    j = Json::parse(text.begin(), text.end());
+  } catch (const Json::exception& e) {
+    // A syntax fault, or a number no double holds.
+    r.error = "the record does not parse: " + parseMessage(e.what());
+    return r;
+  }
+  try {
     doll::DollSnapshot snap = snapshotOf(j);
     if (std::string fault = doll::snapshotFault(snap, variantCounts); !fault.empty()) refuse(fault);
     r.doll = std::move(snap);
   } catch (const Refused& e) {
     r.error = e.why;
-  } catch (const Json::parse_error& e) {
-    r.error = "the record does not parse: " + parseMessage(e.what());
   } catch (const Json::exception& e) {
     r.error = "the record cannot be read: " + parseMessage(e.what());
   }
