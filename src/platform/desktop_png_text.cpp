@@ -109,17 +109,42 @@ bool readTexts(Source& src, TextState& state) {
 }
 
 std::string readFailure(const std::string& message) {
-  if (message.find("too large") != std::string::npos)
+  if (message.find("too large") != std::string::npos || message.find("too long") != std::string::npos)
     return "a chunk is over " + std::to_string(kMaxPictureChunkBytes / 1024) + " KB (" + message + ")";
   if (message == "the picture is cut short") return message;
   if (message == "out of memory") return message;
   return "the picture is damaged (" + message + ")";
 }
 
-// The checks every source passes: size, signature, a whole file, then the texts.
-PictureTextRead readFrom(std::size_t size, Source& src,
-                         const std::function<bool(std::uint8_t*)>& lastTwelve,
-                         std::string_view keyword) {
+// Bytes at an offset, without moving the reading position.
+using ReadAt = std::function<bool(std::size_t offset, std::uint8_t* d, std::size_t n)>;
+
+constexpr int kMaxChunksAhead = 1000;
+
+std::uint32_t be32(const std::uint8_t* p) {
+  return std::uint32_t{p[0]} << 24 | std::uint32_t{p[1]} << 16 | std::uint32_t{p[2]} << 8 | p[3];
+}
+
+// The chunks ahead of the image data, by their headers alone: none may be larger than a
+// record ever is, so libpng never holds more than that in memory for them.
+std::string chunksAheadFault(std::size_t size, const ReadAt& readAt) {
+  std::size_t at = kSignature.size();
+  for (int n = 0; n < kMaxChunksAhead; ++n) {
+    std::uint8_t h[8];
+    if (at + 8 > size || !readAt(at, h, 8)) return "the picture is cut short";
+    const std::uint32_t length = be32(h);
+    const std::string type(reinterpret_cast<const char*>(h + 4), 4);
+    if (type == "IDAT") return {};
+    if (length > kMaxPictureChunkBytes)
+      return "a chunk is over " + std::to_string(kMaxPictureChunkBytes / 1024) + " KB (" + type + ", " +
+             std::to_string(length) + " bytes)";
+    at += 12 + std::size_t{length};
+  }
+  return "the picture has more than " + std::to_string(kMaxChunksAhead) + " chunks ahead of its image";
+}
+
+// The checks every source passes: size, signature, a whole file, small chunks, then the texts.
+PictureTextRead readFrom(std::size_t size, Source& src, const ReadAt& readAt, std::string_view keyword) {
   PictureTextRead r;
   if (size > kMaxPictureFileBytes) {
     r.error = "the file is over " + std::to_string(kMaxPictureFileBytes >> 20) + " MB";
@@ -131,8 +156,13 @@ PictureTextRead readFrom(std::size_t size, Source& src,
     return r;
   }
   std::array<std::uint8_t, 12> tail{};
-  if (size < head.size() + tail.size() || !lastTwelve(tail.data()) || tail != kEnd) {
+  if (size < head.size() + tail.size() || !readAt(size - tail.size(), tail.data(), tail.size()) ||
+      tail != kEnd) {
     r.error = "the picture is cut short (it does not end with its end chunk)";
+    return r;
+  }
+  if (std::string fault = chunksAheadFault(size, readAt); !fault.empty()) {
+    r.error = fault;
     return r;
   }
   TextState state;
@@ -194,11 +224,12 @@ PictureTextRead pngTextFromBytes(std::span<const std::uint8_t> bytes, std::strin
     at += n;
     return true;
   }};
-  auto lastTwelve = [&](std::uint8_t* d) {
-    std::memcpy(d, bytes.data() + bytes.size() - 12, 12);
+  auto readAt = [&](std::size_t offset, std::uint8_t* d, std::size_t n) {
+    if (offset > bytes.size() || n > bytes.size() - offset) return false;
+    std::memcpy(d, bytes.data() + offset, n);
     return true;
   };
-  return readFrom(bytes.size(), src, lastTwelve, keyword);
+  return readFrom(bytes.size(), src, readAt, keyword);
 }
 
 PictureTextRead DesktopPictureTextReader::read(const std::string& file, std::string_view keyword) {
@@ -253,10 +284,11 @@ PictureTextRead DesktopPictureTextReader::read(const std::string& file, std::str
     }
     return true;
   }};
-  auto lastTwelve = [&](std::uint8_t* d) {
-    return ::pread(fd, d, 12, static_cast<off_t>(size - 12)) == 12;
+  auto readAt = [&](std::size_t offset, std::uint8_t* d, std::size_t n) {
+    if (offset > size || n > size - offset) return false;
+    return ::pread(fd, d, n, static_cast<off_t>(offset)) == static_cast<ssize_t>(n);
   };
-  return readFrom(size, src, lastTwelve, keyword);
+  return readFrom(size, src, readAt, keyword);
 }
 
 }  // namespace platform
