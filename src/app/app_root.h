@@ -11,6 +11,7 @@
 #include "items/item_selection.h"
 #include "export/save_picture.h"
 #include "app/zoom/zoom.h"
+#include "app/history/undo_redo.h"
 #include "doll/whole_doll_actions.h"
 #include "app/record/doll_exchange.h"
 
@@ -34,6 +35,7 @@ class AppRoot {
   ConsentAndAds& consent() { return consent_; }
   color::ColorPanel& colorPanel() { return colorPanel_; }
   SavePicture& savePicture() { return savePicture_; }
+  UndoRedo& undoRedo() { return undoRedo_; }
   DollExchange& dollExchange() { return dollExchange_; }
 
  private:
@@ -47,6 +49,7 @@ class AppRoot {
   SavePicture savePicture_;
   Zoom zoom_;
   doll::WholeDollActions wholeDoll_;
+  UndoRedo undoRedo_;
   DollExchange dollExchange_;
 };
 

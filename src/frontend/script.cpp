@@ -282,15 +282,18 @@ std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   return std::nullopt;
 }
 
+// Each is one event, as a file dropped on the window is: the history sees one step.
 std::optional<std::int64_t> ScriptRunner::openVerb(const ScriptCommand& c) {
-  out_ << openLine(c.args[0], host_.app().dollExchange().open(c.args[0])) << "\n" << std::flush;
+  app::DollExchange::Outcome outcome;
+  host_.loop().dispatch([&] { outcome = host_.app().dollExchange().open(c.args[0]); });
+  out_ << openLine(c.args[0], outcome) << "\n" << std::flush;
   return std::nullopt;
 }
 
 // A refused code is bad input, not a broken script: its debug line says why, and the script
 // goes on.
 std::optional<std::int64_t> ScriptRunner::pasteVerb(const ScriptCommand& c) {
-  host_.app().dollExchange().paste(c.args[0]);
+  host_.loop().dispatch([&] { host_.app().dollExchange().paste(c.args[0]); });
   return std::nullopt;
 }
 

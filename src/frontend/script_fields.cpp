@@ -66,6 +66,13 @@ const Field kFields[] = {
     {"colorselection",
      [](AppHost& h, const app::AppState&) { return json(h.app().colorPanel().colorselection()); }},
     {"openedUrls", [](AppHost& h, const app::AppState&) { return json(h.openedUrls()); }},
+    // The doll's history: whether a step can be undone or redone, and how many can be undone.
+    {"canUndo", [](AppHost& h, const app::AppState&) { return json(h.app().undoRedo().history().canUndo()); }},
+    {"canRedo", [](AppHost& h, const app::AppState&) { return json(h.app().undoRedo().history().canRedo()); }},
+    {"historySteps",
+     [](AppHost& h, const app::AppState&) {
+       return json(static_cast<double>(h.app().undoRedo().history().undoSteps()));
+     }},
     // The doll shown, as a code for `paste`; null before the editor.
     {"dollcode",
      [](AppHost& h, const app::AppState&) -> std::string {

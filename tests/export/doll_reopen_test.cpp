@@ -212,6 +212,58 @@ TEST(DollReopen, BadFilesAreRefusedWithTheirLineAndTheDollStaysAsItWas) {
   fs::remove_all(dir);
 }
 
+// Every `get dollcode` value in order.
+std::vector<std::string> codesOf(const AppRun& r) {
+  std::vector<std::string> codes;
+  for (const auto& l : r.lines)
+    if (l.rfind("{\"field\":\"dollcode\",\"value\":\"", 0) == 0) codes.push_back(l.substr(29, l.size() - 31));
+  return codes;
+}
+
+TEST(DollReopen, OpenAndPasteAreOneStepEachThatUndoTakesBack) {
+  const fs::path dir = scratchDir("reopen-undo");
+  const AppRun saving = runApp(std::string(kToEditor) + "tap Randomcolorbuttonlandscape\ntap areyousureboxyes\n" +
+                                   kSave + "get dollcode\n",
+                               kSize, dir / "save");
+  const fs::path saved = onlyPicture(dir / "save" / "pictures");
+  ASSERT_FALSE(saved.empty()) << saving.errors;
+  const std::string opened = lastCode(saving);
+
+  const AppRun r = runApp(std::string(kToEditor) +
+                              "get dollcode\ntap Randomitembuttonlandscape\ntap areyousureboxyes\nget dollcode\n"
+                              "open " + saved.string() + "\nget historySteps\nget dollcode\n"
+                              "tap Undobuttonlandscape\nget dollcode\n"
+                              "tap Redobuttonlandscape\nget dollcode\n",
+                          kSize, dir / "undo");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  auto c = codesOf(r);
+  ASSERT_EQ(c.size(), 5u);
+  const std::string start = c[0], random = c[1];
+  EXPECT_NE(random, start);
+  EXPECT_EQ(c[2], opened);
+  EXPECT_TRUE(r.has(field("historySteps", "2")));
+  EXPECT_EQ(c[3], random) << "undo takes the opened doll back in one step";
+  EXPECT_EQ(c[4], opened);
+
+  const AppRun p = runApp(std::string(kToEditor) + "paste " + opened + "\nget historySteps\nget dollcode\n" +
+                              "tap Undobuttonlandscape\nget dollcode\nget canUndo\n",
+                          kSize, dir / "paste");
+  ASSERT_EQ(p.exitCode, 0) << p.errors;
+  c = codesOf(p);
+  ASSERT_EQ(c.size(), 2u);
+  EXPECT_TRUE(p.has(field("historySteps", "1")));
+  EXPECT_EQ(c[0], opened);
+  EXPECT_EQ(c[1], start);
+  EXPECT_TRUE(p.has(field("canUndo", "false")));
+
+  // Opened from the command line, the editor starts with the doll: nothing to undo.
+  const AppRun a = runApp(std::string(kToEditor) + "get historySteps\nget dollcode\n",
+                          std::string(kSize) + " '" + saved.string() + "'", dir / "argument");
+  EXPECT_TRUE(a.has(field("historySteps", "0")));
+  EXPECT_EQ(lastCode(a), opened);
+  fs::remove_all(dir);
+}
+
 TEST(DollReopen, ABadPictureOnTheCommandLineStartsTheStartDollAndSaysWhy) {
   const fs::path dir = scratchDir("reopen-argument");
   std::ofstream(dir / "notes.png") << "not a picture\n";

@@ -530,6 +530,16 @@ def tool_art(w, h, kind, disabled=False):
             line("M %s %s L %s %s M %s %s L %s %s" % (f(cx - s * 0.16), f(cy - s * 0.06), f(cx + s * 0.04),
                                                      f(cy - s * 0.06), f(cx - s * 0.06), f(cy - s * 0.16),
                                                      f(cx - s * 0.06), f(cy + s * 0.04)), stroke=UI_INK, sw=4)
+    elif kind in ("undo", "redo"):
+        # A curved arrow back to the left (undo) or on to the right (redo).
+        icol = "#c9c0d2" if disabled else UI_INK
+        m = -1 if kind == "redo" else 1
+        X = lambda d: f(cx + m * d * s)
+        Y = lambda d: f(cy + d * s)
+        icon = path("M %s %s Q %s %s %s %s" % (X(0.3), Y(0.26), X(0.3), Y(-0.16), X(-0.1), Y(-0.16)),
+                    fill="none", stroke=icol, sw=UI_SW + 2) + \
+            path("M %s %s L %s %s L %s %s Z" % (X(-0.36), Y(-0.16), X(-0.08), Y(-0.36), X(-0.08), Y(0.04)),
+                 fill=PINK if not disabled else "#e6e2ea", stroke=icol, sw=UI_SW)
     else:  # save: a little picture with a heart and an arrow into a tray
         icol = "#c9c0d2" if disabled else UI_INK
         icon = rect(cx - s * 0.3, cy - s * 0.32, s * 0.6, s * 0.44, rx=6, fill="#bfe6ff" if not disabled else "#e6e2ea",
@@ -548,8 +558,20 @@ def tool_art(w, h, kind, disabled=False):
 def check_node(name, x, y, w, h):
     frames = 16
     kids = "".join(picture(ui.check_frame(w, h, k), on=k) for k in range(1, frames + 1))
-    return '<g id="%s" doll:kind="paged" doll:pages="%d" transform="translate(%s %s)">%s</g>' % (
+    # It plays over the undo and redo buttons for a moment; taps go through to them.
+    return '<g id="%s" doll:kind="paged" doll:pages="%d" doll:touch="none" transform="translate(%s %s)">%s</g>' % (
         name, frames, f(x), f(y), kids)
+
+
+def history_buttons(suffix, boxes):
+    """Undo and redo with their disabled looks, in the room the check mark plays in. At the
+    start there is nothing to undo or redo: the disabled looks show."""
+    out = ""
+    for kind, (x, y, w, h) in zip(("Undo", "Redo"), boxes):
+        name = kind + "button" + suffix
+        out += button(name, x, y, tool_art(w, h, kind.lower()), extra=' doll:visible="false"')
+        out += button(name + "false", x, y, tool_art(w, h, kind.lower(), True))
+    return out
 
 
 def build_panels3():
@@ -562,12 +584,14 @@ def build_panels3():
     for i, (n, k) in enumerate(kinds):
         body += button(n, 8, 8 + i * 86, tool_art(76, 78, k))
     body += button("Savepicbuttonfalse", 8, 8 + 4 * 86, tool_art(76, 78, "save", True))
+    body += history_buttons("", [(8, 438, 76, 46), (8, 488, 76, 46)])
     body += check_node("checkMark", 8, 452, 76, 78)
     land = picture(rect(2, 2, 596, 76, rx=20, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     for i, (n, k) in enumerate(kinds):
         land += button(n.replace("button", "buttonlandscape") if n != "zoombutton" else "zoombuttonlandscape",
                        10 + i * 98, 5, tool_art(88, 70, k))
     land += button("Savepicbuttonlandscapefalse", 10 + 4 * 98, 5, tool_art(88, 70, "save", True))
+    land += history_buttons("landscape", [(10 + 5 * 98, 5, 42, 70), (10 + 5 * 98 + 46, 5, 42, 70)])
     land += check_node("checkMarklandscape", 10 + 5 * 98, 5, 88, 70)
     return ('<g id="Panels3" doll:kind="group" transform="translate(498 65)">%s</g>' % body,
             '<g id="Panels3landscape" doll:kind="group" transform="translate(0 1520)">%s</g>' % land)

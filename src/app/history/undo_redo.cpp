@@ -1,0 +1,74 @@
+#include "app/history/undo_redo.h"
+
+namespace app {
+namespace {
+
+constexpr std::string_view kEndOfEventKey = "app.history";
+
+struct ButtonPair {
+  std::string_view enabled, disabled;
+};
+constexpr ButtonPair kUndoButtons[] = {{"Undobutton", "Undobuttonfalse"},
+                                       {"Undobuttonlandscape", "Undobuttonlandscapefalse"}};
+constexpr ButtonPair kRedoButtons[] = {{"Redobutton", "Redobuttonfalse"},
+                                       {"Redobuttonlandscape", "Redobuttonlandscapefalse"}};
+
+}  // namespace
+
+UndoRedo::UndoRedo(AppContext& ctx) : ctx_(ctx) {
+  for (const ButtonPair& b : kUndoButtons)
+    ctx_.onClick(b.enabled, "UndobuttonClick", [this](const engine::PointerEvent&) { undo(); });
+  for (const ButtonPair& b : kRedoButtons)
+    ctx_.onClick(b.enabled, "RedobuttonClick", [this](const engine::PointerEvent&) { redo(); });
+  ctx_.stage().loop().endOfEvent().add(kEndOfEventKey, [this] { afterEvent(); });
+}
+
+UndoRedo::~UndoRedo() { ctx_.stage().loop().endOfEvent().remove(kEndOfEventKey); }
+
+// Before the editor screen there is no doll to follow; its first event starts the history
+// from the doll its set-up made.
+void UndoRedo::afterEvent() {
+  if (!ctx_.editorShown() || !ctx_.root()) return;
+  history_.record(doll::capture(ctx_.doll()));
+  showButtons();
+}
+
+void UndoRedo::showButtons() {
+  auto show = [this](const ButtonPair& b, bool enabled) {
+    for (auto [name, want] : {std::pair{b.enabled, enabled}, std::pair{b.disabled, !enabled}})
+      if (engine::Node* n = ctx_.find(name); n && n->visible() != want) n->setVisible(want);
+  };
+  for (const ButtonPair& b : kUndoButtons) show(b, history_.canUndo());
+  for (const ButtonPair& b : kRedoButtons) show(b, history_.canRedo());
+}
+
+bool UndoRedo::undo() {
+  if (!ctx_.editorShown()) return false;
+  // A change not yet recorded (made earlier in this same event) is undone first.
+  history_.record(doll::capture(ctx_.doll()));
+  const doll::DollSnapshot* snap = history_.undo();
+  if (!snap) return false;
+  doll::Doll d = ctx_.doll();
+  doll::restore(d, *snap);
+  return true;
+}
+
+bool UndoRedo::redo() {
+  if (!ctx_.editorShown()) return false;
+  history_.record(doll::capture(ctx_.doll()));
+  const doll::DollSnapshot* snap = history_.redo();
+  if (!snap) return false;
+  doll::Doll d = ctx_.doll();
+  doll::restore(d, *snap);
+  return true;
+}
+
+bool UndoRedo::applyAsStep(const doll::DollSnapshot& snap) {
+  if (!ctx_.editorShown()) return false;
+  doll::Doll d = ctx_.doll();
+  history_.record(doll::capture(d));
+  doll::restore(d, snap);
+  return history_.record(doll::capture(d));
+}
+
+}  // namespace app

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "app/core/app_context.h"
+#include "app/history/history.h"
+#include "doll/doll_snapshot.h"
+
+namespace app {
+
+// Undo and redo for the doll. Steps are found, not announced: at the end of every event on
+// the editor screen the doll is compared with the state last recorded, and any difference is
+// one step. So every control that changes the doll is covered without knowing of the history,
+// a tap that changes nothing records nothing, and a whole-doll action is one step whichever
+// way it was confirmed. The buttons `Undobutton`/`Redobutton` (and their landscape twins) show
+// their disabled looks `...false` at the ends of the history.
+class UndoRedo {
+ public:
+  explicit UndoRedo(AppContext& ctx);
+  ~UndoRedo();
+  UndoRedo(const UndoRedo&) = delete;
+  UndoRedo& operator=(const UndoRedo&) = delete;
+
+  // Each restores the doll through its own operations; false at that end of the history.
+  bool undo();
+  bool redo();
+  // Puts `snap` on the doll and records it as one step of its own right away (what the doll
+  // showed before, if it had changed unrecorded, is a step before it). False when it changes
+  // nothing.
+  bool applyAsStep(const doll::DollSnapshot& snap);
+
+  const History& history() const { return history_; }
+
+ private:
+  // The end-of-event check: records the step, then sets the buttons' looks.
+  void afterEvent();
+  void showButtons();
+
+  AppContext& ctx_;
+  History history_;
+};
+
+}  // namespace app
