@@ -7,6 +7,7 @@
 #include "platform/desktop_browser.h"
 #include "platform/desktop_key_value_store.h"
 #include "platform/desktop_photo_library.h"
+#include "platform/desktop_clipboard.h"
 #include "platform/desktop_png_text.h"
 #include "platform/desktop_storage_permission.h"
 #include "platform/house_ad_service.h"
@@ -56,6 +57,7 @@ struct AppHost::Services {
   platform::PhotoLibrary* photos = nullptr;
   std::unique_ptr<RendererScene> scene;
   platform::DesktopPictureTextReader pictureTexts;
+  std::unique_ptr<platform::Clipboard> clipboard;
 };
 
 AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
@@ -121,6 +123,11 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
         *loop_, pictures, platform::userDocumentsFolder());
     s.photos = s.library.get();
   }
+  // Headless runs keep their own clipboard: a script never touches the desktop's.
+  if (options_.headless)
+    s.clipboard = std::make_unique<platform::MemoryClipboard>();
+  else
+    s.clipboard = std::make_unique<platform::DesktopClipboard>();
   s.scene = std::make_unique<RendererScene>(
       renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
 }
@@ -145,7 +152,7 @@ void AppHost::start() {
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene, s.pictureTexts});
+                      *s.scene, s.pictureTexts, *s.clipboard});
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
     // Read now, so a refused picture's line comes at once; its doll waits for the editor.

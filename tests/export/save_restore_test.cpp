@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "platform/clipboard.h"
 #include "platform/desktop_png_text.h"
 #include "app/app_root.h"
 #include "art/art_library.h"
@@ -48,11 +49,12 @@ TEST(SaveRestore, AFailedCaptureLeavesTheScreenAsASaveDoesAndSavesNothing) {
   CountingPhotos photos;
   FailingScene scene;
   platform::DesktopPictureTextReader pictureTexts;
+  platform::MemoryClipboard clipboard;
   std::unique_ptr<app::AppRoot> root;
   loop.dispatch([&] {
     root = std::make_unique<app::AppRoot>(
         stage, *art->root(app::AppRoot::kNodeName),
-        app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts});
+        app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts, clipboard});
   });
   loop.dispatch([&] { root->context().switchToEditor(); });
   loop.advanceBy(250);

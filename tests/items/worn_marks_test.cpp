@@ -2,6 +2,7 @@
 // whole-doll action would make one), on a small scene without the art.
 #include <gtest/gtest.h>
 
+#include "platform/clipboard.h"
 #include "platform/desktop_png_text.h"
 #include "../engine/scene_helpers.h"
 #include "app/core/app_context.h"
@@ -80,7 +81,8 @@ class WornMarksTest : public ::testing::Test {
   NoPhotos photos;
   NoScene scene;
   platform::DesktopPictureTextReader pictureTexts;
-  app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts}};
+  platform::MemoryClipboard clipboard;
+  app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts, clipboard}};
   items::WornMarks marks{ctx};
   engine::NodeDef def = sceneDef();
 };

@@ -2,6 +2,7 @@
 
 #include "platform/ad_service.h"
 #include "platform/browser.h"
+#include "platform/clipboard.h"
 #include "platform/debug_log.h"
 #include "platform/key_value_store.h"
 #include "platform/photo_library.h"
@@ -23,6 +24,7 @@ struct Services {
   platform::PhotoLibrary& photos;
   platform::SceneRenderer& scene;
   platform::PictureTextReader& pictureTexts;
+  platform::Clipboard& clipboard;
 };
 
 }  // namespace app

@@ -48,6 +48,20 @@ DollExchange::Outcome DollExchange::paste(std::string_view code) {
   return o;
 }
 
+void DollExchange::copyCode() {
+  if (auto c = code()) ctx_.services().clipboard.setText(*c);
+}
+
+DollExchange::Outcome DollExchange::pasteClipboard() {
+  std::optional<std::string> text = ctx_.services().clipboard.text();
+  if (!text) {
+    Outcome o{false, "the clipboard holds no text"};
+    ctx_.services().log.line("paste failed: " + o.error);
+    return o;
+  }
+  return paste(*text);
+}
+
 std::optional<std::string> DollExchange::code() const {
   if (!ctx_.editorShown() || !ctx_.root()) return std::nullopt;
   return dollCode(doll::capture(ctx_.doll()));

@@ -27,6 +27,10 @@ class DollExchange {
 
   Outcome open(const std::string& file);
   Outcome paste(std::string_view code);
+  // Ctrl+C: the doll's code onto the clipboard (nothing before the editor). Ctrl+V: the
+  // clipboard's text pasted as a code.
+  void copyCode();
+  Outcome pasteClipboard();
   // The doll shown, as a code; nothing before the editor is shown.
   std::optional<std::string> code() const;
   // The doll shown, as the record a saved picture carries.
