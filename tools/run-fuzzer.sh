@@ -1,6 +1,6 @@
 #!/bin/sh
-# Builds two libFuzzer targets with clang (ASan + UBSan) in build-fuzz/ and runs them side by
-# side for SECONDS (default 60) each: the art loader, over a seed corpus made from
+# Builds two libFuzzer targets with clang (ASan + UBSan) in build-fuzz/ and runs them one after
+# the other for SECONDS (default 60) each: the art loader, over a seed corpus made from
 # tests/fixtures/art, and the doll record's readers (picture text, record, code), over
 # fuzz/record_seeds. Exits non-zero when a fuzzer finds a crash, a leak, a sanitizer report or
 # a hang. Needs no display.
@@ -61,14 +61,12 @@ set +e
 "$OUT/doll_record_fuzz" -max_total_time="$SECONDS_BUDGET" -max_len=16384 -timeout=10 \
   -rss_limit_mb=2048 -print_final_stats=1 -dict="$ROOT/fuzz/record.dict" \
   -artifact_prefix="$OUT/record-artifacts/" "$OUT/record-corpus" "$ROOT/fuzz/record_seeds" \
-  >"$RECORD_LOG" 2>&1 &
-record_pid=$!
+  >"$RECORD_LOG" 2>&1
+record_rc=$?
 "$OUT/art_loader_fuzz" -max_total_time="$SECONDS_BUDGET" -max_len=65536 -timeout=30 \
   -rss_limit_mb=4096 -print_final_stats=1 -dict="$ROOT/fuzz/svg.dict" \
   -artifact_prefix="$OUT/artifacts/" "$OUT/corpus" "$OUT/seeds" >"$LOG" 2>&1
 rc=$?
-wait "$record_pid"
-record_rc=$?
 set -e
 if [ "$rc" -ne 0 ]; then
   echo "run-fuzzer: the art loader fuzzer failed (exit $rc); the end of its log:" >&2
