@@ -4,7 +4,7 @@
 set -e
 PKGS="cmake g++ make pkg-config libsdl2-dev libcairo2-dev librsvg2-dev libpugixml-dev zlib1g-dev libpng-dev \
 nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev fonts-dejavu-core \
-xvfb xdotool xauth x11-utils dpkg-dev help2man desktop-file-utils appstream"
+xvfb xdotool xclip xauth x11-utils dpkg-dev help2man desktop-file-utils appstream"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -104,6 +104,16 @@ class Window {
       case SDL_FINGERUP:
         stage.pointerUp(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
         break;
+      case SDL_KEYDOWN: {
+        // Ctrl+C: the doll's code onto the clipboard; Ctrl+V: a code from it, one step.
+        const Uint16 mod = e.key.keysym.mod;
+        const bool ctrlOnly = (mod & KMOD_CTRL) && !(mod & (KMOD_SHIFT | KMOD_ALT));
+        if (ctrlOnly && e.key.keysym.sym == SDLK_c)
+          host_.loop().dispatch([&] { host_.app().dollExchange().copyCode(); });
+        else if (ctrlOnly && e.key.keysym.sym == SDLK_v)
+          host_.loop().dispatch([&] { host_.app().dollExchange().pasteClipboard(); });
+        break;
+      }
       case SDL_DROPFILE:
       case SDL_DROPTEXT:
         if (e.drop.file) {

@@ -19,6 +19,7 @@ tap optOut_Btn
 tap Firstbutton
 wait 250
 capture $work/start.png
+get dollcode
 random 0.31 0.72 0.05 0.93 0.47 0.66 0.12 0.88 0.29 0.54 0.71 0.18 0.39 0.83 0.61 0.07 0.95 0.42 0.26 0.58 0.77 0.14 0.36 0.69 0.51 0.03 0.84 0.22 0.63 0.45
 tap Randomitembutton
 tap areyousureboxyes
@@ -73,4 +74,24 @@ timeout 30 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/d
 grep -q "open failed: $work/bad.png: it is not a PNG picture" "$work/bad.out" || { echo "no line for the bad picture: $(cat "$work/bad.out")"; exit 1; }
 fromStart=$("$DIFF" "$work/start.png" "$work/badwindow.png" "$bx" "$by" "$bw" "$bh")
 [ "$fromStart" -eq 0 ] || { echo "a bad picture changed the start doll ($fromStart pixels)"; exit 1; }
+# Ctrl+C puts the code of the doll shown on the clipboard; Ctrl+V applies the code there.
+startCode=$(cat "$work/make.out" | sed -n 's/.*"field":"dollcode","value":"\([^"]*\)".*/\1/p' | head -n 1)
+printf 'tap Firstbutton\nwait 500\nget dollcode\nwait 2500\nget dollcode\nget historySteps\n' > "$work/keys.txt"
+timeout 30 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" \
+  --script "$work/keys.txt" "$picture" > "$work/keys.out" 2>"$work/keys.err" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1)
+for _ in $(seq 100); do grep -q dollcode "$work/keys.out" && break; sleep 0.05; done
+xdotool key --window "$wid" ctrl+c
+sleep 0.3
+copied=$(xclip -o -selection clipboard 2>/dev/null || true)
+shown=$(sed -n 's/.*"field":"dollcode","value":"\([^"]*\)".*/\1/p' "$work/keys.out" | head -n 1)
+[ -n "$shown" ] && [ "$copied" = "$shown" ] || { echo "Ctrl+C copied '$copied', the doll's code is '$shown'"; exit 1; }
+printf '%s' "$startCode" | xclip -selection clipboard
+sleep 0.3
+xdotool key --window "$wid" ctrl+v
+wait $app
+pasted=$(sed -n 's/.*"field":"dollcode","value":"\([^"]*\)".*/\1/p' "$work/keys.out" | tail -n 1)
+[ "$pasted" = "$startCode" ] || { echo "Ctrl+V did not apply the code: $(cat "$work/keys.out")"; exit 1; }
+grep -q '{"field":"historySteps","value":1}' "$work/keys.out" || { echo "the paste was not one step: $(cat "$work/keys.out")"; exit 1; }
 echo "reopening in the window: ok"
