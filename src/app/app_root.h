@@ -12,6 +12,7 @@
 #include "export/save_picture.h"
 #include "app/zoom/zoom.h"
 #include "app/history/undo_redo.h"
+#include "app/keys/keyboard.h"
 #include "doll/whole_doll_actions.h"
 #include "app/record/doll_exchange.h"
 
@@ -36,6 +37,7 @@ class AppRoot {
   color::ColorPanel& colorPanel() { return colorPanel_; }
   SavePicture& savePicture() { return savePicture_; }
   UndoRedo& undoRedo() { return undoRedo_; }
+  Keyboard& keyboard() { return keyboard_; }
   DollExchange& dollExchange() { return dollExchange_; }
 
  private:
@@ -50,6 +52,7 @@ class AppRoot {
   Zoom zoom_;
   doll::WholeDollActions wholeDoll_;
   UndoRedo undoRedo_;
+  Keyboard keyboard_;
   DollExchange dollExchange_;
 };
 

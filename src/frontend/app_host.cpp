@@ -155,6 +155,7 @@ void AppHost::start() {
                       *s.scene, s.pictureTexts, *s.clipboard});
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
+    app_->keyboard().setWindowControl({[this] { fullScreen_ = !fullScreen_; }, [this] { requestQuit(); }});
     // Read now, so a refused picture's line comes at once; its doll waits for the editor.
     if (options_.openFile) app_->dollExchange().open(*options_.openFile);
   });

@@ -58,6 +58,13 @@ class AppHost {
   bool scriptPermission(const std::string& answer);  // grant, deny, fail
   bool scriptPhotos(bool supported);
 
+  // What the keys ask of the host: full screen on or off (the window follows it), and the end
+  // of the run (the window or the script runner stops; pictures being written finish first).
+  bool fullScreenWanted() const { return fullScreen_; }
+  void setFullScreenWanted(bool on) { fullScreen_ = on; }
+  bool quitRequested() const { return quit_; }
+  void requestQuit() { quit_ = true; }
+
   // Where saved pictures go: the --pictures-dir folder itself, else Pictures/Dollmaker.
   static std::string picturesFolder(const Options& options);
   // Blocks until every picture handed to the photo library is written or has failed; its
@@ -82,6 +89,8 @@ class AppHost {
   std::unique_ptr<render::PixelHitTester> hitTester_;
   std::unique_ptr<app::AppRoot> app_;
   engine::Bitmap frame_;
+  bool fullScreen_ = false;
+  bool quit_ = false;
 };
 
 }  // namespace frontend

@@ -30,6 +30,11 @@ int runHeadless(const Options& options) {
         host.loop().advanceBy(*ms);
       }
       host.loop().runDue();
+      // Ctrl+Q: the run ends here, once the pictures being written are whole.
+      if (host.quitRequested()) {
+        host.finishBackgroundWork();
+        break;
+      }
     } catch (const ScriptError& e) {
       std::cout << std::flush;
       std::cerr << errorLine(e) << "\n";

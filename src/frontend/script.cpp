@@ -11,6 +11,7 @@
 #include <sstream>
 #include <tuple>
 
+#include "app/keys/key_combo.h"
 #include "frontend/app_host.h"
 #include "frontend/script_fields.h"
 #include "frontend/text_safety.h"
@@ -172,6 +173,7 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
       {"dump", 1, 1, "dump NAME", &ScriptRunner::dumpVerb},
       {"get", 1, 1, "get FIELD", &ScriptRunner::getVerb},
       {"capture", 1, 1, "capture FILE", &ScriptRunner::captureVerb},
+      {"key", 1, 1, "key [ctrl+][shift+][alt+]NAME", &ScriptRunner::keyVerb},
       {"open", 1, 1, "open FILE", &ScriptRunner::openVerb},
       {"paste", 1, 1, "paste CODE", &ScriptRunner::pasteVerb},
   };
@@ -275,6 +277,14 @@ std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
   return std::nullopt;
 }
 
+// The same handling as a key of the window.
+std::optional<std::int64_t> ScriptRunner::keyVerb(const ScriptCommand& c) {
+  const auto combo = app::parseKeyCombo(c.args[0]);
+  if (!combo) fail(c, "unknown key '" + c.args[0] + "'");
+  host_.app().keyboard().press(*combo);
+  return std::nullopt;
+}
+
 std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   std::string err;
   host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
@@ -349,6 +359,7 @@ void ScriptRunner::touch(const ScriptCommand& c, bool release) {
   } else {
     std::tie(px, py) = touchPoint(c, c.args[0]);
   }
+  host_.app().keyboard().pointerInput();
   stage.pointerDown(px, py);
   if (release) stage.pointerUp(px, py);
 }

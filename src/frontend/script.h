@@ -72,6 +72,7 @@ class ScriptRunner {
   std::optional<std::int64_t> dumpVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> getVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> captureVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> keyVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> openVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> pasteVerb(const ScriptCommand& cmd);
 

@@ -69,6 +69,12 @@ const Field kFields[] = {
     // The doll's history: whether a step can be undone or redone, and how many can be undone.
     {"canUndo", [](AppHost& h, const app::AppState&) { return json(h.app().undoRedo().history().canUndo()); }},
     {"canRedo", [](AppHost& h, const app::AppState&) { return json(h.app().undoRedo().history().canRedo()); }},
+    // The focused node by the name scripts use, null when nothing has the focus.
+    {"focus",
+     [](AppHost& h, const app::AppState&) -> std::string {
+       const std::string& f = h.app().keyboard().focus();
+       return f.empty() ? "null" : jsonString(f);
+     }},
     {"historySteps",
      [](AppHost& h, const app::AppState&) {
        return json(static_cast<double>(h.app().undoRedo().history().undoSteps()));

@@ -48,6 +48,29 @@ struct SdlSession {
   }
 };
 
+// The app's name of a key, or empty for a key the app has no use for.
+std::string keyName(SDL_Keycode k) {
+  if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('a' + (k - SDLK_a)));
+  if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
+  switch (k) {
+    case SDLK_ESCAPE: return "escape";
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return "return";
+    case SDLK_SPACE: return "space";
+    case SDLK_TAB: return "tab";
+    case SDLK_LEFT: return "left";
+    case SDLK_RIGHT: return "right";
+    case SDLK_UP: return "up";
+    case SDLK_DOWN: return "down";
+    case SDLK_PAGEUP: return "pageup";
+    case SDLK_PAGEDOWN: return "pagedown";
+    case SDLK_HOME: return "home";
+    case SDLK_END: return "end";
+    case SDLK_F11: return "f11";
+    default: return {};
+  }
+}
+
 // How often the loop looks for pictures being made ahead while some are on the way.
 constexpr int kPreparedPollMs = 4;
 
@@ -78,7 +101,14 @@ class Window {
 
   void handle(const SDL_Event& e) {
     engine::Stage& stage = host_.stage();
+    app::Keyboard& keys = host_.app().keyboard();
     switch (e.type) {
+      case SDL_KEYDOWN:
+        if (std::string name = keyName(e.key.keysym.sym); !name.empty()) {
+          const Uint16 mod = e.key.keysym.mod;
+          keys.press({name, (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
+        }
+        break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
           syncSize();
@@ -87,33 +117,29 @@ class Window {
         if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerMove(-1, -1);
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID)
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          // Only a mouse that really moved takes the focus ring away.
+          if (e.motion.xrel != 0 || e.motion.yrel != 0) keys.pointerInput();
           stage.pointerMove(e.motion.x * pointScale(), e.motion.y * pointScale());
+        }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
+          keys.pointerInput();
           stage.pointerDown(e.button.x * pointScale(), e.button.y * pointScale());
+        }
         break;
       case SDL_MOUSEBUTTONUP:
         if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
           stage.pointerUp(e.button.x * pointScale(), e.button.y * pointScale());
         break;
       case SDL_FINGERDOWN:
+        keys.pointerInput();
         stage.pointerDown(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
         break;
       case SDL_FINGERUP:
         stage.pointerUp(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
         break;
-      case SDL_KEYDOWN: {
-        // Ctrl+C: the doll's code onto the clipboard; Ctrl+V: a code from it, one step.
-        const Uint16 mod = e.key.keysym.mod;
-        const bool ctrlOnly = (mod & KMOD_CTRL) && !(mod & (KMOD_SHIFT | KMOD_ALT));
-        if (ctrlOnly && e.key.keysym.sym == SDLK_c)
-          host_.loop().dispatch([&] { host_.app().dollExchange().copyCode(); });
-        else if (ctrlOnly && e.key.keysym.sym == SDLK_v)
-          host_.loop().dispatch([&] { host_.app().dollExchange().pasteClipboard(); });
-        break;
-      }
       case SDL_DROPFILE:
       case SDL_DROPTEXT:
         if (e.drop.file) {
@@ -229,6 +255,7 @@ int runWindow(const Options& options) {
   std::size_t next = 0;
   std::int64_t scriptResumeAt = 0;
   int exitCode = 0;
+  bool fullScreen = false;  // as last asked of the window
 
   for (bool quit = false; !quit;) {
     host.loop().runDue();
@@ -276,7 +303,15 @@ int runWindow(const Options& options) {
         else window.handle(e);
       } while (SDL_PollEvent(&e));
     }
+    // Ctrl+Q, and F11 or Alt+Return.
+    if (host.quitRequested()) quit = true;
+    if (host.fullScreenWanted() != fullScreen) {
+      fullScreen = host.fullScreenWanted();
+      SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    }
   }
+  // A picture still being written is finished before the app goes, so it is whole on disk.
+  host.finishBackgroundWork();
   host.loop().setWakeUp({});
   SDL_DestroyWindow(sdlWindow);
   return exitCode;

@@ -5,12 +5,6 @@
 namespace items {
 namespace {
 
-// The flippers' back and next buttons: each only moves its flipper.
-struct FlipperButton {
-  const char* flipper;
-  const char* button;
-  int goesTo;
-};
 constexpr FlipperButton kFlipperButtons[] = {
     {"Category1Flipper", "Category1button1", 2}, {"Category1Flipper", "Category1button2", 1},
     {"Category1Flipper", "Category1button3", 3}, {"Category1Flipper", "Category1button4", 2},
@@ -26,6 +20,8 @@ constexpr FlipperButton kFlipperButtons[] = {
 constexpr double kGotocolorsGuardRatio = 1.16;
 
 }  // namespace
+
+std::span<const FlipperButton> flipperButtons() { return kFlipperButtons; }
 
 CategoryNavigation::CategoryNavigation(app::AppContext& ctx) : ctx_(ctx) {
   for (int k = 1; k <= 6; ++k) {

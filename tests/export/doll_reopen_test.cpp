@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -261,6 +262,27 @@ TEST(DollReopen, OpenAndPasteAreOneStepEachThatUndoTakesBack) {
                           std::string(kSize) + " '" + saved.string() + "'", dir / "argument");
   EXPECT_TRUE(a.has(field("historySteps", "0")));
   EXPECT_EQ(lastCode(a), opened);
+  fs::remove_all(dir);
+}
+
+// The keys go through the same handling as in the window; headless, the clipboard is the
+// app's own.
+TEST(DollReopen, CtrlCAndCtrlVCopyAndPasteTheDollCodeAsOneStep) {
+  const fs::path dir = scratchDir("reopen-keys");
+  const AppRun r = runApp(std::string(kToEditor) +
+                              "key ctrl+v\nget dollcode\nkey ctrl+c\n"
+                              "tap Randomitembuttonlandscape\ntap areyousureboxyes\nget dollcode\n"
+                              "key ctrl+v\nget dollcode\nget historySteps\nkey ctrl+z\nget dollcode\n",
+                          kSize, dir);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  const auto c = codesOf(r);
+  ASSERT_EQ(c.size(), 4u);
+  EXPECT_NE(c[1], c[0]);
+  EXPECT_EQ(c[2], c[0]) << "Ctrl+V applied what Ctrl+C copied";
+  EXPECT_TRUE(r.has(field("historySteps", "2")));
+  EXPECT_EQ(c[3], c[1]) << "undo takes the paste back";
+  const auto logs = r.logs();
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "paste failed: the clipboard holds no text"), logs.end());
   fs::remove_all(dir);
 }
 

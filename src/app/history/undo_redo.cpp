@@ -34,6 +34,10 @@ void UndoRedo::afterEvent() {
 }
 
 void UndoRedo::showButtons() {
+  // Looked up only when the looks change: a search of the scene after every event is not free.
+  const int looks = (history_.canUndo() ? 1 : 0) | (history_.canRedo() ? 2 : 0);
+  if (looks == shownLooks_) return;
+  shownLooks_ = looks;
   auto show = [this](const ButtonPair& b, bool enabled) {
     for (auto [name, want] : {std::pair{b.enabled, enabled}, std::pair{b.disabled, !enabled}})
       if (engine::Node* n = ctx_.find(name); n && n->visible() != want) n->setVisible(want);

@@ -36,6 +36,7 @@ class UndoRedo {
 
   AppContext& ctx_;
   History history_;
+  int shownLooks_ = -1;  // the looks last set: bit 0 undo enabled, bit 1 redo enabled
 };
 
 }  // namespace app

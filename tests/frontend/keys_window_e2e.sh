@@ -1,0 +1,70 @@
+#!/bin/sh
+# Keys in the real window under a virtual X server, typed by a real X input tool: Tab to an
+# item tile, Return, then Ctrl+Z; the doll on screen must change and then come back.
+set -eu
+BIN="$1"
+ART="$2"
+DIFF="$3"
+work=$(mktemp -d)
+xpid=""
+trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+
+# Headless first: it leaves the opt-out (so the start button leads straight in), counts the Tab
+# presses that reach the tile, and tells where the doll is drawn.
+{
+  printf 'ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\ndump Background\n'
+  for _ in $(seq 60); do printf 'key tab\nget focus\n'; done
+} > "$work/first.txt"
+"$BIN" --headless --art "$ART" --size 540x960 --data-dir "$work/data" --script "$work/first.txt" > "$work/first.out"
+tabs=$(grep '"field":"focus"' "$work/first.out" | grep -n '"Nosebutton3"' | head -n 1 | cut -d: -f1)
+num() { grep '"node":"Background"' "$work/first.out" | sed "s/.*\"$1\":\([0-9.]*\).*/\1/" | cut -d. -f1; }
+bx=$(num x); by=$(num y); bw=$(num width); bh=$(num height)
+[ -n "$tabs" ] && [ -n "$bw" ] || { echo "no focus order or doll in: $(cat "$work/first.out")"; exit 1; }
+
+disp=""
+for n in 91 92 93 94 95 96 97 98 99; do
+  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
+done
+[ -n "$disp" ] || { echo "no free display number"; exit 1; }
+Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xpid=$!
+export DISPLAY="$disp"
+for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+
+cat > "$work/window.txt" <<SCRIPT
+tap Firstbutton
+wait 500
+capture $work/before.png
+wait 4500
+capture $work/tapped.png
+get historySteps
+wait 3000
+capture $work/undone.png
+get historySteps
+get canRedo
+dump Nose
+SCRIPT
+"$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" --script "$work/window.txt" > "$work/window.out" 2>"$work/window.err" &
+app=$!
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1)
+for _ in $(seq 100); do [ -s "$work/before.png" ] && break; sleep 0.05; done
+# The pointer into the window, still, before the first key: a moving mouse takes the ring away.
+xdotool mousemove --window "$wid" 5 5
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 0.3
+for _ in $(seq "$tabs"); do xdotool key --clearmodifiers Tab; sleep 0.03; done
+sleep 0.2
+xdotool key --clearmodifiers Return
+sleep 3.5
+xdotool key ctrl+z
+wait $app
+cat "$work/window.out"
+grep -q '"field":"historySteps","value":1' "$work/window.out" || { echo "Return did not tap the tile"; cat "$work/window.err"; exit 1; }
+grep -q '"field":"historySteps","value":0' "$work/window.out" || { echo "Ctrl+Z did not undo"; cat "$work/window.err"; exit 1; }
+grep -q '"node":"Nose".*"page":1,' "$work/window.out" || { echo "the nose is not back"; exit 1; }
+changed=$("$DIFF" "$work/before.png" "$work/tapped.png" "$bx" "$by" "$bw" "$bh")
+back=$("$DIFF" "$work/before.png" "$work/undone.png" "$bx" "$by" "$bw" "$bh")
+echo "doll pixels changed by Return: $changed, left changed after Ctrl+Z: $back"
+[ "$changed" -gt 20 ] || { echo "the doll on screen did not change"; exit 1; }
+[ "$back" -eq 0 ] || { echo "the doll on screen did not come back"; exit 1; }
+echo "keys in the window: ok"
