@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "app/keys/key_combo.h"
 #include "frontend/app_host.h"
 #include "frontend/monkey_invariants.h"
 #include "frontend/run.h"
@@ -68,8 +69,10 @@ class Monkey {
       resize();
     } else if (kind < 880) {
       host_.loop().advanceBy(pick(5) == 0 ? pick(4000) : pick(300));
-    } else if (kind < 940) {
+    } else if (kind < 930) {
       adsAnswer();
+    } else if (kind < 950) {
+      key();
     } else if (kind < 980) {
       platformAnswer();
     } else {
@@ -99,6 +102,15 @@ class Monkey {
     if (!p) return false;
     tapAt(p->first, p->second);
     return true;
+  }
+
+  // A key, through the same handling as the window's (Ctrl+Q only asks the host, which the
+  // monkey does not heed).
+  void key() {
+    static const char* const keys[] = {"tab", "shift+tab", "return", "space", "escape", "left", "right",
+                                       "up", "down", "home", "end", "pageup", "pagedown", "ctrl+z",
+                                       "ctrl+y", "ctrl+shift+z", "ctrl+s", "f11", "ctrl+q"};
+    host_.app().keyboard().press(*app::parseKeyCombo(keys[pick(static_cast<int>(std::size(keys)))]));
   }
 
   void pressAndWander() {
@@ -198,6 +210,8 @@ int runMonkey(const Options& given) {
       ctx.root = &host.app().node();
       ctx.zoomstate = host.app().state().zoomstate.value_or(1);
       ctx.justLaidOut = laidOut;
+      ctx.canUndo = host.app().undoRedo().history().canUndo();
+      ctx.canRedo = host.app().undoRedo().history().canRedo();
       broken = brokenInvariant(ctx);
     }
     if (!broken.empty()) {

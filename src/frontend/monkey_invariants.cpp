@@ -116,6 +116,25 @@ std::string saveLooks(Node& root, int zoomstate) {
   return {};
 }
 
+// The history's buttons show their disabled looks exactly at its ends.
+std::string historyLooks(Node& root, bool canUndo, bool canRedo) {
+  struct Pair {
+    const char* button;
+    const char* disabled;
+    bool enabled;
+  };
+  for (Pair p : {Pair{"Undobutton", "Undobuttonfalse", canUndo}, Pair{"Redobutton", "Redobuttonfalse", canRedo},
+                 Pair{"Undobuttonlandscape", "Undobuttonlandscapefalse", canUndo},
+                 Pair{"Redobuttonlandscape", "Redobuttonlandscapefalse", canRedo}}) {
+    Node* b = root.find(p.button);
+    Node* d = root.find(p.disabled);
+    if (!b || !d) continue;
+    if (b->visible() != p.enabled || d->visible() == p.enabled)
+      return std::string("history-looks: ") + p.button + (b->visible() ? " shown" : " hidden");
+  }
+  return {};
+}
+
 std::string dollOnBackdrop(Node& root) {
   Node* c = root.child("Character");
   Node* b = root.child("Background");
@@ -135,6 +154,7 @@ std::string brokenInvariant(const InvariantContext& ctx) {
   for (auto check : {slotsInRange, eyebrowRule, hairTogether, stackingPairs, oneFamily})
     if (std::string broken = check(*root); !broken.empty()) return broken;
   if (std::string broken = saveLooks(*root, ctx.zoomstate); !broken.empty()) return broken;
+  if (std::string broken = historyLooks(*root, ctx.canUndo, ctx.canRedo); !broken.empty()) return broken;
   if (ctx.justLaidOut)
     if (std::string broken = dollOnBackdrop(*root); !broken.empty()) return broken;
   return {};

@@ -36,7 +36,20 @@ std::string usage() {
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
          "\n"
-         "To quit, close the window.\n";
+         "Keys in the window (and for the script command key):\n"
+         "  Ctrl+Z            undo the last change of the doll\n"
+         "  Ctrl+Shift+Z, Ctrl+Y  redo it\n"
+         "  Ctrl+S            save the picture, as the save button does\n"
+         "  Escape            close the open box, else leave the zoom\n"
+         "  Tab, Shift+Tab    move the focus through the buttons; the arrows move it that way,\n"
+         "                    Home and End to the first and the last\n"
+         "  Return, Space     tap the focused button\n"
+         "  PageUp, PageDown  the item page before or after, where there is one\n"
+         "  F11, Alt+Return   full screen on or off\n"
+         "  Ctrl+C, Ctrl+V    copy the doll's code to the clipboard, apply a code from it\n"
+         "  Ctrl+Q            quit (a picture being saved is finished first)\n"
+         "\n"
+         "To quit, close the window. Ctrl+Q does the same.\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile) {
