@@ -1,7 +1,9 @@
 #!/bin/sh
-# Builds the art loader's libFuzzer target with clang (ASan + UBSan) in build-fuzz/ and runs it
-# for SECONDS (default 60) over a seed corpus made from tests/fixtures/art. Exits non-zero when
-# the fuzzer finds a crash, a leak, a sanitizer report or a hang. Needs no display.
+# Builds two libFuzzer targets with clang (ASan + UBSan) in build-fuzz/ and runs them one after
+# the other for SECONDS (default 60) each: the art loader, over a seed corpus made from
+# tests/fixtures/art, and the doll record's readers (picture text, record, code), over
+# fuzz/record_seeds. Exits non-zero when a fuzzer finds a crash, a leak, a sanitizer report or
+# a hang. Needs no display.
 set -eu
 SECONDS_BUDGET="${1:-60}"
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
@@ -17,7 +19,7 @@ if [ -z "$CXX" ]; then
   exit 2
 fi
 
-mkdir -p "$OUT/corpus" "$OUT/seeds" "$OUT/artifacts"
+mkdir -p "$OUT/corpus" "$OUT/seeds" "$OUT/artifacts" "$OUT/record-corpus" "$OUT/record-artifacts"
 echo "== building the art loader fuzzer with $CXX"
 # shellcheck disable=SC2046
 "$CXX" -std=c++20 -g -O1 -fno-omit-frame-pointer \
@@ -26,6 +28,17 @@ echo "== building the art loader fuzzer with $CXX"
   "$ROOT"/fuzz/art_loader_fuzz.cpp "$ROOT"/src/art/*.cpp \
   $(pkg-config --cflags --libs pugixml librsvg-2.0 cairo) \
   -o "$OUT/art_loader_fuzz"
+echo "== building the doll record fuzzer with $CXX"
+# shellcheck disable=SC2046
+"$CXX" -std=c++20 -g -O1 -fno-omit-frame-pointer \
+  -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
+  -Wall -Wextra -I"$ROOT/src" \
+  "$ROOT"/fuzz/doll_record_fuzz.cpp "$ROOT"/src/app/record/doll_record.cpp \
+  "$ROOT"/src/app/record/doll_code.cpp "$ROOT"/src/app/record/reachable_tints.cpp \
+  "$ROOT"/src/doll/*.cpp "$ROOT"/src/engine/*.cpp "$ROOT"/src/zelwick/utils/*.cpp \
+  "$ROOT"/src/platform/desktop_png_text.cpp \
+  $(pkg-config --cflags --libs libpng zlib) \
+  -o "$OUT/doll_record_fuzz"
 
 # Seeds: every fixture, renamed flat (the broken ones too: they reach the error paths).
 rm -f "$OUT"/seeds/*
@@ -41,19 +54,33 @@ export LSAN_OPTIONS="${LSAN_OPTIONS:-suppressions=$ROOT/fuzz/lsan.supp:print_sup
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 
 LOG="$OUT/fuzz.log"
-echo "== fuzzing for ${SECONDS_BUDGET}s (log: $LOG)"
-rm -f "$OUT"/artifacts/*
+RECORD_LOG="$OUT/record-fuzz.log"
+echo "== fuzzing for ${SECONDS_BUDGET}s (logs: $LOG, $RECORD_LOG)"
+rm -f "$OUT"/artifacts/* "$OUT"/record-artifacts/*
 set +e
+"$OUT/doll_record_fuzz" -max_total_time="$SECONDS_BUDGET" -max_len=16384 -timeout=10 \
+  -rss_limit_mb=2048 -print_final_stats=1 -dict="$ROOT/fuzz/record.dict" \
+  -artifact_prefix="$OUT/record-artifacts/" "$OUT/record-corpus" "$ROOT/fuzz/record_seeds" \
+  >"$RECORD_LOG" 2>&1
+record_rc=$?
 "$OUT/art_loader_fuzz" -max_total_time="$SECONDS_BUDGET" -max_len=65536 -timeout=30 \
   -rss_limit_mb=4096 -print_final_stats=1 -dict="$ROOT/fuzz/svg.dict" \
   -artifact_prefix="$OUT/artifacts/" "$OUT/corpus" "$OUT/seeds" >"$LOG" 2>&1
 rc=$?
 set -e
 if [ "$rc" -ne 0 ]; then
-  echo "run-fuzzer: the fuzzer failed (exit $rc); the end of its log:" >&2
+  echo "run-fuzzer: the art loader fuzzer failed (exit $rc); the end of its log:" >&2
   grep -v "cannot draw this picture" "$LOG" | tail -n 80 >&2
   echo "run-fuzzer: reproduce with $OUT/art_loader_fuzz $OUT/artifacts/<file>" >&2
-  exit 1
 fi
-grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done)" "$LOG" || true
+if [ "$record_rc" -ne 0 ]; then
+  echo "run-fuzzer: the doll record fuzzer failed (exit $record_rc); the end of its log:" >&2
+  tail -n 80 "$RECORD_LOG" >&2
+  echo "run-fuzzer: reproduce with $OUT/doll_record_fuzz $OUT/record-artifacts/<file>" >&2
+fi
+[ "$rc" -eq 0 ] && [ "$record_rc" -eq 0 ] || exit 1
+for l in "$LOG" "$RECORD_LOG"; do
+  echo "== $(basename "$l")"
+  grep -E "^(stat::number_of_executed_units|stat::peak_rss_mb|Done)" "$l" || true
+done
 echo "run-fuzzer: no crash in ${SECONDS_BUDGET}s"

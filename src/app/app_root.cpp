@@ -16,7 +16,11 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
                   ctx_.state().shownomore3},
                  [this] { return ctx_.services().random.next(); },
                  [this](std::string_view picker) { ctx_.setRandomColor(picker); }),
-      closingTaps_(ctx_), undoRedo_(ctx_), keyboard_(ctx_) {
+      closingTaps_(ctx_), undoRedo_(ctx_), keyboard_(ctx_),
+      dollExchange_(ctx_) {
+  // An opened or pasted doll is one step that undo takes back.
+  dollExchange_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
+  keyboard_.setClipboardControl({[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

@@ -15,6 +15,7 @@
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
 #include "doll/whole_doll_actions.h"
+#include "app/record/doll_exchange.h"
 
 namespace app {
 
@@ -38,6 +39,7 @@ class AppRoot {
   SavePicture& savePicture() { return savePicture_; }
   UndoRedo& undoRedo() { return undoRedo_; }
   Keyboard& keyboard() { return keyboard_; }
+  DollExchange& dollExchange() { return dollExchange_; }
 
  private:
   AppContext ctx_;
@@ -53,6 +55,7 @@ class AppRoot {
   ClosingTaps closingTaps_;
   UndoRedo undoRedo_;
   Keyboard keyboard_;
+  DollExchange dollExchange_;
 };
 
 }  // namespace app

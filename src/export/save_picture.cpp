@@ -10,6 +10,9 @@
 
 #include "engine/picture.h"
 
+#include "app/record/doll_record.h"
+#include "doll/doll_snapshot.h"
+
 namespace app {
 namespace {
 
@@ -221,8 +224,11 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
     showNote("Not saved: the picture could not be made", markName);
     return;
   }
+  // Every picture is also its own save file: the doll's record rides along in it.
+  std::vector<platform::PictureText> texts{
+      {std::string(kRecordKeyword), recordJson(doll::capture(ctx_.doll()))}};
   // The mark means the file is there: it waits for the library's answer.
-  photos.addPicture(std::move(picture), [this, &mark, markName](const platform::PictureStored& r) {
+  photos.addPicture(std::move(picture), std::move(texts), [this, &mark, markName](const platform::PictureStored& r) {
     if (r.ok) {
       mark.play();
       showNote("Saved " + std::filesystem::path(r.file).filename().string(), markName);

@@ -7,6 +7,8 @@
 #include "platform/desktop_browser.h"
 #include "platform/desktop_key_value_store.h"
 #include "platform/desktop_photo_library.h"
+#include "platform/desktop_clipboard.h"
+#include "platform/desktop_png_text.h"
 #include "platform/desktop_storage_permission.h"
 #include "platform/house_ad_service.h"
 #include "platform/none_ad_service.h"
@@ -54,6 +56,8 @@ struct AppHost::Services {
   std::unique_ptr<platform::ScriptedPhotoSupport> scriptedPhotos;
   platform::PhotoLibrary* photos = nullptr;
   std::unique_ptr<RendererScene> scene;
+  platform::DesktopPictureTextReader pictureTexts;
+  std::unique_ptr<platform::Clipboard> clipboard;
 };
 
 AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
@@ -122,6 +126,11 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
         *loop_, pictures, platform::userDocumentsFolder());
     s.photos = s.library.get();
   }
+  // Headless runs keep their own clipboard: a script never touches the desktop's.
+  if (options_.headless)
+    s.clipboard = std::make_unique<platform::MemoryClipboard>();
+  else
+    s.clipboard = std::make_unique<platform::DesktopClipboard>();
   s.scene = std::make_unique<RendererScene>(
       renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
 }
@@ -146,10 +155,12 @@ void AppHost::start() {
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene});
+                      *s.scene, s.pictureTexts, *s.clipboard});
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
     app_->keyboard().setWindowControl({[this] { fullScreen_ = !fullScreen_; }, [this] { requestQuit(); }});
+    // Read now, so a refused picture's line comes at once; its doll waits for the editor.
+    if (options_.openFile) app_->dollExchange().open(*options_.openFile);
   });
 }
 

@@ -18,9 +18,10 @@ bool parseSize(const std::string& s, int& w, int& h) {
 }  // namespace
 
 std::string usage() {
-  return "Usage: dollmaker [OPTION]...\n"
+  return "Usage: dollmaker [OPTION]... [FILE]\n"
          "Dress up a doll, color it and save the picture. Without options it opens a window;\n"
-         "with --headless it runs a script on a virtual clock, with no window.\n"
+         "with --headless it runs a script on a virtual clock, with no window. FILE, a picture\n"
+         "the app saved, opens the editor with its doll instead of the start doll.\n"
          "\n"
          "  --size WxH        first window (or headless screen) size, default 1280x800,\n"
          "                    fitted into the screen with its shape kept\n"
@@ -48,6 +49,7 @@ std::string usage() {
          "  Return, Space     tap the focused button\n"
          "  PageUp, PageDown  the item page before or after, where there is one\n"
          "  F11, Alt+Return   full screen on or off\n"
+         "  Ctrl+C, Ctrl+V    copy the doll's code to the clipboard, apply a code from it\n"
          "  Ctrl+Q            quit (a picture being saved is finished first)\n"
          "\n"
          "To quit, close the window. Ctrl+Q does the same.\n";
@@ -114,6 +116,9 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 1'000'000'000)
         return fail("--monkey: '" + v + "' is not a whole number from 1 to 1000000000");
       r.options.monkey = n;
+    } else if (!a.empty() && a[0] != '-') {
+      if (r.options.openFile) return fail("only one picture can be opened: '" + a + "' is a second");
+      r.options.openFile = a;
     } else {
       return fail("unknown option '" + a + "' (see --help)");
     }

@@ -33,6 +33,8 @@ struct Options {
   bool debug = false;
   // Headless only: play this many random events, checking the app's invariants after each.
   std::optional<long long> monkey;
+  // A saved picture: the editor opens with its doll instead of the start doll.
+  std::optional<std::string> openFile;
 
   AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Scripted : AdsMode::House); }
 };

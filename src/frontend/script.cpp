@@ -174,6 +174,8 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
       {"get", 1, 1, "get FIELD", &ScriptRunner::getVerb},
       {"capture", 1, 1, "capture FILE", &ScriptRunner::captureVerb},
       {"key", 1, 1, "key [ctrl+][shift+][alt+]NAME", &ScriptRunner::keyVerb},
+      {"open", 1, 1, "open FILE", &ScriptRunner::openVerb},
+      {"paste", 1, 1, "paste CODE", &ScriptRunner::pasteVerb},
   };
   for (const Verb& v : verbs)
     if (v.name == name) return &v;
@@ -288,6 +290,27 @@ std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
   if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
+}
+
+// Each is one event, as a file dropped on the window is: the history sees one step.
+std::optional<std::int64_t> ScriptRunner::openVerb(const ScriptCommand& c) {
+  app::DollExchange::Outcome outcome;
+  host_.loop().dispatch([&] { outcome = host_.app().dollExchange().open(c.args[0]); });
+  out_ << openLine(c.args[0], outcome) << "\n" << std::flush;
+  return std::nullopt;
+}
+
+// A refused code is bad input, not a broken script: its debug line says why, and the script
+// goes on.
+std::optional<std::int64_t> ScriptRunner::pasteVerb(const ScriptCommand& c) {
+  host_.loop().dispatch([&] { host_.app().dollExchange().paste(c.args[0]); });
+  return std::nullopt;
+}
+
+std::string openLine(const std::string& file, const app::DollExchange::Outcome& outcome) {
+  std::string o = "{\"open\":" + jsonString(file) + ",\"ok\":" + (outcome.ok ? "true" : "false");
+  if (!outcome.ok) o += ",\"error\":" + jsonString(outcome.error);
+  return o + "}";
 }
 
 std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& n) {

@@ -7,6 +7,8 @@
 #include <utility>
 #include <vector>
 
+#include "app/record/doll_exchange.h"
+
 namespace engine {
 class Node;
 class Stage;
@@ -71,6 +73,8 @@ class ScriptRunner {
   std::optional<std::int64_t> getVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> captureVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> keyVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> openVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> pasteVerb(const ScriptCommand& cmd);
 
   engine::Node* findNode(const ScriptCommand& cmd, const std::string& name);
   void touch(const ScriptCommand& cmd, bool release);
@@ -83,6 +87,10 @@ class ScriptRunner {
 // covers that, the first point of a grid over it that the real hit test takes to the node.
 // Nothing when no point reaches it.
 std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& node);
+
+// What `open` (and a file dropped on the window) prints: {"open":FILE,"ok":true}, or with
+// "ok":false and the "error".
+std::string openLine(const std::string& file, const app::DollExchange::Outcome& outcome);
 
 // JSON text of a string.
 std::string jsonString(const std::string& s);

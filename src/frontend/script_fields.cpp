@@ -79,6 +79,12 @@ const Field kFields[] = {
      [](AppHost& h, const app::AppState&) {
        return json(static_cast<double>(h.app().undoRedo().history().undoSteps()));
      }},
+    // The doll shown, as a code for `paste`; null before the editor.
+    {"dollcode",
+     [](AppHost& h, const app::AppState&) -> std::string {
+       auto code = h.app().dollExchange().code();
+       return code ? jsonString(*code) : "null";
+     }},
 };
 
 }  // namespace

@@ -174,6 +174,15 @@ class Window {
       case SDL_FINGERUP:
         stage.pointerUp(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
         break;
+      case SDL_DROPFILE:
+      case SDL_DROPTEXT:
+        if (e.drop.file) {
+          const std::string dropped = e.drop.file;
+          SDL_free(e.drop.file);
+          // A picture dropped on the window opens as the doll, one step like `open`.
+          if (e.type == SDL_DROPFILE) openDropped(dropped);
+        }
+        break;
       default:
         break;
     }
@@ -182,6 +191,12 @@ class Window {
   bool dirty_ = true;
 
  private:
+  void openDropped(const std::string& file) {
+    app::DollExchange::Outcome outcome;
+    host_.loop().dispatch([&] { outcome = host_.app().dollExchange().open(file); });
+    std::cout << openLine(file, outcome) << "\n" << std::flush;
+  }
+
   bool framed_ = false;
   AppHost& host_;
   SDL_Window* window_;

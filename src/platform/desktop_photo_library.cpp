@@ -77,10 +77,11 @@ bool DesktopPhotoLibrary::canAddPictures() const {
          g_file_test(folder_.c_str(), G_FILE_TEST_IS_DIR);
 }
 
-void DesktopPhotoLibrary::addPicture(engine::Bitmap picture, Done done) {
+void DesktopPhotoLibrary::addPicture(engine::Bitmap picture, std::vector<PictureText> texts,
+                                     Done done) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(Job{std::move(picture), stem_(), std::move(done)});
+    jobs_.push_back(Job{std::move(picture), std::move(texts), stem_(), std::move(done)});
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   }
   wake_.notify_one();
@@ -100,7 +101,7 @@ void DesktopPhotoLibrary::work() {
     PictureStored result;
     result.file = folder_ + "/" + job.stem + ".png";
     try {
-      std::vector<std::uint8_t> png = encodePng(job.picture);
+      std::vector<std::uint8_t> png = encodePng(job.picture, job.texts);
       job.picture = {};
       if (png.empty())
         result.reason = "the picture could not be encoded";

@@ -34,7 +34,7 @@ class DesktopPhotoLibrary final : public PhotoLibrary {
 
   // The folder exists, or can be made.
   bool canAddPictures() const override;
-  void addPicture(engine::Bitmap picture, Done done) override;
+  void addPicture(engine::Bitmap picture, std::vector<PictureText> texts, Done done) override;
 
   // Blocks until every picture handed over so far is stored or has failed, and its outcome is
   // queued on the loop.
@@ -45,6 +45,7 @@ class DesktopPhotoLibrary final : public PhotoLibrary {
  private:
   struct Job {
     engine::Bitmap picture;
+    std::vector<PictureText> texts;
     std::string stem;
     Done done;
   };

@@ -1,5 +1,7 @@
 #include "platform/desktop_png_encoder.h"
 
+#include "platform/desktop_png_text.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr std::uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr std::uint8_t kFilterUp = 2;
 constexpr int kMaxBands = 4;
 
@@ -125,7 +126,8 @@ int bandCount(const engine::Bitmap& b) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture) {
+std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
+                                    std::span<const PictureText> texts) {
   if (picture.empty() ||
       picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
     return {};
@@ -154,21 +156,10 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture) {
     }
     if (idat > 0x7FFFFFFFu) return {};
 
-    std::vector<std::uint8_t> out;
-    out.reserve(8 + 25 + 12 + idat + 12);
-    out.insert(out.end(), kSignature, kSignature + 8);
-
-    std::uint8_t ihdr[13];
-    auto be32 = [](std::uint8_t* p, std::uint32_t v) {
-      p[0] = static_cast<std::uint8_t>(v >> 24), p[1] = static_cast<std::uint8_t>(v >> 16);
-      p[2] = static_cast<std::uint8_t>(v >> 8), p[3] = static_cast<std::uint8_t>(v);
-    };
-    be32(ihdr, static_cast<std::uint32_t>(picture.width));
-    be32(ihdr + 4, static_cast<std::uint32_t>(picture.height));
-    ihdr[8] = 8;                          // bits per channel
-    ihdr[9] = channels == 3 ? 2 : 6;      // RGB or RGBA
-    ihdr[10] = ihdr[11] = ihdr[12] = 0;   // deflate, adaptive filters, no interlace
-    chunk(out, "IHDR", ihdr, sizeof ihdr);
+    // Signature, IHDR and the texts come from libpng; the image data is ours.
+    std::vector<std::uint8_t> out = pngHead(picture.width, picture.height, channels == 3 ? 2 : 6, texts);
+    if (out.empty()) return {};
+    out.reserve(out.size() + 12 + idat + 12);
 
     // One IDAT: the zlib header (deflate, 32K window, fastest), the bands, the check value.
     put32(out, static_cast<std::uint32_t>(idat));

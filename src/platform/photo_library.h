@@ -4,8 +4,10 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/bitmap.h"
+#include "platform/picture_text.h"
 
 namespace platform {
 
@@ -24,10 +26,10 @@ class PhotoLibrary {
 
   virtual ~PhotoLibrary() = default;
   virtual bool canAddPictures() const = 0;
-  // Takes the picture and stores it, never replacing another one. Encoding and writing may
-  // happen off the event loop; `done` runs later on the loop, as its own event, once the
-  // picture is complete under its name, or has failed.
-  virtual void addPicture(engine::Bitmap picture, Done done) = 0;
+  // Takes the picture and stores it, never replacing another one, with `texts` in the file
+  // beside the pixels. Encoding and writing may happen off the event loop; `done` runs later
+  // on the loop, as its own event, once the picture is complete under its name, or has failed.
+  virtual void addPicture(engine::Bitmap picture, std::vector<PictureText> texts, Done done) = 0;
 };
 
 // True when the bytes start with the PNG signature.

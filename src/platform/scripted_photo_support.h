@@ -10,8 +10,8 @@ class ScriptedPhotoSupport final : public PhotoLibrary {
   explicit ScriptedPhotoSupport(PhotoLibrary& inner) : inner_(inner) {}
 
   bool canAddPictures() const override { return supported_ && inner_.canAddPictures(); }
-  void addPicture(engine::Bitmap picture, Done done) override {
-    inner_.addPicture(std::move(picture), std::move(done));
+  void addPicture(engine::Bitmap picture, std::vector<PictureText> texts, Done done) override {
+    inner_.addPicture(std::move(picture), std::move(texts), std::move(done));
   }
   void setSupported(bool s) { supported_ = s; }
 

@@ -37,7 +37,7 @@ const std::set<std::string> kApplication = {"app", "items", "color", "zelwick", 
 const std::set<std::string> kPlatformInterfaces = {
     "platform/ad_service.h",    "platform/browser.h",        "platform/debug_log.h",
     "platform/key_value_store.h", "platform/photo_library.h", "platform/random_source.h",
-    "platform/scene_renderer.h", "platform/storage_permission.h"};
+    "platform/scene_renderer.h", "platform/storage_permission.h", "platform/picture_text.h", "platform/clipboard.h"};
 
 // Third-party libraries by the headers they bring.
 std::string thirdParty(const std::string& header) {
@@ -62,6 +62,8 @@ std::set<std::string> allowedLibraries(const std::string& path) {
     return {};
   }
   if (top == "frontend" || top == "main.cpp") return {"SDL", "cairo", "librsvg", "libpng", "GLib"};
+  // The doll code's checksum: a computation, no drawing and no desktop.
+  if (kApplication.count(top)) return {"zlib"};
   return {};
 }
 

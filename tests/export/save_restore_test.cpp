@@ -4,6 +4,8 @@
 
 #include <stdexcept>
 
+#include "platform/clipboard.h"
+#include "platform/desktop_png_text.h"
 #include "app/app_root.h"
 #include "art/art_library.h"
 #include "engine/clock.h"
@@ -28,7 +30,7 @@ class FailingScene final : public platform::SceneRenderer {
 class CountingPhotos final : public platform::PhotoLibrary {
  public:
   bool canAddPictures() const override { return true; }
-  void addPicture(engine::Bitmap, Done) override { ++added; }
+  void addPicture(engine::Bitmap, std::vector<platform::PictureText>, Done) override { ++added; }
   int added = 0;
 };
 
@@ -46,11 +48,13 @@ TEST(SaveRestore, AFailedCaptureLeavesTheScreenAsASaveDoesAndSavesNothing) {
   platform::ScriptedStoragePermission permission(loop);
   CountingPhotos photos;
   FailingScene scene;
+  platform::DesktopPictureTextReader pictureTexts;
+  platform::MemoryClipboard clipboard;
   std::unique_ptr<app::AppRoot> root;
   loop.dispatch([&] {
     root = std::make_unique<app::AppRoot>(
         stage, *art->root(app::AppRoot::kNodeName),
-        app::Services{stores, browser, log, ads, random, permission, photos, scene});
+        app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts, clipboard});
   });
   loop.dispatch([&] { root->context().switchToEditor(); });
   loop.advanceBy(250);

@@ -52,7 +52,8 @@ TEST(CommandLine, BadValuesNameTheOption) {
     const char* message;
   } cases[] = {{"--size 12", "--size"}, {"--size 8193x100", "from 1 to 8192"},
                {"--ads maybe", "--ads"}, {"--seed -4", "--seed"},
-               {"--frobnicate", "unknown option '--frobnicate'"}};
+               {"--frobnicate", "unknown option '--frobnicate'"},
+               {"a.png b.png", "only one picture can be opened: 'b.png' is a second"}};
   for (auto c : cases) {
     std::string cmd = std::string("'") + DOLLMAKER_BIN + "' " + c.args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");

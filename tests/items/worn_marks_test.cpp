@@ -2,6 +2,8 @@
 // whole-doll action would make one), on a small scene without the art.
 #include <gtest/gtest.h>
 
+#include "platform/clipboard.h"
+#include "platform/desktop_png_text.h"
 #include "../engine/scene_helpers.h"
 #include "app/core/app_context.h"
 #include "items/worn_marks.h"
@@ -25,7 +27,7 @@ struct NoScene final : platform::SceneRenderer {
 
 struct NoPhotos final : platform::PhotoLibrary {
   bool canAddPictures() const override { return false; }
-  void addPicture(engine::Bitmap, Done) override {}
+  void addPicture(engine::Bitmap, std::vector<platform::PictureText>, Done) override {}
 };
 
 // AppRoot, page 2: Character with a five-look `Nose`; Panels2 with `FacePage` and its tile
@@ -78,7 +80,9 @@ class WornMarksTest : public ::testing::Test {
   platform::ScriptedStoragePermission permission{loop};
   NoPhotos photos;
   NoScene scene;
-  app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos, scene}};
+  platform::DesktopPictureTextReader pictureTexts;
+  platform::MemoryClipboard clipboard;
+  app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts, clipboard}};
   items::WornMarks marks{ctx};
   engine::NodeDef def = sceneDef();
 };

@@ -223,8 +223,8 @@ TEST_F(LibraryTest, PicturesAreWrittenOffTheLoopAndTheirOutcomesComeBackAsEvents
                                     platform::DesktopPhotoLibrary::Delivery::WhenFinished);
   EXPECT_TRUE(lib.canAddPictures());
   EXPECT_TRUE(fs::is_directory(dir / "new/Dollmaker"));
-  lib.addPicture(samplePicture(40, 30), record());
-  lib.addPicture(samplePicture(40, 30), record());
+  lib.addPicture(samplePicture(40, 30), {}, record());
+  lib.addPicture(samplePicture(40, 30), {}, record());
   loop.runDue();
   EXPECT_TRUE(outcomes.empty()) << "outcomes wait for finishPending";
   lib.finishPending();
@@ -247,7 +247,7 @@ TEST_F(LibraryTest, ImmediateDeliveryWakesTheLoopFromTheWorker) {
   std::atomic<int> wakes{0};
   loop.setWakeUp([&] { ++wakes; });
   platform::DesktopPhotoLibrary lib(dir.path(), loop, [] { return std::string("p"); });
-  lib.addPicture(samplePicture(8, 8), record());
+  lib.addPicture(samplePicture(8, 8), {}, record());
   lib.finishPending();
   EXPECT_EQ(wakes.load(), 1);
   EXPECT_EQ(loop.nextDueMs(), std::optional<std::int64_t>(0));
@@ -267,7 +267,7 @@ TEST_F(LibraryTest, AFolderThatCannotBeMadeCannotTakePictures) {
 TEST_F(LibraryTest, ClosingFinishesEveryPictureHandedOver) {
   {
     platform::DesktopPhotoLibrary lib(dir.path(), loop, [] { return std::string("p"); });
-    for (int i = 0; i < 3; ++i) lib.addPicture(samplePicture(300, 200), record());
+    for (int i = 0; i < 3; ++i) lib.addPicture(samplePicture(300, 200), {}, record());
   }
   EXPECT_EQ(dir.entries(), (std::set<std::string>{"p.png", "p-2.png", "p-3.png"}));
 }

@@ -2,9 +2,11 @@
 
 #include "platform/ad_service.h"
 #include "platform/browser.h"
+#include "platform/clipboard.h"
 #include "platform/debug_log.h"
 #include "platform/key_value_store.h"
 #include "platform/photo_library.h"
+#include "platform/picture_text.h"
 #include "platform/random_source.h"
 #include "platform/scene_renderer.h"
 #include "platform/storage_permission.h"
@@ -21,6 +23,8 @@ struct Services {
   platform::StoragePermission& permission;
   platform::PhotoLibrary& photos;
   platform::SceneRenderer& scene;
+  platform::PictureTextReader& pictureTexts;
+  platform::Clipboard& clipboard;
 };
 
 }  // namespace app

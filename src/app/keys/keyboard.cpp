@@ -47,6 +47,8 @@ void Keyboard::handle(const KeyCombo& c) {
     else if ((k == "z" && c.shift) || (k == "y" && !c.shift)) tap(onToolBar("Redobutton"));
     else if (k == "s" && !c.shift) tap(onToolBar("Savepicbutton"));
     else if (k == "q" && !c.shift && window_.quit) window_.quit();
+    else if (k == "c" && !c.shift && clipboard_.copy) clipboard_.copy();
+    else if (k == "v" && !c.shift && clipboard_.paste) clipboard_.paste();
     return;
   }
   if ((k == "f11" && plain && !c.shift) || (k == "return" && c.alt && !c.ctrl && !c.shift)) {

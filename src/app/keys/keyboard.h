@@ -15,7 +15,7 @@ namespace app {
 //   ctrl+z undo; ctrl+shift+z, ctrl+y redo; ctrl+s save; escape closes the topmost box or
 //   leaves the zoom; tab, shift+tab, the arrows, home and end move the focus; return and space
 //   tap the focused button; pageup and pagedown flip the item page; f11 and alt+return full
-//   screen; ctrl+q quits.
+//   screen; ctrl+q quits; ctrl+c and ctrl+v copy and paste the doll code.
 class Keyboard {
  public:
   // What only the host of the app can do.
@@ -30,6 +30,13 @@ class Keyboard {
   Keyboard& operator=(const Keyboard&) = delete;
 
   void setWindowControl(WindowControl control) { window_ = std::move(control); }
+
+  // Ctrl+C and Ctrl+V: the doll's code onto the clipboard and a code from it.
+  struct ClipboardControl {
+    std::function<void()> copy;
+    std::function<void()> paste;
+  };
+  void setClipboardControl(ClipboardControl control) { clipboard_ = std::move(control); }
 
   // One key press, handled as an event of its own.
   void press(const KeyCombo& combo);
@@ -57,6 +64,7 @@ class Keyboard {
   AppContext& ctx_;
   FocusRing ring_;
   WindowControl window_;
+  ClipboardControl clipboard_;
   std::string focus_;
 };
 
