@@ -1,5 +1,6 @@
 #include "frontend/run.h"
 
+#include <csignal>
 #include <iostream>
 
 #include "art/load_error.h"
@@ -9,6 +10,9 @@ namespace frontend {
 
 int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
         const std::string& version) {
+  // A file-size limit (ulimit -f) fails the write with EFBIG, reported like a full disk,
+  // instead of killing the app.
+  std::signal(SIGXFSZ, SIG_IGN);
   ParseResult parsed = parseOptions(args, defaultArtFile);
   if (!parsed.error.empty()) {
     std::cerr << "dollmaker: " << parsed.error << "\n";

@@ -114,44 +114,20 @@ std::string jsonNumber(double v) {
   return ec == std::errc() ? std::string(buf, p) : "null";
 }
 
+std::optional<ScriptCommand> parseLine(std::string_view line, int number) {
+  if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  auto w = words(std::string(line));
+  if (w.empty()) return std::nullopt;
+  return ScriptCommand{number, w.front(), std::vector<std::string>(w.begin() + 1, w.end())};
+}
+
 std::vector<ScriptCommand> parseScript(std::istream& in) {
   std::vector<ScriptCommand> out;
   std::string line;
   int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    auto w = words(line);
-    if (w.empty()) continue;
-    ScriptCommand c{n, w.front(), std::vector<std::string>(w.begin() + 1, w.end())};
-    out.push_back(std::move(c));
-  }
+  while (std::getline(in, line))
+    if (auto c = parseLine(line, ++n)) out.push_back(std::move(*c));
   return out;
-}
-
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path) {
-  try {
-    if (path == "-") return parseScript(std::cin);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-      std::cerr << "dollmaker: cannot read script '" << printable(path) << "': it is a folder\n";
-      return std::nullopt;
-    }
-    std::ifstream in(path);
-    if (!in) {
-      std::cerr << "dollmaker: cannot read script '" << printable(path) << "'\n";
-      return std::nullopt;
-    }
-    auto commands = parseScript(in);
-    if (in.bad()) {
-      std::cerr << "dollmaker: cannot read script '" << printable(path) << "' to its end\n";
-      return std::nullopt;
-    }
-    return commands;
-  } catch (const ScriptError& e) {
-    std::cerr << errorLine(e) << "\n";
-    return std::nullopt;
-  }
 }
 
 ScriptRunner::ScriptRunner(AppHost& host, std::ostream& out) : host_(host), out_(out) {}
