@@ -2,6 +2,7 @@
 
 #include "app/required_nodes.h"
 #include "frontend/renderer_scene.h"
+#include "frontend/text_safety.h"
 
 #include <algorithm>
 #include "platform/desktop_browser.h"
@@ -75,6 +76,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
 
   services_ = std::make_unique<Services>();
   Services& s = *services_;
+  s.log.setStreamFormat([](std::string_view line) { return printable(line); });
   s.stores = std::make_unique<platform::DesktopKeyValueStoreFactory>(
       options_.dataDir.value_or(platform::userDataFolder()), s.log);
   s.browser = std::make_unique<TrackingBrowser>(

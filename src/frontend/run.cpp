@@ -5,6 +5,7 @@
 
 #include "art/load_error.h"
 #include "frontend/options.h"
+#include "frontend/text_safety.h"
 
 namespace frontend {
 
@@ -15,7 +16,7 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
   std::signal(SIGXFSZ, SIG_IGN);
   ParseResult parsed = parseOptions(args, defaultArtFile);
   if (!parsed.error.empty()) {
-    std::cerr << "dollmaker: " << parsed.error << "\n";
+    std::cerr << "dollmaker: " << printable(parsed.error) << "\n";
     return 2;
   }
   const Options& o = parsed.options;
@@ -31,10 +32,10 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
     if (o.monkey) return runMonkey(o);
     return o.headless ? runHeadless(o) : runWindow(o);
   } catch (const art::LoadError& e) {
-    std::cerr << "dollmaker: broken art: " << e.what() << "\n";
+    std::cerr << "dollmaker: broken art: " << printable(e.what()) << "\n";
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "dollmaker: " << e.what() << "\n";
+    std::cerr << "dollmaker: " << printable(e.what()) << "\n";
     return 1;
   }
 }

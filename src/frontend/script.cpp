@@ -33,7 +33,7 @@ double number(const ScriptCommand& c, const std::string& s, const char* what) {
   double v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
-    fail(c, std::string(what) + " '" + s + "' is not a number");
+    fail(c, std::string(what) + " " + quote(s) + " is not a number");
   return v;
 }
 
@@ -42,7 +42,7 @@ long long whole(const ScriptCommand& c, const std::string& s, const char* what, 
   long long v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
-    fail(c, std::string(what) + " '" + s + "' is not a whole number from " + std::to_string(lo) +
+    fail(c, std::string(what) + " " + quote(s) + " is not a whole number from " + std::to_string(lo) +
                 " to " + std::to_string(hi));
   return v;
 }
@@ -77,6 +77,13 @@ engine::Node* ScriptRunner::findNode(const ScriptCommand& c, const std::string& 
     if (auto* p = host_.app().state().hiddenPicker(base)) n = &p->picker();
   if (!n || !index) return n;
   return *index <= static_cast<long long>(n->childCount()) ? n->childAt(*index - 1) : nullptr;
+}
+
+const std::string& pathArgument(const ScriptCommand& c, std::size_t index) {
+  const std::string& path = c.args.at(index);
+  if (path.find('\0') != std::string::npos)
+    fail(c, c.verb + ": the path " + quote(path) + " contains a NUL byte");
+  return path;
 }
 
 std::string errorLine(const ScriptError& e) {
@@ -156,7 +163,7 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
 
 std::optional<std::int64_t> ScriptRunner::run(const ScriptCommand& c) {
   const Verb* v = verb(c.verb);
-  if (!v) fail(c, "unknown command '" + c.verb + "'");
+  if (!v) fail(c, "unknown command " + quote(c.verb));
   if (c.args.size() < v->minArgs || c.args.size() > v->maxArgs)
     fail(c, "usage: " + std::string(v->usage));
   return (this->*v->run)(c);
@@ -203,7 +210,7 @@ std::optional<std::int64_t> ScriptRunner::adsVerb(const ScriptCommand& c) {
   else if (what == "interstitial" && (val == "ready" || val == "not-ready"))
     ok = host_.scriptInterstitialReady(val == "ready");
   else
-    fail(c, "unknown ads command '" + what + " " + val + "'");
+    fail(c, "unknown ads command " + quote(what + " " + val));
   if (!ok) fail(c, "ads answers need the scripted ad service (--ads scripted)");
   return std::nullopt;
 }
@@ -212,7 +219,7 @@ std::optional<std::int64_t> ScriptRunner::randomVerb(const ScriptCommand& c) {
   std::vector<double> draws;
   for (const auto& a : c.args) {
     double r = number(c, a, "draw");
-    if (r < 0 || r >= 1) fail(c, "draw '" + a + "' is not in [0, 1)");
+    if (r < 0 || r >= 1) fail(c, "draw " + quote(a) + " is not in [0, 1)");
     draws.push_back(r);
   }
   host_.queueRandom(draws);
@@ -244,15 +251,16 @@ std::optional<std::int64_t> ScriptRunner::locateVerb(const ScriptCommand& c) {
 std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
   const std::string& f = c.args[0];
   std::optional<std::string> value = fieldJson(host_, f);
-  if (!value) fail(c, "unknown field '" + f + "'");
+  if (!value) fail(c, "unknown field " + quote(f));
   out_ << "{\"field\":" << jsonString(f) << ",\"value\":" << *value << "}\n" << std::flush;
   return std::nullopt;
 }
 
 std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
+  const std::string& path = pathArgument(c, 0);
   std::string err;
   host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
-  if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
+  if (!render::writePng(host_.frame(), path, &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
 }
 
@@ -275,22 +283,22 @@ std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, eng
 std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const std::string& name) {
   engine::Stage& stage = host_.stage();
   engine::Node* n = findNode(c, name);
-  if (!n) fail(c, "no node '" + name + "' on the scene");
-  if (!onStage(stage, n)) fail(c, "node '" + name + "' is not on the screen");
+  if (!n) fail(c, "no node " + quote(name) + " on the scene");
+  if (!onStage(stage, n)) fail(c, "node " + quote(name) + " is not on the screen");
   for (engine::Node* p = n; p; p = p->parent())
-    if (!p->visible()) fail(c, "node '" + name + "' is not shown");
+    if (!p->visible()) fail(c, "node " + quote(name) + " is not shown");
   engine::Rect r = n->globalPlacement().apply(n->contentBounds());
   double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
   double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
-  if (rr <= l || b <= t) fail(c, "node '" + name + "' is off the screen");
+  if (rr <= l || b <= t) fail(c, "node " + quote(name) + " is off the screen");
   if (auto p = reachingPoint(stage, *n)) return *p;
   // Name what is in the way: its button, or else its nearest named node.
   engine::Node* top = stage.pick((l + rr) / 2, (t + b) / 2);
   if (top && top->buttonAncestor()) top = top->buttonAncestor();
   while (top && top->name().empty()) top = top->parent();
   std::string by = top ? top->name() : "";
-  if (by.empty()) fail(c, "node '" + name + "' does not take touches");
-  fail(c, "node '" + name + "' is covered by '" + by + "'");
+  if (by.empty()) fail(c, "node " + quote(name) + " does not take touches");
+  fail(c, "node " + quote(name) + " is covered by " + quote(by));
 }
 
 void ScriptRunner::touch(const ScriptCommand& c, bool release) {

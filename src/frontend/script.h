@@ -34,6 +34,10 @@ struct ScriptError {
   std::string message;  // printed as "script:LINE: MESSAGE"
 };
 
+// Argument `index` of `cmd` taken as a file path. A path with a NUL byte, which the system
+// would cut short there, is refused (ScriptError): every path of the language comes here.
+const std::string& pathArgument(const ScriptCommand& cmd, std::size_t index);
+
 // The line a script error prints on standard error, with nothing raw from the script in it.
 std::string errorLine(const ScriptError& e);
 
