@@ -71,7 +71,9 @@ void syncFolder(const std::string& folder) {
 // nothing) says more than the "not a folder" of the last step.
 int folderError(const std::string& folder, int err) {
   struct stat st {};
-  if (::stat(folder.c_str(), &st) != 0 && (errno == ELOOP || errno == ENOENT)) return errno;
+  if (::stat(folder.c_str(), &st) == 0) return err;
+  if (errno == ELOOP) return ELOOP;
+  if (errno == ENOENT && ::lstat(folder.c_str(), &st) == 0) return ENOENT;  // a link to nothing
   return err;
 }
 
