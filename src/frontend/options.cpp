@@ -35,7 +35,9 @@ std::string usage() {
          "  --art FILE        the art file to load (default: the one installed with the app)\n"
          "  --monkey N        headless: play N random events, checking invariants after each\n"
          "  --help            show this help and exit\n"
-         "  --version         show the version and exit\n";
+         "  --version         show the version and exit\n"
+         "\n"
+         "To quit, close the window.\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile) {
