@@ -35,9 +35,10 @@ bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 
 # A million random events against the app, invariants checked after each; prints events per
-# second and peak memory.
+# second and peak memory, and fails when the peak resident memory passes SOAK_PEAK_RSS_MB.
+SOAK_PEAK_RSS_MB ?= 120
 soak: build
-	$(BUILD)/dollmaker --headless --monkey $(or $(EVENTS),1000000) --seed $(or $(SEED),1)
+	tools/soak.sh $(BUILD)/dollmaker $(or $(EVENTS),1000000) $(or $(SEED),1) $(SOAK_PEAK_RSS_MB)
 
 fuzz: deps
 	tools/run-fuzzer.sh $(or $(SECONDS_BUDGET),60)

@@ -3,15 +3,16 @@
 #include "frontend/app_host.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
+#include "frontend/script_reader.h"
 
 namespace frontend {
 
 int runHeadless(const Options& options) {
-  std::vector<ScriptCommand> commands;
+  // Opened first: a script that cannot be read starts nothing.
+  std::unique_ptr<ScriptReader> reader;
   if (options.script) {
-    auto loaded = loadScript(*options.script);
-    if (!loaded) return 2;
-    commands = std::move(*loaded);
+    reader = ScriptReader::open(*options.script);
+    if (!reader) return 2;
   }
 
   AppHost host(options, std::make_unique<engine::VirtualClock>());
@@ -20,9 +21,12 @@ int runHeadless(const Options& options) {
   });
   host.start();
   ScriptRunner runner(host, std::cout);
-  for (const auto& cmd : commands) {
-    try {
-      if (auto ms = runner.run(cmd)) {
+  // Each command runs as soon as its line is read: output comes while input still does.
+  try {
+    while (reader) {
+      auto cmd = reader->next();
+      if (!cmd) break;
+      if (auto ms = runner.run(*cmd)) {
         // A picture whose saving an event started is written before the clock moves on.
         host.finishBackgroundWork();
         // What an event started drawing ahead is done before time moves on: runs repeat.
@@ -35,11 +39,11 @@ int runHeadless(const Options& options) {
         host.finishBackgroundWork();
         break;
       }
-    } catch (const ScriptError& e) {
-      std::cout << std::flush;
-      std::cerr << errorLine(e) << "\n";
-      return 2;
     }
+  } catch (const ScriptError& e) {
+    std::cout << std::flush;
+    std::cerr << errorLine(e) << "\n";
+    return 2;
   }
   return 0;
 }

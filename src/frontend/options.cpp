@@ -1,5 +1,7 @@
 #include "frontend/options.h"
 
+#include "frontend/text_safety.h"
+
 #include <charconv>
 
 namespace frontend {
@@ -83,7 +85,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs a value WxH");
       if (!parseSize(v, r.options.width, r.options.height))
-        return fail("--size: '" + v + "' is not WxH with whole numbers from 1 to " +
+        return fail("--size: " + quote(v) + " is not WxH with whole numbers from 1 to " +
                     std::to_string(kMaxScreenSide));
     } else if (a == "--script") {
       if (!value(v)) return fail("--script needs a file name or -");
@@ -92,14 +94,14 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       if (!value(v)) return fail("--seed needs a number");
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), r.options.seed);
       if (ec != std::errc() || p != v.data() + v.size() || v.empty())
-        return fail("--seed: '" + v + "' is not a whole number from 0 to 18446744073709551615");
+        return fail("--seed: " + quote(v) + " is not a whole number from 0 to 18446744073709551615");
       r.options.seedGiven = true;
     } else if (a == "--ads") {
       if (!value(v)) return fail("--ads needs house, none or scripted");
       if (v == "house") r.options.ads = AdsMode::House;
       else if (v == "none") r.options.ads = AdsMode::None;
       else if (v == "scripted") r.options.ads = AdsMode::Scripted;
-      else return fail("--ads: '" + v + "' is not house, none or scripted");
+      else return fail("--ads: " + quote(v) + " is not house, none or scripted");
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       r.options.dataDir = v;
@@ -114,13 +116,13 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       long long n = 0;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 1'000'000'000)
-        return fail("--monkey: '" + v + "' is not a whole number from 1 to 1000000000");
+        return fail("--monkey: " + quote(v) + " is not a whole number from 1 to 1000000000");
       r.options.monkey = n;
     } else if (!a.empty() && a[0] != '-') {
       if (r.options.openFile) return fail("only one picture can be opened: '" + a + "' is a second");
       r.options.openFile = a;
     } else {
-      return fail("unknown option '" + a + "' (see --help)");
+      return fail("unknown option " + quote(a) + " (see --help)");
     }
   }
   if (r.options.monkey && r.options.script)

@@ -1,5 +1,6 @@
 #include "frontend/run.h"
 
+#include <csignal>
 #include <filesystem>
 #include <iostream>
 
@@ -11,9 +12,12 @@ namespace frontend {
 
 int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
         const std::string& version) {
+  // A file-size limit (ulimit -f) fails the write with EFBIG, reported like a full disk,
+  // instead of killing the app.
+  std::signal(SIGXFSZ, SIG_IGN);
   ParseResult parsed = parseOptions(args, defaultArtFile);
   if (!parsed.error.empty()) {
-    std::cerr << "dollmaker: " << parsed.error << "\n";
+    std::cerr << "dollmaker: " << printable(parsed.error) << "\n";
     return 2;
   }
   const Options& o = parsed.options;
@@ -36,10 +40,10 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
     if (o.monkey) return runMonkey(o);
     return o.headless ? runHeadless(o) : runWindow(o);
   } catch (const art::LoadError& e) {
-    std::cerr << "dollmaker: broken art: " << e.what() << "\n";
+    std::cerr << "dollmaker: broken art: " << printable(e.what()) << "\n";
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "dollmaker: " << e.what() << "\n";
+    std::cerr << "dollmaker: " << printable(e.what()) << "\n";
     return 1;
   }
 }

@@ -34,7 +34,7 @@ double number(const ScriptCommand& c, const std::string& s, const char* what) {
   double v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
-    fail(c, std::string(what) + " '" + s + "' is not a number");
+    fail(c, std::string(what) + " " + quote(s) + " is not a number");
   return v;
 }
 
@@ -43,7 +43,7 @@ long long whole(const ScriptCommand& c, const std::string& s, const char* what, 
   long long v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
-    fail(c, std::string(what) + " '" + s + "' is not a whole number from " + std::to_string(lo) +
+    fail(c, std::string(what) + " " + quote(s) + " is not a whole number from " + std::to_string(lo) +
                 " to " + std::to_string(hi));
   return v;
 }
@@ -78,6 +78,13 @@ engine::Node* ScriptRunner::findNode(const ScriptCommand& c, const std::string& 
     if (auto* p = host_.app().state().hiddenPicker(base)) n = &p->picker();
   if (!n || !index) return n;
   return *index <= static_cast<long long>(n->childCount()) ? n->childAt(*index - 1) : nullptr;
+}
+
+const std::string& pathArgument(const ScriptCommand& c, std::size_t index) {
+  const std::string& path = c.args.at(index);
+  if (path.find('\0') != std::string::npos)
+    fail(c, c.verb + ": the path " + quote(path) + " contains a NUL byte");
+  return path;
 }
 
 std::string errorLine(const ScriptError& e) {
@@ -115,44 +122,20 @@ std::string jsonNumber(double v) {
   return ec == std::errc() ? std::string(buf, p) : "null";
 }
 
+std::optional<ScriptCommand> parseLine(std::string_view line, int number) {
+  if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  auto w = words(std::string(line));
+  if (w.empty()) return std::nullopt;
+  return ScriptCommand{number, w.front(), std::vector<std::string>(w.begin() + 1, w.end())};
+}
+
 std::vector<ScriptCommand> parseScript(std::istream& in) {
   std::vector<ScriptCommand> out;
   std::string line;
   int n = 0;
-  while (std::getline(in, line)) {
-    ++n;
-    if (auto hash = line.find('#'); hash != std::string::npos) line.erase(hash);
-    auto w = words(line);
-    if (w.empty()) continue;
-    ScriptCommand c{n, w.front(), std::vector<std::string>(w.begin() + 1, w.end())};
-    out.push_back(std::move(c));
-  }
+  while (std::getline(in, line))
+    if (auto c = parseLine(line, ++n)) out.push_back(std::move(*c));
   return out;
-}
-
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path) {
-  try {
-    if (path == "-") return parseScript(std::cin);
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-      std::cerr << "dollmaker: cannot read script '" << printable(path) << "': it is a folder\n";
-      return std::nullopt;
-    }
-    std::ifstream in(path);
-    if (!in) {
-      std::cerr << "dollmaker: cannot read script '" << printable(path) << "'\n";
-      return std::nullopt;
-    }
-    auto commands = parseScript(in);
-    if (in.bad()) {
-      std::cerr << "dollmaker: cannot read script '" << printable(path) << "' to its end\n";
-      return std::nullopt;
-    }
-    return commands;
-  } catch (const ScriptError& e) {
-    std::cerr << errorLine(e) << "\n";
-    return std::nullopt;
-  }
 }
 
 ScriptRunner::ScriptRunner(AppHost& host, std::ostream& out) : host_(host), out_(out) {}
@@ -184,7 +167,7 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
 
 std::optional<std::int64_t> ScriptRunner::run(const ScriptCommand& c) {
   const Verb* v = verb(c.verb);
-  if (!v) fail(c, "unknown command '" + c.verb + "'");
+  if (!v) fail(c, "unknown command " + quote(c.verb));
   if (c.args.size() < v->minArgs || c.args.size() > v->maxArgs)
     fail(c, "usage: " + std::string(v->usage));
   return (this->*v->run)(c);
@@ -231,7 +214,7 @@ std::optional<std::int64_t> ScriptRunner::adsVerb(const ScriptCommand& c) {
   else if (what == "interstitial" && (val == "ready" || val == "not-ready"))
     ok = host_.scriptInterstitialReady(val == "ready");
   else
-    fail(c, "unknown ads command '" + what + " " + val + "'");
+    fail(c, "unknown ads command " + quote(what + " " + val));
   if (!ok) fail(c, "ads answers need the scripted ad service (--ads scripted)");
   return std::nullopt;
 }
@@ -240,7 +223,7 @@ std::optional<std::int64_t> ScriptRunner::randomVerb(const ScriptCommand& c) {
   std::vector<double> draws;
   for (const auto& a : c.args) {
     double r = number(c, a, "draw");
-    if (r < 0 || r >= 1) fail(c, "draw '" + a + "' is not in [0, 1)");
+    if (r < 0 || r >= 1) fail(c, "draw " + quote(a) + " is not in [0, 1)");
     draws.push_back(r);
   }
   host_.queueRandom(draws);
@@ -272,7 +255,7 @@ std::optional<std::int64_t> ScriptRunner::locateVerb(const ScriptCommand& c) {
 std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
   const std::string& f = c.args[0];
   std::optional<std::string> value = fieldJson(host_, f);
-  if (!value) fail(c, "unknown field '" + f + "'");
+  if (!value) fail(c, "unknown field " + quote(f));
   out_ << "{\"field\":" << jsonString(f) << ",\"value\":" << *value << "}\n" << std::flush;
   return std::nullopt;
 }
@@ -280,23 +263,25 @@ std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
 // The same handling as a key of the window.
 std::optional<std::int64_t> ScriptRunner::keyVerb(const ScriptCommand& c) {
   const auto combo = app::parseKeyCombo(c.args[0]);
-  if (!combo) fail(c, "unknown key '" + c.args[0] + "'");
+  if (!combo) fail(c, "unknown key " + quote(c.args[0]));
   host_.app().keyboard().press(*combo);
   return std::nullopt;
 }
 
 std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
+  const std::string& path = pathArgument(c, 0);
   std::string err;
   host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
-  if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
+  if (!render::writePng(host_.frame(), path, &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
 }
 
 // Each is one event, as a file dropped on the window is: the history sees one step.
 std::optional<std::int64_t> ScriptRunner::openVerb(const ScriptCommand& c) {
+  const std::string& path = pathArgument(c, 0);
   app::DollExchange::Outcome outcome;
-  host_.loop().dispatch([&] { outcome = host_.app().dollExchange().open(c.args[0]); });
-  out_ << openLine(c.args[0], outcome) << "\n" << std::flush;
+  host_.loop().dispatch([&] { outcome = host_.app().dollExchange().open(path); });
+  out_ << openLine(path, outcome) << "\n" << std::flush;
   return std::nullopt;
 }
 
@@ -332,22 +317,22 @@ std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, eng
 std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const std::string& name) {
   engine::Stage& stage = host_.stage();
   engine::Node* n = findNode(c, name);
-  if (!n) fail(c, "no node '" + name + "' on the scene");
-  if (!onStage(stage, n)) fail(c, "node '" + name + "' is not on the screen");
+  if (!n) fail(c, "no node " + quote(name) + " on the scene");
+  if (!onStage(stage, n)) fail(c, "node " + quote(name) + " is not on the screen");
   for (engine::Node* p = n; p; p = p->parent())
-    if (!p->visible()) fail(c, "node '" + name + "' is not shown");
+    if (!p->visible()) fail(c, "node " + quote(name) + " is not shown");
   engine::Rect r = n->globalPlacement().apply(n->contentBounds());
   double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
   double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
-  if (rr <= l || b <= t) fail(c, "node '" + name + "' is off the screen");
+  if (rr <= l || b <= t) fail(c, "node " + quote(name) + " is off the screen");
   if (auto p = reachingPoint(stage, *n)) return *p;
   // Name what is in the way: its button, or else its nearest named node.
   engine::Node* top = stage.pick((l + rr) / 2, (t + b) / 2);
   if (top && top->buttonAncestor()) top = top->buttonAncestor();
   while (top && top->name().empty()) top = top->parent();
   std::string by = top ? top->name() : "";
-  if (by.empty()) fail(c, "node '" + name + "' does not take touches");
-  fail(c, "node '" + name + "' is covered by '" + by + "'");
+  if (by.empty()) fail(c, "node " + quote(name) + " does not take touches");
+  fail(c, "node " + quote(name) + " is covered by " + quote(by));
 }
 
 void ScriptRunner::touch(const ScriptCommand& c, bool release) {

@@ -4,6 +4,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -27,19 +28,20 @@ struct ScriptCommand {
 
 // Reads a script: one command per line, '#' starts a comment. Throws ScriptError.
 std::vector<ScriptCommand> parseScript(std::istream& in);
+// The command on line `number`, or nothing for a blank or comment line.
+std::optional<ScriptCommand> parseLine(std::string_view line, int number);
 
 struct ScriptError {
   int line;
   std::string message;  // printed as "script:LINE: MESSAGE"
 };
 
+// Argument `index` of `cmd` taken as a file path. A path with a NUL byte, which the system
+// would cut short there, is refused (ScriptError): every path of the language comes here.
+const std::string& pathArgument(const ScriptCommand& cmd, std::size_t index);
+
 // The line a script error prints on standard error, with nothing raw from the script in it.
 std::string errorLine(const ScriptError& e);
-
-// Reads the script the options name (a file, or "-" for standard input) for the headless
-// runner and the window alike. On failure prints one line to standard error and returns
-// nothing: the caller exits with code 2.
-std::optional<std::vector<ScriptCommand>> loadScript(const std::string& path);
 
 // Runs commands against a running app; every output is one JSON object per line on `out`.
 class ScriptRunner {

@@ -51,13 +51,14 @@ std::string validUtf8(std::string_view s) {
   return out;
 }
 
-std::string printable(std::string_view s) {
+std::string printable(std::string_view s, std::size_t limit) {
   std::string out;
-  out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
     const unsigned char c = static_cast<unsigned char>(s[i]);
     std::size_t n = sequenceLength(s, i);
-    if (n == 0 || c < 0x20 || c == 0x7F) {
+    const bool escaped = n == 0 || c < 0x20 || c == 0x7F;
+    if (out.size() + (escaped ? 4 : n) > limit) return out + "...";
+    if (escaped) {
       char buf[8];
       std::snprintf(buf, sizeof buf, "\\x%02X", c);
       out += buf;
@@ -69,5 +70,7 @@ std::string printable(std::string_view s) {
   }
   return out;
 }
+
+std::string quote(std::string_view s) { return "'" + printable(s, kQuoteLimit) + "'"; }
 
 }  // namespace frontend

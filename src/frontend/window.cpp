@@ -14,6 +14,7 @@
 #include "frontend/run.h"
 #include "frontend/script.h"
 #include "frontend/window_fit.h"
+#include "frontend/script_reader.h"
 
 namespace frontend {
 namespace {
@@ -206,11 +207,10 @@ class Window {
 }  // namespace
 
 int runWindow(const Options& options) {
-  std::vector<ScriptCommand> commands;
+  std::unique_ptr<ScriptReader> reader;
   if (options.script) {
-    auto loaded = loadScript(*options.script);
-    if (!loaded) return 2;
-    commands = std::move(*loaded);
+    reader = ScriptReader::open(*options.script);
+    if (!reader) return 2;
   }
 
   // The app is built and its first frame drawn while SDL opens the window: one waits on the
@@ -300,7 +300,9 @@ int runWindow(const Options& options) {
     });
   Window window(host, sdlWindow);
   ScriptRunner runner(host, std::cout);
-  std::size_t next = 0;
+  // The script is read on a thread of its own as it arrives; a command read wakes the wait.
+  std::unique_ptr<ScriptFeed> feed;
+  if (reader) feed = std::make_unique<ScriptFeed>(std::move(reader), [&host] { host.loop().postFromAnyThread([] {}); });
   std::int64_t scriptResumeAt = 0;
   int exitCode = 0;
   bool fullScreen = false;  // as last asked of the window
@@ -323,20 +325,23 @@ int runWindow(const Options& options) {
 
     // Script commands run between events, in real time, each after the frame before it shows.
     bool stepped = false;
-    while (options.script && next < commands.size() && host.clock().nowMs() >= scriptResumeAt) {
+    while (feed && host.clock().nowMs() >= scriptResumeAt) {
       try {
-        if (auto ms = runner.run(commands[next])) scriptResumeAt = host.clock().nowMs() + *ms;
+        auto cmd = feed->take();
+        if (!cmd) {
+          if (auto e = feed->error()) throw *e;
+          break;
+        }
+        if (auto ms = runner.run(*cmd)) scriptResumeAt = host.clock().nowMs() + *ms;
       } catch (const ScriptError& e) {
         std::cerr << errorLine(e) << "\n";
         exitCode = 2;
         quit = true;
         break;
       }
-      ++next;
       stepped = true;
     }
-    if (quit || (options.script && next >= commands.size() && host.clock().nowMs() >= scriptResumeAt))
-      break;
+    if (quit || (feed && feed->finished() && host.clock().nowMs() >= scriptResumeAt)) break;
     if (stepped) continue;  // show what the commands changed before sleeping
 
     // Sleep until an input, the next timer tick or the next script step: an idle app costs
@@ -345,7 +350,7 @@ int runWindow(const Options& options) {
     std::int64_t now = host.clock().nowMs();
     if (auto due = host.loop().nextDueMs()) timeout = static_cast<int>(std::max<std::int64_t>(0, *due - now));
     // A script's last wait counts too: the app closes when it is over.
-    if (options.script && (next < commands.size() || now < scriptResumeAt)) {
+    if (feed && now < scriptResumeAt) {
       int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }
@@ -358,6 +363,7 @@ int runWindow(const Options& options) {
       } while (SDL_PollEvent(&e));
     }
   }
+  feed.reset();  // stops the reading before the wake-up goes
   // A picture still being written is finished before the app goes, so it is whole on disk.
   host.finishBackgroundWork();
   host.loop().setWakeUp({});

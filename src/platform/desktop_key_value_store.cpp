@@ -40,6 +40,16 @@ bool validKey(std::string_view key) {
   return true;
 }
 
+// The parser's message quotes the offending line, which may be any size: a few hundred
+// bytes of it are enough, cut between characters.
+std::string shortened(std::string_view text) {
+  constexpr std::size_t kMax = 300;
+  if (text.size() <= kMax) return std::string(text);
+  std::size_t cut = kMax;
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "...";
+}
+
 struct KeyFileFree {
   void operator()(GKeyFile* k) const { g_key_file_free(k); }
 };
@@ -94,7 +104,7 @@ class DesktopKeyValueStore final : public KeyValueStore {
     GError* err = nullptr;
     if (!g_key_file_load_from_data(file_.get(), data.data(), data.size(), G_KEY_FILE_KEEP_COMMENTS,
                                    &err)) {
-      problem = std::string("not a key file: ") + err->message;
+      problem = "not a key file: " + shortened(err->message);
       g_error_free(err);
       keepAside(problem);
       return;

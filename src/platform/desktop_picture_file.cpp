@@ -4,6 +4,7 @@
 #include <glib.h>
 #include <glib/gstdio.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -66,6 +67,16 @@ void syncFolder(const std::string& folder) {
   ::close(dfd);
 }
 
+// Why the folder could not be made: what the path itself runs into (a link loop, a link to
+// nothing) says more than the "not a folder" of the last step.
+int folderError(const std::string& folder, int err) {
+  struct stat st {};
+  if (::stat(folder.c_str(), &st) == 0) return err;
+  if (errno == ELOOP) return ELOOP;
+  if (errno == ENOENT && ::lstat(folder.c_str(), &st) == 0) return ENOENT;  // a link to nothing
+  return err;
+}
+
 }  // namespace
 
 FileCalls FileCalls::system() {
@@ -89,7 +100,7 @@ PictureStored storePictureFile(const std::string& folder, const std::string& ste
     r.reason = "no picture data";
     return r;
   }
-  if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) return fail(errno);
+  if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) return fail(folderError(folder, errno));
 
   auto start = Clock::now();
   // An unnamed file: until it is linked into the folder, nothing of it can be seen, and a

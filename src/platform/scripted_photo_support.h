@@ -9,7 +9,9 @@ class ScriptedPhotoSupport final : public PhotoLibrary {
  public:
   explicit ScriptedPhotoSupport(PhotoLibrary& inner) : inner_(inner) {}
 
-  bool canAddPictures() const override { return supported_ && inner_.canAddPictures(); }
+  // Whether the device has a library at all. A folder that cannot take the picture is a
+  // failed save, with its reason, not a missing library.
+  bool canAddPictures() const override { return supported_; }
   void addPicture(engine::Bitmap picture, std::vector<PictureText> texts, Done done) override {
     inner_.addPicture(std::move(picture), std::move(texts), std::move(done));
   }

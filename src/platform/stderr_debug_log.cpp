@@ -8,10 +8,9 @@ void StderrDebugLog::line(std::string_view text) {
   for (char& c : s)
     if (c == '\n' || c == '\r') c = ' ';
   if (echo_ && out_) {
-    s.push_back('\n');
-    std::fwrite(s.data(), 1, s.size(), out_);
+    std::string shown = (format_ ? format_(s) : s) + '\n';
+    std::fwrite(shown.data(), 1, shown.size(), out_);
     std::fflush(out_);
-    s.pop_back();
   }
   if (listener_) listener_(s);
 }

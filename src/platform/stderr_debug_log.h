@@ -22,11 +22,16 @@ class StderrDebugLog final : public DebugLog {
   void setListener(Listener listener) { listener_ = std::move(listener); }
   // Off: the stream gets nothing, the listener still gets every line.
   void setEchoToStream(bool on) { echo_ = on; }
+  // How a line is shown on the stream (made safe for a terminal); the listener gets it as is.
+  void setStreamFormat(std::function<std::string(std::string_view)> format) {
+    format_ = std::move(format);
+  }
 
  private:
   std::FILE* out_;
   Listener listener_;
   bool echo_ = true;
+  std::function<std::string(std::string_view)> format_;
 };
 
 }  // namespace platform

@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "photos unsupported\ntap Gotocolors\ntap Savepicbutton\nwait 1\n", Folder::Fresh, 0,
                  nullptr, "not supported."},
         SaveCase{"FolderIsAFile", "540x960", "tap Savepicbutton\nwait 1\n", Folder::IsAFile, 0,
-                 nullptr, "not supported."},
+                 nullptr, "save failed: "},
         SaveCase{"FolderReadOnly", "540x960", "tap Savepicbutton\nwait 1\n", Folder::ReadOnly, 0,
                  nullptr, "save failed: "},
         SaveCase{"DiskFull", "540x960", "tap Savepicbutton\nwait 1\n", Folder::Full, 0, nullptr,

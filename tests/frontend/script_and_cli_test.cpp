@@ -93,6 +93,23 @@ TEST(TextSafety, InvalidUtf8IsReplacedAndControlBytesEscaped) {
   }
 }
 
+TEST(TextSafety, LongTextIsCutBetweenCharactersAndEscapes) {
+  struct Case {
+    std::string in;
+    std::size_t limit;
+    std::string shown;
+  } cases[] = {
+      {"abcdef", 6, "abcdef"},
+      {"abcdefg", 6, "abcdef..."},
+      {"ab\x1B" "cd", 5, "ab..."},               // the escape would pass the limit
+      {"ab\x1B" "cd", 6, "ab\\x1B..."},
+      {"a\xC3\xA9\xC3\xA9", 4, "a\xC3\xA9..."},  // never half a character
+  };
+  for (const auto& c : cases) EXPECT_EQ(frontend::printable(c.in, c.limit), c.shown) << c.in;
+  const std::string q = frontend::quote(std::string(100'000, 'q'));
+  EXPECT_EQ(q, "'" + std::string(frontend::kQuoteLimit, 'q') + "...'");
+}
+
 TEST(Script, HostileScriptsGetOneCleanLine) {
   auto dir = scratchDir("hostile");
   // A folder given as the script.

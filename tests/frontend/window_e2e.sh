@@ -49,4 +49,33 @@ printf 'tap Firstbutton\nwait 400\ntap Savepicbutton\nwait 150\ndump checkMark\n
 count=$(ls "$work/pictures" 2>/dev/null | grep -c '^dollmaker-.*\.png$' || true)
 [ "$count" = 1 ] || { echo "expected one saved picture, found: $(ls -a "$work/pictures" 2>&1)"; cat "$work/save.err"; exit 1; }
 grep -q '"node":"checkMark".*"visible":true' "$work/save.out" || { echo "no check mark after the save: $(cat "$work/save.out")"; exit 1; }
+# The window's script is read as it comes: a command's answer shows while the feed is still
+# open, and the app closes once the feed ends.
+mkfifo "$work/feed"
+"$BIN" --art "$ART" --size 540x960 --ads none --data-dir "$work/data" --script - < "$work/feed" \
+  > "$work/feed.out" 2>"$work/feed.err" &
+app=$!
+exec 4>"$work/feed"
+printf 'get zoomstate\n' >&4
+for _ in $(seq 100); do [ -s "$work/feed.out" ] && break; sleep 0.1; done
+grep -q '{"field":"zoomstate","value":null}' "$work/feed.out" || { echo "no answer while the feed was open: $(cat "$work/feed.out" "$work/feed.err")"; exit 1; }
+printf 'wait 100\n' >&4
+exec 4>&-
+wait $app || { echo "the window's fed script failed: $(cat "$work/feed.err")"; exit 1; }
+# A line without end is refused by its number, as headless.
+if "$BIN" --art "$ART" --size 540x960 --data-dir "$work/data" --script /dev/zero > /dev/null 2>"$work/zero.err"; then
+  echo "an endless line was taken"; exit 1
+fi
+grep -qx 'script:1: line longer than 65536 bytes' "$work/zero.err" || { echo "$(cat "$work/zero.err")"; exit 1; }
+
+# Under a file-size limit the save fails like a full disk; the window goes on and closes as
+# its script says (a limit used to kill it with SIGXFSZ).
+printf 'tap Firstbutton\nwait 400\ntap Savepicbutton\nwait 300\nget zoomstate\n' > "$work/limit.txt"
+status=0
+(ulimit -f 40; exec "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" \
+  --pictures-dir "$work/limited" --script "$work/limit.txt" > "$work/limit.out" 2>"$work/limit.err") || status=$?
+[ "$status" = 0 ] || { echo "exit $status under a file-size limit: $(cat "$work/limit.err")"; exit 1; }
+grep -q 'save failed: .*\.png: File too large' "$work/limit.out" || { echo "no failed save: $(cat "$work/limit.out")"; exit 1; }
+grep -q '{"field":"zoomstate","value":1}' "$work/limit.out" || { echo "the script did not go on"; exit 1; }
+[ -z "$(ls -A "$work/limited" 2>/dev/null)" ] || { echo "left behind: $(ls -a "$work/limited")"; exit 1; }
 echo "window end-to-end: ok"
