@@ -82,6 +82,7 @@ class AppHost {
   std::unique_ptr<render::PixelHitTester> hitTester_;
   std::unique_ptr<app::AppRoot> app_;
   engine::Bitmap frame_;
+  std::uint64_t frameChanges_ = 0;  // the stage's change count frame_ was drawn at
 };
 
 }  // namespace frontend

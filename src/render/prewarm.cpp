@@ -25,6 +25,8 @@ constexpr double kEdgeSlack = 1e-6;
 // Bands of about this many pixels, and never more than this many per picture.
 constexpr double kBandPixels = 256.0 * 1024;
 constexpr int kMaxBands = 16;
+// Nodes placed farther off than this are left to the cache.
+constexpr double kFar = 1 << 28;
 
 bool invisibleTint(const engine::ColorTransform& t) {
   return t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
@@ -122,20 +124,34 @@ void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, in
         const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
         const Key key{pic.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)};
         int x0, y0, w, h;
+        // Layers are drawn at whole pixels, as the frame will place this one.
+        const double lx = std::floor(g.x + 0.5), ly = std::floor(g.y + 0.5);
+        Raster::Box part;
+        bool partial = false;
         if (!cache_.find(pic.get(), sx, sy) && !jobs_.count(key) &&
-            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h)) {
+            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h) &&
+            std::abs(lx) < kFar && std::abs(ly) < kFar &&
+            (part = drawnPart({x0, y0, w, h},
+                              {static_cast<int>(-lx), static_cast<int>(-ly), screenW, screenH},
+                              &partial))
+                    .w > 0) {
           auto job = std::make_shared<Job>();
           job->picture = pic;
           job->sx = sx;
           job->sy = sy;
           job->fromSx = g.scaleX / factor;
           job->fromSy = g.scaleY / factor;
-          // Layers are drawn at whole pixels, as the frame will place this one.
-          const double lx = std::floor(g.x + 0.5), ly = std::floor(g.y + 0.5);
           job->clipX0 = -lx;
           job->clipY0 = -ly;
           job->clipX1 = screenW - lx;
           job->clipY1 = screenH - ly;
+          // Only what will show is drawn ahead, as the cache would draw it.
+          job->full = {x0, y0, w, h};
+          job->partial = partial;
+          x0 = part.x;
+          y0 = part.y;
+          w = part.w;
+          h = part.h;
           job->x0 = x0;
           job->y0 = y0;
           job->width = w;
@@ -157,7 +173,7 @@ void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, in
     visit(visit, root, above, tintAbove);
   }
   if (fresh.empty()) return;
-  makeStandIns(fresh);
+  cache_.setAheadBytes(heldBytes());
   {
     std::lock_guard<std::mutex> lock(mutex_);
     std::stable_sort(fresh.begin(), fresh.end(),
@@ -178,8 +194,23 @@ void Prewarmer::release() {
   wake_.notify_all();
 }
 
-// The frame right after the event draws the stand-ins, so they are made now, in bands of
-// rows shared by a few threads.
+void Prewarmer::makeStandIns() {
+  std::vector<std::shared_ptr<Job>> jobs;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [key, job] : jobs_)
+      if (!job->done && !job->standIn) jobs.push_back(job);
+  }
+  if (jobs.empty()) return;
+  makeStandIns(jobs);
+  // Each stand-in replaces its picture's raster at the old scale, which goes now (unless the
+  // frame shows it elsewhere), so the old, the stand-in and the new are never all held.
+  for (const auto& job : jobs)
+    if (job->standIn) cache_.dropScale(job->picture.get(), job->fromSx, job->fromSy);
+  cache_.setAheadBytes(heldBytes());
+}
+
+// Stand-ins are made in bands of rows shared by a few threads.
 void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   std::vector<RasterPtr> sources;  // held while the resizes read them
   std::vector<std::unique_ptr<NearestResize>> resizes;
@@ -213,6 +244,7 @@ void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   for (std::size_t k = 0; k < extra; ++k) helpers.emplace_back(run);
   run();
   for (auto& t : helpers) t.join();
+  std::lock_guard<std::mutex> lock(mutex_);
   for (std::size_t i = 0; i < resizes.size(); ++i) owners[i]->standIn = resizes[i]->finish();
 }
 
@@ -301,8 +333,13 @@ bool Prewarmer::collect() {
       }
     }
   }
-  for (const auto& job : done)
-    if (job->result) cache_.insert(job->picture, job->sx, job->sy, job->result);
+  for (const auto& job : done) {
+    if (!job->result) continue;
+    cache_.insert(job->picture, job->sx, job->sy, job->result, job->full, job->partial);
+    // The scale it replaces goes with its stand-in, unless the frame still shows it elsewhere.
+    cache_.dropScale(job->picture.get(), job->fromSx, job->fromSy);
+  }
+  if (!done.empty()) cache_.setAheadBytes(heldBytes());
   return !done.empty();
 }
 
@@ -315,6 +352,24 @@ void Prewarmer::finish() {
     });
   }
   collect();
+}
+
+std::size_t Prewarmer::drawingBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [key, job] : jobs_)
+    if (!job->done) n += static_cast<std::size_t>(job->width) * job->height * 4;
+  return n;
+}
+
+std::size_t Prewarmer::heldBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [key, job] : jobs_) {
+    n += static_cast<std::size_t>(job->width) * job->height * 4;
+    if (job->standIn) n += job->standIn->bytes();
+  }
+  return n;
 }
 
 bool Prewarmer::busy() const {

@@ -79,6 +79,21 @@ Raster::Box wantedPart(const Raster::Box& full, const Raster::Box& visible) {
                           shows.w + 2 * kPartialMargin, shows.h + 2 * kPartialMargin});
 }
 
+}  // namespace
+
+Raster::Box drawnPart(const Raster::Box& full, const Raster::Box& visible, bool* partial) {
+  *partial = false;
+  const Raster::Box wanted = wantedPart(full, visible);
+  if (wanted.w <= 0) return {};
+  if (area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
+    *partial = true;
+    return wanted;
+  }
+  return full;
+}
+
+namespace {
+
 // A part drawn before serves while it covers what shows and is not far larger than needed
 // (a screen that shrank gives its memory back).
 bool fits(const Raster& r, const Raster::Box& full, const Raster::Box& visible) {
@@ -93,9 +108,12 @@ inline std::size_t mix(std::size_t h, std::uint64_t v) {
 
 }  // namespace
 
+std::atomic<std::size_t> Raster::live_{0};
+
 Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha)
     : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY),
       opaque_(sameAlpha ? sameAlpha->opaqueBox() : opaqueInterior(bitmap_)), surface_(nullptr) {
+  live_.fetch_add(bytes(), std::memory_order_relaxed);
   if (!bitmap_.empty()) {
     surface_ = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32,
@@ -106,6 +124,7 @@ Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sa
 Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
     : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY), opaque_(opaque),
       surface_(nullptr) {
+  live_.fetch_add(bytes(), std::memory_order_relaxed);
   if (!bitmap_.empty()) {
     surface_ = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32,
@@ -115,6 +134,7 @@ Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaqu
 
 Raster::~Raster() {
   if (surface_) cairo_surface_destroy(surface_);
+  live_.fetch_sub(bytes(), std::memory_order_relaxed);
 }
 
 std::size_t RasterCache::PictureKeyHash::operator()(const PictureKey& k) const {
@@ -162,7 +182,8 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     PictureEntry& e = it->second;
     const bool same = e.owner.lock() == picture;
     if (same && (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
-      e.lastUsed = frame_;
+      if (picking_) e.lastPicked = pick_;
+      else e.lastUsed = frame_;
       return e.raster;
     }
     // Another picture now lives at this address, or the part drawn no longer shows.
@@ -184,11 +205,8 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
       full = {all.x, all.y, all.w, all.h};
       Raster::Box part = full;
       if (visible) {
-        const Raster::Box wanted = wantedPart(full, *visible);
-        if (wanted.w > 0 && area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
-          part = wanted;
-          partial = true;
-        }
+        const Raster::Box wanted = drawnPart(full, *visible, &partial);
+        if (partial) part = wanted;
       }
       art::SvgPicture::Raster r =
           full.w > 0 ? svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h})
@@ -203,12 +221,22 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   }
   if (made) rasterBytes_ += made->bytes();
   // Failures are kept too, so a broken picture is not tried again every frame.
-  rasters_[key] = PictureEntry{picture, made, frame_, full, partial && made, frame_};
+  // A hit test's raster is not one the frame shows.
+  PictureEntry entry{picture, made, picking_ ? frame_ - 1 : frame_, full, partial && made, frame_};
+  if (picking_) entry.lastPicked = pick_;
+  rasters_[key] = std::move(entry);
   return made;
 }
 
 void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
                          double sy, RasterPtr made) {
+  Raster::Box full;
+  if (made) full = {made->originX(), made->originY(), made->width(), made->height()};
+  insert(picture, sx, sy, std::move(made), full, false);
+}
+
+void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                         double sy, RasterPtr made, const Raster::Box& full, bool partial) {
   const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
   if (key.sx == 0 || key.sy == 0) return;
   if (auto it = rasters_.find(key); it != rasters_.end()) {
@@ -217,9 +245,45 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
   }
   ++rasterizations_;
   if (made) rasterBytes_ += made->bytes();
-  Raster::Box full;
-  if (made) full = {made->originX(), made->originY(), made->width(), made->height()};
-  rasters_[key] = PictureEntry{picture, std::move(made), frame_, full, false, frame_};
+  const bool part = partial && made;
+  rasters_[key] = PictureEntry{picture, std::move(made), frame_, full, part, frame_};
+}
+
+void RasterCache::dropScale(const engine::Picture* picture, double sx, double sy) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return;
+  const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end() && !inUse(it->second)) {
+    if (it->second.raster) rasterBytes_ -= it->second.raster->bytes();
+    rasters_.erase(it);
+  }
+  for (auto it = tinted_.begin(); it != tinted_.end();) {
+    const TintKey& k = it->first;
+    if (k.picture == picture && k.sx == kx && k.sy == ky && !inUse(it->second)) {
+      tintedBytes_ -= it->second.raster->bytes();
+      it = tinted_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RasterCache::dropUnshowable() {
+  for (auto it = rasters_.begin(); it != rasters_.end();) {
+    const PictureEntry& e = it->second;
+    if (!inUse(e) && e.lastShowable < showableFrame_) {
+      if (e.raster) rasterBytes_ -= e.raster->bytes();
+      it = rasters_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RasterCache::setAheadBytes(std::size_t bytes) {
+  const bool more = bytes > aheadBytes_;
+  aheadBytes_ = bytes;
+  if (more) trim();
 }
 
 RasterPtr RasterCache::findTinted(const engine::Picture* picture, double sx, double sy,
@@ -293,6 +357,19 @@ void RasterCache::touch(const engine::Picture* picture, double sx, double sy,
   if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) it->second.lastUsed = frame_;
 }
 
+void RasterCache::markPicked(const engine::Picture* picture, double sx, double sy,
+                             const engine::ColorTransform& t) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return;
+  const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
+  if (!t.isIdentity()) {
+    if (auto tt = tinted_.find({picture, kx, ky, t}); tt != tinted_.end())
+      tt->second.lastPicked = pick_;
+    return;
+  }
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) it->second.lastPicked = pick_;
+}
+
 void RasterCache::markShowable(const engine::Picture* picture, double sx, double sy) {
   if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return;
@@ -307,7 +384,7 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
   std::size_t held = 0;
   std::vector<std::pair<std::uint64_t, typename Map::key_type>> old;
   for (const auto& [k, e] : map)
-    if (e.lastUsed < frame_ && counts(e)) {
+    if (!inUse(e) && counts(e)) {
       old.emplace_back(e.lastUsed, k);
       if (e.raster) held += e.raster->bytes();
     }
@@ -331,10 +408,14 @@ void RasterCache::trim() {
 }
 
 void RasterCache::trimPlain() {
+  // What is drawn ahead takes its room from the stale share first, then from the showable one.
+  const std::size_t staleRoom = staleBudget_ - std::min(staleBudget_, aheadBytes_);
+  const std::size_t aheadLeft = aheadBytes_ - std::min(staleBudget_, aheadBytes_);
+  const std::size_t showableRoom = rasterBudget_ - std::min(rasterBudget_, aheadLeft);
   // The stale first: a raster dropped from the showable share is not counted twice.
-  trimMap(rasters_, rasterBytes_, staleBudget_,
+  trimMap(rasters_, rasterBytes_, staleRoom,
           [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; });
-  trimMap(rasters_, rasterBytes_, rasterBudget_,
+  trimMap(rasters_, rasterBytes_, showableRoom,
           [this](const PictureEntry& e) { return e.lastShowable >= showableFrame_; });
 }
 
@@ -349,9 +430,9 @@ void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,
 std::size_t RasterCache::inUseBytes() const {
   std::size_t n = 0;
   for (const auto& [k, e] : rasters_)
-    if (e.lastUsed >= frame_ && e.raster) n += e.raster->bytes();
+    if (inUse(e) && e.raster) n += e.raster->bytes();
   for (const auto& [k, e] : tinted_)
-    if (e.lastUsed >= frame_ && e.raster) n += e.raster->bytes();
+    if (inUse(e) && e.raster) n += e.raster->bytes();
   return n;
 }
 

@@ -191,7 +191,8 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   h = std::max(h, 0);
   cache_->beginFrame();
   // While a zoom's rasters are on the way its own workers have the machine.
-  if (!prewarm_->busy()) rasterizeMissesInParallel(*cache_, root, w, h);
+  if (prewarm_->busy()) prewarm_->makeStandIns();
+  else rasterizeMissesInParallel(*cache_, root, w, h);
   DisplayList list = buildList(*cache_, root, w, h);
 
   const bool sameTarget = last_ && last_->target == &target && last_->width == w &&
@@ -234,7 +235,16 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   for (const IntRect& a : areas) addDamage(a);
   markShowable(*cache_, root, parentPlacement(root));
   cache_->showablesMarked();
+  // A switch of screen (a new page of a node at the top) leaves nothing to go back to: what
+  // the new scene cannot show goes now, not as the shares fill.
+  std::vector<std::pair<const engine::Node*, int>> screens;
+  screens.emplace_back(&root, root.page());
+  for (std::size_t i = 0; i < root.childCount(); ++i)
+    screens.emplace_back(root.childAt(i), root.childAt(i)->page());
+  if (!screens_.empty() && screens != screens_) cache_->dropUnshowable();
+  screens_ = std::move(screens);
   cache_->trim();
+  arrived_ = false;
   prewarm_->release();  // what a zoom queued is made once its first frame is out
 }
 
@@ -286,8 +296,21 @@ void Renderer::prepare(const engine::Node& node, double factor) {
   constexpr int kUncut = 1 << 29;
   prewarm_->prepare(node, factor, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
 }
-bool Renderer::collectPrepared() { return prewarm_->collect(); }
-void Renderer::finishPrepared() { prewarm_->finish(); }
+bool Renderer::collectPrepared() {
+  const bool any = prewarm_->collect();
+  arrived_ |= any;
+  return any;
+}
+void Renderer::finishPrepared() {
+  if (!prewarm_->busy()) return;
+  prewarm_->finish();
+  arrived_ = true;
+}
+bool Renderer::frameCurrent(const engine::Bitmap& target, int w, int h) const {
+  return last_ && !arrived_ && !prewarm_->busy() && last_->target == &target &&
+         last_->width == w && last_->height == h && last_->pixels == target.pixels.data();
+}
+std::size_t Renderer::heldBytes() const { return Raster::liveBytes() + prewarm_->drawingBytes(); }
 bool Renderer::preparing() const { return prewarm_->busy(); }
 
 namespace {
@@ -310,14 +333,23 @@ engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Place
   const Raster::Box point{px - ox, py - oy, 1, 1};
   // A tint that keeps alpha keeps coverage: its copy on screen serves, its plain raster may
   // have gone.
+  auto under = [&](const RasterPtr& r) {
+    return r && ox + r->originX() <= px && oy + r->originY() <= py &&
+           ox + r->originX() + r->width() > px && oy + r->originY() + r->height() > py;
+  };
+  const engine::ColorTransform plain;
   RasterPtr raster;
-  if (!t.isIdentity() && t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0)
+  if (!t.isIdentity() && t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0) {
     raster = cache.findTinted(pic.get(), g.scaleX, g.scaleY, t);
-  if (raster && (ox + raster->originX() > px || oy + raster->originY() > py ||
-                 ox + raster->originX() + raster->width() <= px ||
-                 oy + raster->originY() + raster->height() <= py))
-    raster = nullptr;  // a part drawn elsewhere: the plain raster decides
-  if (!raster) raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
+    if (under(raster)) cache.markPicked(pic.get(), g.scaleX, g.scaleY, t);
+    else raster = nullptr;  // a part drawn elsewhere: the plain raster decides
+  }
+  if (!raster) {
+    // A raster drawn in part for the screen serves where it covers the point.
+    raster = cache.find(pic.get(), g.scaleX, g.scaleY);
+    if (under(raster)) cache.markPicked(pic.get(), g.scaleX, g.scaleY, plain);
+    else raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
+  }
   if (!raster) return nullptr;
   const int ix = px - (ox + raster->originX());
   const int iy = py - (oy + raster->originY());
@@ -337,8 +369,10 @@ engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   if (drawFrame_) drawFrame_();
   RasterCache& cache = renderer_.cache();
   const auto made = cache.rasterizations();
+  cache.beginPick();
   engine::Node* hit = pickIn(cache, root, parentPlacement(root), parentTint(root),
                              static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+  cache.endPick();
   if (cache.rasterizations() != made) cache.trim();
   return hit;
 }

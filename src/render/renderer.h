@@ -47,6 +47,12 @@ class Renderer {
   // Waits for everything prepare() started, then puts it in place.
   void finishPrepared();
   bool preparing() const;
+  // The last draw() into `target` at w x h still stands, as far as the renderer knows: nothing
+  // drawn ahead arrived since. Whether the scene changed is the caller's to know.
+  bool frameCurrent(const engine::Bitmap& target, int w, int h) const;
+  // Bytes of every raster held: the cache's, the frame's, the stand-ins and what is drawn
+  // ahead. Memory bounds are checked against this, not the cache alone.
+  std::size_t heldBytes() const;
 
   RasterCache& cache() { return *cache_; }
 
@@ -68,6 +74,8 @@ class Renderer {
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
   std::vector<IntRect> damage_;
+  std::vector<std::pair<const engine::Node*, int>> screens_;  // the top nodes' pages
+  bool arrived_ = false;  // rasters drawn ahead arrived since the last draw
 };
 
 // Hit testing by the pictures' pixels (alpha above a small threshold), topmost first.
