@@ -174,6 +174,7 @@ void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, in
   }
   if (fresh.empty()) return;
   cache_.setAheadBytes(heldBytes());
+  cache_.trim();  // between frames: the last frame's rasters are still marked
   {
     std::lock_guard<std::mutex> lock(mutex_);
     std::stable_sort(fresh.begin(), fresh.end(),
@@ -203,10 +204,11 @@ void Prewarmer::makeStandIns() {
   }
   if (jobs.empty()) return;
   makeStandIns(jobs);
-  // Each stand-in replaces its picture's raster at the old scale, which goes now (unless the
-  // frame shows it elsewhere), so the old, the stand-in and the new are never all held.
+  // Each stand-in replaces its picture's raster at the old scale, which then stays only while
+  // the shares have room, so the old, the stand-in and the new are not all held.
   for (const auto& job : jobs)
-    if (job->standIn) cache_.dropScale(job->picture.get(), job->fromSx, job->fromSy);
+    if (job->standIn) cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
+  // The frame about to be drawn trims once it has marked what it reuses.
   cache_.setAheadBytes(heldBytes());
 }
 
@@ -336,14 +338,28 @@ bool Prewarmer::collect() {
   for (const auto& job : done) {
     if (!job->result) continue;
     cache_.insert(job->picture, job->sx, job->sy, job->result, job->full, job->partial);
-    // The scale it replaces goes with its stand-in, unless the frame still shows it elsewhere.
-    cache_.dropScale(job->picture.get(), job->fromSx, job->fromSy);
+    cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
   }
-  if (!done.empty()) cache_.setAheadBytes(heldBytes());
+  if (!done.empty()) {
+    cache_.setAheadBytes(heldBytes());
+    cache_.trim();
+  }
   return !done.empty();
 }
 
 void Prewarmer::finish() {
+  // No frame will show a stand-in now: what is on the way replaces the old scale outright,
+  // which keeps only the room the shares leave it while the new is drawn.
+  {
+    std::vector<std::shared_ptr<Job>> pending;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& [key, job] : jobs_)
+        if (!job->done && !job->standIn) pending.push_back(job);
+    }
+    for (const auto& job : pending) cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
+    if (!pending.empty()) cache_.trim();
+  }
   release();
   {
     std::unique_lock<std::mutex> lock(mutex_);

@@ -109,6 +109,7 @@ inline std::size_t mix(std::size_t h, std::uint64_t v) {
 }  // namespace
 
 std::atomic<std::size_t> Raster::live_{0};
+std::atomic<std::uint64_t> Raster::nextId_{1};
 
 Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha)
     : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY),
@@ -154,7 +155,8 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
 // The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints; what
 // the frame shows comes on top.
 RasterCache::RasterCache()
-    : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20) {}
+    : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20),
+      totalBudget_(64u << 20) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {
@@ -249,23 +251,17 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
   rasters_[key] = PictureEntry{picture, std::move(made), frame_, full, part, frame_};
 }
 
-void RasterCache::dropScale(const engine::Picture* picture, double sx, double sy) {
+void RasterCache::retireScale(const engine::Picture* picture, double sx, double sy) {
   if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return;
   const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
-  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end() && !inUse(it->second)) {
-    if (it->second.raster) rasterBytes_ -= it->second.raster->bytes();
-    rasters_.erase(it);
-  }
-  for (auto it = tinted_.begin(); it != tinted_.end();) {
-    const TintKey& k = it->first;
-    if (k.picture == picture && k.sx == kx && k.sy == ky && !inUse(it->second)) {
-      tintedBytes_ -= it->second.raster->bytes();
-      it = tinted_.erase(it);
-    } else {
-      ++it;
-    }
-  }
+  auto retire = [this](auto& e) {
+    e.lastUsed = std::min(e.lastUsed, frame_ - 1);
+    e.lastPicked = 0;
+  };
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) retire(it->second);
+  for (auto& [k, e] : tinted_)
+    if (k.picture == picture && k.sx == kx && k.sy == ky) retire(e);
 }
 
 void RasterCache::dropUnshowable() {
@@ -280,11 +276,7 @@ void RasterCache::dropUnshowable() {
   }
 }
 
-void RasterCache::setAheadBytes(std::size_t bytes) {
-  const bool more = bytes > aheadBytes_;
-  aheadBytes_ = bytes;
-  if (more) trim();
-}
+void RasterCache::setAheadBytes(std::size_t bytes) { aheadBytes_ = bytes; }
 
 RasterPtr RasterCache::findTinted(const engine::Picture* picture, double sx, double sy,
                                   const engine::ColorTransform& t) const {
@@ -338,7 +330,7 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
   // does not hold both.
   if (!plainInUse) {
     from.lastUsed = frame_ - 1;
-    trimPlain();
+    trimPlain(shares());
   }
   return made;
 }
@@ -402,20 +394,43 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
   }
 }
 
-void RasterCache::trim() {
-  trimMap(tinted_, tintedBytes_, tintedBudget_, [](const TintEntry&) { return true; });
-  trimPlain();
+RasterCache::Shares RasterCache::shares() const {
+  const std::size_t taken = inUseBytes() + aheadBytes_;
+  const std::size_t left = totalBudget_ > taken ? totalBudget_ - taken : 0;
+  const std::size_t all = rasterBudget_ + tintedBudget_ + staleBudget_;
+  if (left >= all) return {rasterBudget_, tintedBudget_, staleBudget_};
+  // Each share shrinks alike; the stale one goes first when little is left.
+  const double k = static_cast<double>(left) / static_cast<double>(all);
+  Shares s{static_cast<std::size_t>(rasterBudget_ * k), static_cast<std::size_t>(tintedBudget_ * k),
+           static_cast<std::size_t>(staleBudget_ * k)};
+  if (left < staleBudget_) {
+    s.raster += s.stale;
+    s.stale = 0;
+  }
+  return s;
 }
 
-void RasterCache::trimPlain() {
-  // What is drawn ahead takes its room from the stale share first, then from the showable one.
-  const std::size_t staleRoom = staleBudget_ - std::min(staleBudget_, aheadBytes_);
-  const std::size_t aheadLeft = aheadBytes_ - std::min(staleBudget_, aheadBytes_);
-  const std::size_t showableRoom = rasterBudget_ - std::min(rasterBudget_, aheadLeft);
+std::size_t RasterCache::budgetBytes() const {
+  const Shares s = shares();
+  return s.raster + s.tinted + s.stale;
+}
+
+void RasterCache::setTotalBudget(std::size_t bytes) {
+  totalBudget_ = bytes;
+  trim();
+}
+
+void RasterCache::trim() {
+  const Shares room = shares();
+  trimMap(tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; });
+  trimPlain(room);
+}
+
+void RasterCache::trimPlain(const Shares& room) {
   // The stale first: a raster dropped from the showable share is not counted twice.
-  trimMap(rasters_, rasterBytes_, staleRoom,
+  trimMap(rasters_, rasterBytes_, room.stale,
           [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; });
-  trimMap(rasters_, rasterBytes_, showableRoom,
+  trimMap(rasters_, rasterBytes_, room.raster,
           [this](const PictureEntry& e) { return e.lastShowable >= showableFrame_; });
 }
 

@@ -50,9 +50,14 @@ class Raster {
   // Bytes of pixels held by every raster alive in the process, wherever it is kept (the cache,
   // a frame's list, a stand-in, drawn ahead): what memory bounds are checked against.
   static std::size_t liveBytes() { return live_.load(std::memory_order_relaxed); }
+  // Unique for the process's lifetime: a frame remembers the rasters it drew by this, without
+  // keeping them alive.
+  std::uint64_t id() const { return id_; }
 
  private:
   static std::atomic<std::size_t> live_;
+  static std::atomic<std::uint64_t> nextId_;
+  std::uint64_t id_ = nextId_.fetch_add(1, std::memory_order_relaxed);
   engine::Bitmap bitmap_;
   int originX_, originY_;
   Box opaque_;
@@ -103,13 +108,13 @@ class RasterCache {
               RasterPtr raster);
   void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
               RasterPtr raster, const Raster::Box& full, bool partial);
-  // The picture's rasters at (sx, sy), plain and tinted, go unless the current frame uses
-  // them: a scale that was replaced (the other side of a zoom).
-  void dropScale(const engine::Picture* picture, double sx, double sy);
+  // The picture's rasters at (sx, sy), plain and tinted, no longer count as in use: a scale
+  // that was replaced (the other side of a zoom). They stay as long as the shares have room.
+  void retireScale(const engine::Picture* picture, double sx, double sy);
   // Every raster the current scene cannot show goes at once (the screen it came from is gone).
   void dropUnshowable();
   // Bytes drawn ahead outside the cache (stand-ins, rasters on the way): they take their room
-  // from the shares, stale first.
+  // from the shares at the next trim.
   void setAheadBytes(std::size_t bytes);
   // Asked on a miss before rasterizing: what it gives is drawn this time and not kept.
   using MissHook =
@@ -148,8 +153,12 @@ class RasterCache {
   void setBudget(std::size_t rasterBytes, std::size_t tintedBytes) {
     setBudget(rasterBytes, tintedBytes, rasterBytes / 4);
   }
+  // One bound over every raster held, the frame's and what is drawn ahead included: the
+  // shares get only what the frame and the rasters on the way leave of it.
+  void setTotalBudget(std::size_t bytes);
+  std::size_t totalBudget() const { return totalBudget_; }
   // Bytes the cache may hold beyond what the current frame uses.
-  std::size_t budgetBytes() const { return rasterBudget_ + staleBudget_ + tintedBudget_; }
+  std::size_t budgetBytes() const;
   // Bytes held by entries that the current frame uses.
   std::size_t inUseBytes() const;
   void clear();
@@ -166,6 +175,9 @@ class RasterCache {
   static std::int64_t scaleKey(double s);
 
  private:
+  struct Shares {
+    std::size_t raster, tinted, stale;
+  };
   struct PictureKey {
     const engine::Picture* picture;
     std::int64_t sx, sy;
@@ -201,7 +213,7 @@ class RasterCache {
     std::uint64_t lastPicked = 0;
   };
 
-  void trimPlain();
+  void trimPlain(const Shares& room);
   template <class Entry>
   bool inUse(const Entry& e) const {
     return e.lastUsed >= frame_ || e.lastPicked >= pick_;
@@ -212,7 +224,9 @@ class RasterCache {
   std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> rasters_;
   std::unordered_map<TintKey, TintEntry, TintKeyHash> tinted_;
   std::size_t rasterBytes_ = 0, tintedBytes_ = 0, aheadBytes_ = 0;
-  std::size_t rasterBudget_, tintedBudget_, staleBudget_;
+  std::size_t rasterBudget_, tintedBudget_, staleBudget_, totalBudget_;
+  // The shares as the total bound leaves them now.
+  Shares shares() const;
   std::uint64_t frame_ = 1;
   std::uint64_t pick_ = 1;
   bool picking_ = false;

@@ -99,6 +99,7 @@ class ListBuilder {
     const IntRect rect =
         IntRect{x, y, layer.raster->width(), layer.raster->height()}.intersected(bounds_);
     if (rect.empty()) return;
+    layer.rasterId = layer.raster->id();
     layer.x = x;
     layer.y = y;
     layer.rect = rect;
@@ -231,6 +232,9 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   last_->width = w;
   last_->height = h;
   last_->background = backgroundArgb;
+  // The next frame compares layers by raster id: the rasters themselves are the cache's to
+  // keep or drop, so a frame that replaces many (a zoom) never holds the old and the new.
+  for (Layer& l : list) l.raster.reset();
   last_->list = std::move(list);
   for (const IntRect& a : areas) addDamage(a);
   markShowable(*cache_, root, parentPlacement(root));
