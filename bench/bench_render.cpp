@@ -10,6 +10,7 @@
 #include "bench_scene.h"
 #include "render/color_transform_apply.h"
 #include "render/raster_cache.h"
+#include "platform/desktop_png_encoder.h"
 #include "render/renderer.h"
 
 namespace {
@@ -126,7 +127,7 @@ void BM_WritePng(benchmark::State& state) {
   const std::string path = "/tmp/bench_render_save.png";
   std::string error;
   for (auto _ : state) {
-    if (!render::writePng(pic, path, &error)) state.SkipWithError(error.c_str());
+    if (!platform::writePngFile(pic, path, &error)) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());
 }

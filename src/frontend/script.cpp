@@ -1,5 +1,7 @@
 #include "frontend/script.h"
 
+#include "platform/desktop_png_encoder.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -276,7 +278,7 @@ std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
 std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   std::string err;
   host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
-  if (!render::writePng(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
+  if (!platform::writePngFile(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
 }
 

@@ -3,7 +3,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -125,7 +128,8 @@ int bandCount(const engine::Bitmap& b) {
 
 }  // namespace
 
-std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture) {
+std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
+                                    const std::vector<PngText>& texts) {
   if (picture.empty() ||
       picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
     return {};
@@ -169,6 +173,16 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture) {
     ihdr[9] = channels == 3 ? 2 : 6;      // RGB or RGBA
     ihdr[10] = ihdr[11] = ihdr[12] = 0;   // deflate, adaptive filters, no interlace
     chunk(out, "IHDR", ihdr, sizeof ihdr);
+    for (const PngText& t : texts) {
+      if (t.keyword.empty() || t.keyword.size() > 79 ||
+          t.keyword.find('\0') != std::string::npos)
+        continue;  // not a keyword a reader would accept
+      // Keyword, then no compression, no language, no translated keyword, then the text.
+      std::vector<std::uint8_t> data(t.keyword.begin(), t.keyword.end());
+      data.insert(data.end(), {0, 0, 0, 0, 0});
+      data.insert(data.end(), t.text.begin(), t.text.end());
+      chunk(out, "iTXt", data.data(), data.size());
+    }
 
     // One IDAT: the zlib header (deflate, 32K window, fastest), the bands, the check value.
     put32(out, static_cast<std::uint32_t>(idat));
@@ -184,6 +198,30 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture) {
     // Out of memory, or no thread to be had.
     return {};
   }
+}
+
+bool writePngFile(const engine::Bitmap& picture, const std::string& path, std::string* error,
+                  const std::vector<PngText>& texts) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  if (picture.empty()) return fail("nothing to write (empty picture)");
+  if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
+    return fail("picture size does not match its pixels");
+  const std::vector<std::uint8_t> png = encodePng(picture, texts);
+  if (png.empty()) return fail("out of memory");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(std::strerror(errno));
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+  const int writeErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (written && flushed && closed) return true;
+  // No half-written picture left behind (but never remove a device or anything else).
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  return fail(std::strerror(writeErrno ? writeErrno : EIO));
 }
 
 }  // namespace platform

@@ -156,7 +156,7 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
 // the frame shows comes on top.
 RasterCache::RasterCache()
     : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20),
-      totalBudget_(64u << 20) {}
+      totalBudget_(40u << 20) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {

@@ -95,7 +95,4 @@ class PixelHitTester final : public engine::HitTester {
 // A new bitmap holding the rectangle (x, y, w, h) of `src`; parts outside `src` are transparent.
 engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h);
 
-// Writes a PNG (straight RGBA). Returns false and fills `error` on failure.
-bool writePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error);
-
 }  // namespace render
