@@ -12,8 +12,12 @@
 #include "render/raster_cache.h"
 #include "platform/desktop_png_encoder.h"
 #include "render/renderer.h"
+#include "frontend/memory_settings.h"
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 constexpr int kW = 1080, kH = 1920;
 

@@ -152,8 +152,9 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
   return h;
 }
 
-// The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints; what
-// the frame shows comes on top.
+// The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints, all
+// within 40 MB together with what the frame shows and what is drawn ahead (the editor at
+// 1080 x 1920 uses about 30 of them itself). Past the total only the frame's rasters stay.
 RasterCache::RasterCache()
     : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20),
       totalBudget_(40u << 20) {}

@@ -1,7 +1,5 @@
 #include "render/renderer.h"
 
-#include <malloc.h>
-
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -159,25 +157,9 @@ struct Renderer::Frame {
   DisplayList list;
 };
 
-namespace {
-
-// Rasters come and go by the megabyte. glibc raises its mmap threshold each time a mapped
-// block is freed, after which such blocks come from the heap and their memory stays with the
-// process once freed. A fixed threshold keeps every raster in a mapping of its own, returned
-// when it goes (the long random run of bench_startup peaked 37 MB lower with it).
-void keepLargeBlocksMapped() {
-  static const bool once = [] {
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    return true;
-  }();
-  (void)once;
-}
-
-}  // namespace
 
 Renderer::Renderer()
     : cache_(std::make_unique<RasterCache>()), prewarm_(std::make_unique<Prewarmer>(*cache_)) {
-  keepLargeBlocksMapped();
   cache_->setMissHook([p = prewarm_.get()](const std::shared_ptr<const engine::Picture>& pic,
                                             double sx, double sy) { return p->standIn(pic, sx, sy); });
 }
