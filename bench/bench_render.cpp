@@ -52,7 +52,7 @@ void BM_OneLayerChanged(benchmark::State& state) {
   render::Renderer r;
   engine::Bitmap frame;
   part->childAt(0)->setPicture(b);
-  r.warm(*doll.root);
+  r.drawAheadNow(*doll.root);
   part->childAt(0)->setPicture(a);
   r.draw(*doll.root, kW, kH, 0xFFFFFFFF, frame);
   bool flip = false;

@@ -159,7 +159,7 @@ void BM_ZoomCrispFrame(benchmark::State& state) {
     auto e = std::make_unique<Editor>();
     state.ResumeTiming();
     e->clickAndDraw("zoombutton");
-    e->host->finishPreparedRasters();
+    e->host->finishDrawingAhead();
     benchmark::DoNotOptimize(e->host->frame().pixels.data());
     state.PauseTiming();
     e.reset();
@@ -172,7 +172,7 @@ BENCHMARK(BM_ZoomCrispFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ZoomWarm(benchmark::State& state) {
   Editor e;
   e.clickAndDraw("zoombutton");
-  e.host->finishPreparedRasters();
+  e.host->finishDrawingAhead();
   e.clickAndDraw("zoombutton");
   for (auto _ : state) e.clickAndDraw("zoombutton");
 }

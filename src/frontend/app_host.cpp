@@ -219,6 +219,6 @@ const engine::Bitmap& AppHost::frame() {
   return frame_;
 }
 
-void AppHost::finishPreparedRasters() { renderer_.finishPrepared(); }
+void AppHost::finishDrawingAhead() { renderer_.finishDrawingAhead(); }
 
 }  // namespace frontend

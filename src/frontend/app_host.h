@@ -68,7 +68,7 @@ class AppHost {
   const engine::Bitmap& frame();
   // Waits for the pictures being made ahead (a zoom) and puts them in place, so that the next
   // frame shows them: headless, what an event started is done before the script goes on.
-  void finishPreparedRasters();
+  void finishDrawingAhead();
 
  private:
   struct Services;

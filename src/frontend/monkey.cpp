@@ -180,7 +180,7 @@ int runMonkey(const Options& given) {
     // As before a script's wait: what the event started off the loop (a picture being written,
     // rasters drawn ahead for a zoom) is done, so a run replays exactly from its seed.
     host.finishBackgroundWork();
-    host.finishPreparedRasters();
+    host.finishDrawingAhead();
     host.loop().runDue();
     if (!editorAt && host.app().node().page() == 2) editorAt = i;
     std::string broken;

@@ -277,7 +277,7 @@ std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
 
 std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   std::string err;
-  host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
+  host_.finishDrawingAhead();  // a capture shows the crisp pictures, never their stand-ins
   if (!platform::writePngFile(host_.frame(), c.args[0], &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
 }

@@ -9,7 +9,7 @@
 #include "render/color_transform_apply.h"
 #include "render/compositor.h"
 #include "render/parallel_misses.h"
-#include "render/prewarm.h"
+#include "render/ahead_drawer.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -129,14 +129,14 @@ DisplayList buildList(RasterCache& cache, const engine::Node& root, int w, int h
   return list;
 }
 
-void warmTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
+void drawAheadTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
               const engine::ColorTransform& parentT) {
   const engine::Placement g = node.placement().then(parentG);
   const engine::ColorTransform t = node.tint().then(parentT);
   if (const auto& pic = node.picture()) {
     if (!invisibleTint(t)) cache.tinted(pic, g.scaleX, g.scaleY, t);
   }
-  for (std::size_t i = 0; i < node.childCount(); ++i) warmTree(cache, *node.childAt(i), g, t);
+  for (std::size_t i = 0; i < node.childCount(); ++i) drawAheadTree(cache, *node.childAt(i), g, t);
 }
 
 // Everything the scene holds, shown or hidden, at its current scale: what a tap can show
@@ -159,8 +159,8 @@ struct Renderer::Frame {
 
 
 Renderer::Renderer()
-    : cache_(std::make_unique<RasterCache>()), prewarm_(std::make_unique<Prewarmer>(*cache_)) {
-  cache_->setMissHook([p = prewarm_.get()](const std::shared_ptr<const engine::Picture>& pic,
+    : cache_(std::make_unique<RasterCache>()), ahead_(std::make_unique<AheadDrawer>(*cache_)) {
+  cache_->setMissHook([p = ahead_.get()](const std::shared_ptr<const engine::Picture>& pic,
                                             double sx, double sy) { return p->standIn(pic, sx, sy); });
 }
 Renderer::~Renderer() = default;
@@ -174,7 +174,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   h = std::max(h, 0);
   cache_->beginFrame();
   // While a zoom's rasters are on the way its own workers have the machine.
-  if (prewarm_->busy()) prewarm_->makeStandIns();
+  if (ahead_->busy()) ahead_->makeStandIns();
   else rasterizeMissesInParallel(*cache_, root, w, h);
   DisplayList list = buildList(*cache_, root, w, h);
 
@@ -231,7 +231,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   screens_ = std::move(screens);
   cache_->trim();
   arrived_ = false;
-  prewarm_->release();  // what a zoom queued is made once its first frame is out
+  ahead_->release();  // what a zoom queued is made once its first frame is out
 }
 
 void Renderer::addDamage(const IntRect& area) {
@@ -269,35 +269,35 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
   return out;
 }
 
-void Renderer::warm(const engine::Node& node, double factor) {
+void Renderer::drawAheadNow(const engine::Node& node, double factor) {
   engine::Placement above = parentPlacement(node);
   above.scaleX *= factor;
   above.scaleY *= factor;
-  warmTree(*cache_, node, above, parentTint(node));
-  cache_->trim();  // what was just warmed counts as in use until the next frame
+  drawAheadTree(*cache_, node, above, parentTint(node));
+  cache_->trim();  // what was just drawn counts as in use until the next frame
 }
 
-void Renderer::prepare(const engine::Node& node, double factor) {
+void Renderer::drawAhead(const engine::Node& node, double factor) {
   // Stand-ins are cut to the screen of the last frame; before any, nothing is cut.
   constexpr int kUncut = 1 << 29;
-  prewarm_->prepare(node, factor, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
+  ahead_->queue(node, factor, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
 }
-bool Renderer::collectPrepared() {
-  const bool any = prewarm_->collect();
+bool Renderer::collectDrawnAhead() {
+  const bool any = ahead_->collect();
   arrived_ |= any;
   return any;
 }
-void Renderer::finishPrepared() {
-  if (!prewarm_->busy()) return;
-  prewarm_->finish();
+void Renderer::finishDrawingAhead() {
+  if (!ahead_->busy()) return;
+  ahead_->finish();
   arrived_ = true;
 }
 bool Renderer::frameCurrent(const engine::Bitmap& target, int w, int h) const {
-  return last_ && !arrived_ && !prewarm_->busy() && last_->target == &target &&
+  return last_ && !arrived_ && !ahead_->busy() && last_->target == &target &&
          last_->width == w && last_->height == h && last_->pixels == target.pixels.data();
 }
-std::size_t Renderer::heldBytes() const { return Raster::liveBytes() + prewarm_->drawingBytes(); }
-bool Renderer::preparing() const { return prewarm_->busy(); }
+std::size_t Renderer::heldBytes() const { return Raster::liveBytes() + ahead_->drawingBytes(); }
+bool Renderer::drawingAhead() const { return ahead_->busy(); }
 
 namespace {
 

@@ -22,19 +22,19 @@ namespace render {
 // has at its old scale, enlarged or shrunk pixel by pixel. Finished rasters go into the cache
 // only when the owner's thread collects them, so the cache and the scene are only ever touched
 // by that one thread; the workers see nothing but the pictures themselves.
-class Prewarmer {
+class AheadDrawer {
  public:
   // `threads` 0: a share of the machine's cores.
-  explicit Prewarmer(RasterCache& cache, unsigned threads = 0);
-  ~Prewarmer();
-  Prewarmer(const Prewarmer&) = delete;
-  Prewarmer& operator=(const Prewarmer&) = delete;
+  explicit AheadDrawer(RasterCache& cache, unsigned threads = 0);
+  ~AheadDrawer();
+  AheadDrawer(const AheadDrawer&) = delete;
+  AheadDrawer& operator=(const AheadDrawer&) = delete;
 
   // `node` has just been scaled by `factor`: queues every shown picture under it that the
   // cache lacks at its new effective scale, the part of it on the screen (0, 0, screenW,
   // screenH) where the node now lies. The workers start on them at release(), so that the
   // frame which shows the stand-ins has the machine to itself.
-  void prepare(const engine::Node& node, double factor, int screenW, int screenH);
+  void queue(const engine::Node& node, double factor, int screenW, int screenH);
   // Makes the stand-ins of what is queued, before the frame that shows them; the rasters of
   // the old scale then go. Headless runs finish the work before any frame and make none.
   void makeStandIns();

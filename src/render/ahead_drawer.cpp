@@ -1,4 +1,4 @@
-#include "render/prewarm.h"
+#include "render/ahead_drawer.h"
 
 #include "render/nearest_resize.h"
 
@@ -81,7 +81,7 @@ std::string shifted(const std::string& doc, double ux, double uy) {
 }  // namespace
 
 
-Prewarmer::Prewarmer(RasterCache& cache, unsigned threads) : cache_(cache), threadCount_(threads) {
+AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads) : cache_(cache), threadCount_(threads) {
   if (threadCount_ == 0) {
     // Leave a core to the thread that draws and handles events; a few workers are plenty.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -89,7 +89,7 @@ Prewarmer::Prewarmer(RasterCache& cache, unsigned threads) : cache_(cache), thre
   }
 }
 
-Prewarmer::~Prewarmer() {
+AheadDrawer::~AheadDrawer() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -99,12 +99,12 @@ Prewarmer::~Prewarmer() {
   for (auto& t : workers_) t.join();
 }
 
-void Prewarmer::startWorkers() {
+void AheadDrawer::startWorkers() {
   if (!workers_.empty()) return;
   for (unsigned i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
 }
 
-void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, int screenH) {
+void AheadDrawer::queue(const engine::Node& root, double factor, int screenW, int screenH) {
   if (!(factor > 0) || !std::isfinite(factor)) return;
   std::vector<std::shared_ptr<Job>> fresh;
   // Effective placement and tint as the frame will have them, the node's ancestors included.
@@ -186,7 +186,7 @@ void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, in
   }
 }
 
-void Prewarmer::release() {
+void AheadDrawer::release() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!held_) return;
@@ -195,7 +195,7 @@ void Prewarmer::release() {
   wake_.notify_all();
 }
 
-void Prewarmer::makeStandIns() {
+void AheadDrawer::makeStandIns() {
   std::vector<std::shared_ptr<Job>> jobs;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -213,7 +213,7 @@ void Prewarmer::makeStandIns() {
 }
 
 // Stand-ins are made in bands of rows shared by a few threads.
-void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
+void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   std::vector<RasterPtr> sources;  // held while the resizes read them
   std::vector<std::unique_ptr<NearestResize>> resizes;
   std::vector<Job*> owners;
@@ -250,7 +250,7 @@ void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   for (std::size_t i = 0; i < resizes.size(); ++i) owners[i]->standIn = resizes[i]->finish();
 }
 
-void Prewarmer::work() {
+void AheadDrawer::work() {
   for (;;) {
     Task task;
     {
@@ -291,7 +291,7 @@ void Prewarmer::work() {
 // Each band draws its own copy of the document, moved so that the band starts at its origin:
 // librsvg sizes the scratch surface of every element with an opacity by the viewport, so a
 // band's viewport is only as large as the band. A handle also draws on one thread at a time.
-bool Prewarmer::drawBand(Job& job, int band) {
+bool AheadDrawer::drawBand(Job& job, int band) {
   const auto& svg = static_cast<const art::SvgPicture&>(*job.picture);
   const int row0 = band * job.rowsPerBand;
   const int rows = std::min(job.rowsPerBand, job.height - row0);
@@ -322,7 +322,7 @@ bool Prewarmer::drawBand(Job& job, int band) {
   return ok;
 }
 
-bool Prewarmer::collect() {
+bool AheadDrawer::collect() {
   std::vector<std::shared_ptr<Job>> done;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -347,7 +347,7 @@ bool Prewarmer::collect() {
   return !done.empty();
 }
 
-void Prewarmer::finish() {
+void AheadDrawer::finish() {
   // No frame will show a stand-in now: what is on the way replaces the old scale outright,
   // which keeps only the room the shares leave it while the new is drawn.
   {
@@ -370,7 +370,7 @@ void Prewarmer::finish() {
   collect();
 }
 
-std::size_t Prewarmer::drawingBytes() const {
+std::size_t AheadDrawer::drawingBytes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::size_t n = 0;
   for (const auto& [key, job] : jobs_)
@@ -378,7 +378,7 @@ std::size_t Prewarmer::drawingBytes() const {
   return n;
 }
 
-std::size_t Prewarmer::heldBytes() const {
+std::size_t AheadDrawer::heldBytes() const {
   std::lock_guard<std::mutex> lock(mutex_);
   std::size_t n = 0;
   for (const auto& [key, job] : jobs_) {
@@ -388,12 +388,12 @@ std::size_t Prewarmer::heldBytes() const {
   return n;
 }
 
-bool Prewarmer::busy() const {
+bool AheadDrawer::busy() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return !jobs_.empty();
 }
 
-RasterPtr Prewarmer::standIn(const std::shared_ptr<const engine::Picture>& picture, double sx,
+RasterPtr AheadDrawer::standIn(const std::shared_ptr<const engine::Picture>& picture, double sx,
                              double sy) {
   std::shared_ptr<Job> job;
   {
