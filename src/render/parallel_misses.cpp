@@ -29,10 +29,11 @@ struct Miss {
 };
 
 void collect(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
-             int w, int h, std::vector<Miss>& out,
+             const engine::ColorTransform& parentT, int w, int h, std::vector<Miss>& out,
              std::set<std::tuple<const engine::Picture*, std::int64_t, std::int64_t>>& seen) {
   if (!node.visible()) return;
   const engine::Placement g = node.placement().then(parentG);
+  const engine::ColorTransform t = node.drawnTint().then(parentT);
   if (const auto& pic = node.picture()) {
     const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get());
     const engine::Rect b = pic->bounds();
@@ -43,7 +44,10 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
     const double ww = std::ceil(b.w * std::abs(g.scaleX)) + 2, hh = std::ceil(b.h * std::abs(g.scaleY)) + 2;
     const bool allowed = ww <= kMaxSide && hh <= kMaxSide && ww * hh <= kMaxRasterPixels;
     if (svg && shows && allowed && std::isfinite(px) && px > 0 && std::abs(g.x) < kFar &&
-        std::abs(g.y) < kFar && !cache.find(pic.get(), g.scaleX, g.scaleY)) {
+        std::abs(g.y) < kFar && !cache.find(pic.get(), g.scaleX, g.scaleY) &&
+        // A tinted layer whose copy is at hand needs no plain raster, an invisible one none.
+        !(t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5) &&
+        (t.isIdentity() || !cache.findTinted(pic.get(), g.scaleX, g.scaleY, t))) {
       auto key = std::make_tuple(pic.get(), RasterCache::scaleKey(g.scaleX), RasterCache::scaleKey(g.scaleY));
       // Whole-pixel origin, as the frame places the layer: large pictures are drawn only
       // where they show, as the cache would.
@@ -53,7 +57,7 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
     }
   }
   for (std::size_t i = 0; i < node.childCount(); ++i)
-    collect(cache, *node.childAt(i), g, w, h, out, seen);
+    collect(cache, *node.childAt(i), g, t, w, h, out, seen);
 }
 
 }  // namespace
@@ -62,7 +66,9 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
   std::vector<Miss> misses;
   std::set<std::tuple<const engine::Picture*, std::int64_t, std::int64_t>> seen;
   const engine::Placement above = root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
-  collect(cache, root, above, w, h, misses, seen);
+  engine::ColorTransform tintAbove;
+  for (const engine::Node* p = root.parent(); p; p = p->parent()) tintAbove = tintAbove.then(p->tint());
+  collect(cache, root, above, tintAbove, w, h, misses, seen);
   if (misses.size() < kWorthThreads) return 0;
 
   // The workers only read the pictures; the cache is filled on this thread afterwards.
