@@ -21,12 +21,16 @@
 #include "zelwick/utils/qel_colorpicker.h"
 
 #include "counted_heap.h"
+#include "frontend/memory_settings.h"
 
 using countedheap::gCount;
 using countedheap::kHeader;
 using countedheap::gLive;
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 using zelwick::utils::QelColorpicker;
 

@@ -13,8 +13,12 @@
 
 #include "frontend/app_host.h"
 #include "render/raster_cache.h"
+#include "frontend/memory_settings.h"
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 class App {
  public:

@@ -12,11 +12,15 @@
 #include "engine/picture.h"
 
 #include "counted_heap.h"
+#include "frontend/memory_settings.h"
 
 using countedheap::gCount;
 using countedheap::gLive;
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 constexpr int kSwatches = 12000;
 

@@ -10,9 +10,14 @@
 #include "bench_scene.h"
 #include "render/color_transform_apply.h"
 #include "render/raster_cache.h"
+#include "platform/desktop_png_encoder.h"
 #include "render/renderer.h"
+#include "frontend/memory_settings.h"
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 constexpr int kW = 1080, kH = 1920;
 
@@ -47,7 +52,7 @@ void BM_OneLayerChanged(benchmark::State& state) {
   render::Renderer r;
   engine::Bitmap frame;
   part->childAt(0)->setPicture(b);
-  r.warm(*doll.root);
+  r.drawAheadNow(*doll.root);
   part->childAt(0)->setPicture(a);
   r.draw(*doll.root, kW, kH, 0xFFFFFFFF, frame);
   bool flip = false;
@@ -126,7 +131,7 @@ void BM_WritePng(benchmark::State& state) {
   const std::string path = "/tmp/bench_render_save.png";
   std::string error;
   for (auto _ : state) {
-    if (!render::writePng(pic, path, &error)) state.SkipWithError(error.c_str());
+    if (!platform::writePngFile(pic, path, &error)) state.SkipWithError(error.c_str());
   }
   std::remove(path.c_str());
 }

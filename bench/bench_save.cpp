@@ -16,8 +16,12 @@
 #include "platform/desktop_picture_file.h"
 #include "platform/desktop_png_encoder.h"
 #include "render/renderer.h"
+#include "frontend/memory_settings.h"
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 namespace fs = std::filesystem;
 

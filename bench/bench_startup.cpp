@@ -19,8 +19,12 @@
 #include "frontend/app_host.h"
 #include "frontend/script.h"
 #include "render/raster_cache.h"
+#include "frontend/memory_settings.h"
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 constexpr int kW = 1080, kH = 1920;
 

@@ -13,8 +13,12 @@
 #include "frontend/app_host.h"
 #include "frontend/script.h"
 #include "render/raster_cache.h"
+#include "frontend/memory_settings.h"
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 constexpr int kW = 1080, kH = 1920;
 constexpr const char* kDataDir = "/tmp/dollmaker-bench-data";
@@ -155,7 +159,7 @@ void BM_ZoomCrispFrame(benchmark::State& state) {
     auto e = std::make_unique<Editor>();
     state.ResumeTiming();
     e->clickAndDraw("zoombutton");
-    e->host->finishPreparedRasters();
+    e->host->finishDrawingAhead();
     benchmark::DoNotOptimize(e->host->frame().pixels.data());
     state.PauseTiming();
     e.reset();
@@ -168,7 +172,7 @@ BENCHMARK(BM_ZoomCrispFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 void BM_ZoomWarm(benchmark::State& state) {
   Editor e;
   e.clickAndDraw("zoombutton");
-  e.host->finishPreparedRasters();
+  e.host->finishDrawingAhead();
   e.clickAndDraw("zoombutton");
   for (auto _ : state) e.clickAndDraw("zoombutton");
 }

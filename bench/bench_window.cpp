@@ -8,8 +8,12 @@
 #include "bench_scene.h"
 #include "frontend/frame_presenter.h"
 #include "render/renderer.h"
+#include "frontend/memory_settings.h"
 
 namespace {
+
+// As the app's main does: the allocator keeps rasters in mappings of their own.
+const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 struct SdlWindow {
   SDL_Window* window = nullptr;

@@ -37,7 +37,12 @@ class Stage {
   // visibility, tint, pictures, tree, pages, size, background); the window redraws while it
   // is set and clears it once the frame is drawn.
   bool changed() const { return changed_; }
-  void markChanged() { changed_ = true; }
+  void markChanged() {
+    changed_ = true;
+    ++changes_;
+  }
+  // How many changes were marked so far: a frame drawn at the same count is still current.
+  std::uint64_t changeCount() const { return changes_; }
   void clearChanged() { changed_ = false; }
 
   std::uint32_t backgroundColor() const { return background_; }  // 0xRRGGBB
@@ -113,6 +118,7 @@ class Stage {
   bool guardArmed_ = false;
   Press guard_;
   bool changed_ = true;
+  std::uint64_t changes_ = 1;
   std::vector<std::unique_ptr<Node>> retired_;
 };
 

@@ -164,8 +164,6 @@ void SavePicture::placeVeil() {
 }
 
 void SavePicture::requestPermission() {
-  // The watermark is drawn at the capture, inside the answer's event: have it ready now.
-  if (engine::Node* mark = ctx_.find("Watermark")) ctx_.services().scene.prepareScale(*mark, 1);
   bool asked = false;
   try {
     asked = ctx_.services().permission.request([this](bool granted) { permissionListener(granted); });

@@ -72,7 +72,11 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   for (const auto& n : app::requiredNodes()) needs.push_back({std::string(n.name), n.button, n.minPages});
   art_->require(needs);
 
-  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, [this] { frame(); });
+  // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
+  // until a capture: a hit test draws only what lies under its point.
+  std::function<void()> drawFrame;
+  if (!options_.headless) drawFrame = [this] { frame(); };
+  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, std::move(drawFrame));
   stage_->setHitTester(hitTester_.get());
 
   auto overlay = std::make_unique<engine::Node>("Overlays");
@@ -221,11 +225,17 @@ bool AppHost::scriptPhotos(bool supported) {
 }
 
 const engine::Bitmap& AppHost::frame() {
+  // Nothing marked changed since the last frame and nothing drawn ahead arrived: it stands.
+  const std::uint64_t changes = stage_->changeCount();
+  if (changes == frameChanges_ &&
+      renderer_.frameCurrent(frame_, stage_->width(), stage_->height()))
+    return frame_;
   renderer_.draw(stage_->root(), stage_->width(), stage_->height(),
                  0xFF000000u | stage_->backgroundColor(), frame_);
+  frameChanges_ = changes;
   return frame_;
 }
 
-void AppHost::finishPreparedRasters() { renderer_.finishPrepared(); }
+void AppHost::finishDrawingAhead() { renderer_.finishDrawingAhead(); }
 
 }  // namespace frontend

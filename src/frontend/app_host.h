@@ -75,7 +75,7 @@ class AppHost {
   const engine::Bitmap& frame();
   // Waits for the pictures being made ahead (a zoom) and puts them in place, so that the next
   // frame shows them: headless, what an event started is done before the script goes on.
-  void finishPreparedRasters();
+  void finishDrawingAhead();
 
  private:
   struct Services;
@@ -91,6 +91,7 @@ class AppHost {
   engine::Bitmap frame_;
   bool fullScreen_ = false;
   bool quit_ = false;
+  std::uint64_t frameChanges_ = 0;  // the stage's change count frame_ was drawn at
 };
 
 }  // namespace frontend

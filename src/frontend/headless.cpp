@@ -30,7 +30,7 @@ int runHeadless(const Options& options) {
         // A picture whose saving an event started is written before the clock moves on.
         host.finishBackgroundWork();
         // What an event started drawing ahead is done before time moves on: runs repeat.
-        host.finishPreparedRasters();
+        host.finishDrawingAhead();
         host.loop().advanceBy(*ms);
       }
       host.loop().runDue();

@@ -192,15 +192,16 @@ int runMonkey(const Options& given) {
     // As before a script's wait: what the event started off the loop (a picture being written,
     // rasters drawn ahead for a zoom) is done, so a run replays exactly from its seed.
     host.finishBackgroundWork();
-    host.finishPreparedRasters();
+    host.finishDrawingAhead();
     host.loop().runDue();
     if (!editorAt && host.app().node().page() == 2) editorAt = i;
     std::string broken;
     // Draw some frames, as a window would, so drawing and its cache are part of the run.
     if (frames() % 4 == 0) {
       host.frame();
+      // Every raster counts, wherever it is held, not the cache's alone.
       render::RasterCache& cache = host.renderer().cache();
-      const std::size_t held = cache.rasterBytes() + cache.tintedBytes();
+      const std::size_t held = host.renderer().heldBytes();
       if (held > cache.inUseBytes() + cache.budgetBytes())
         broken = "cache-budget: " + std::to_string(held) + " bytes, " + std::to_string(cache.inUseBytes()) +
                  " of them on screen";

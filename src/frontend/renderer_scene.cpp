@@ -78,7 +78,7 @@ std::shared_ptr<const engine::Picture> RendererScene::framePicture(engine::Rect 
 engine::Bitmap RendererScene::capture(int w, int h) {
   const engine::Node* root = sceneRoot_();
   if (!root) return engine::Bitmap(w, h, 0xFFFFFFFFu);
-  renderer_.finishPrepared();  // a saved picture is never drawn from stand-ins
+  renderer_.finishDrawingAhead();  // a saved picture is never drawn from stand-ins
   return renderer_.capture(*root, w, h);
 }
 
@@ -86,8 +86,8 @@ engine::Bitmap RendererScene::cut(const engine::Bitmap& source, int x, int y, in
   return render::crop(source, x, y, w, h);
 }
 
-void RendererScene::prepareScale(const engine::Node& node, double factor) {
-  renderer_.prepare(node, factor);
+void RendererScene::drawAhead(const engine::Node& node, double factor) {
+  renderer_.drawAhead(node, factor);
 }
 
 }  // namespace frontend

@@ -1,5 +1,7 @@
 #include "frontend/script.h"
 
+#include "platform/desktop_png_encoder.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -271,8 +273,8 @@ std::optional<std::int64_t> ScriptRunner::keyVerb(const ScriptCommand& c) {
 std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
   const std::string& path = pathArgument(c, 0);
   std::string err;
-  host_.finishPreparedRasters();  // a capture shows the crisp pictures, never their stand-ins
-  if (!render::writePng(host_.frame(), path, &err)) fail(c, "capture failed: " + err);
+  host_.finishDrawingAhead();  // a capture shows the crisp pictures, never their stand-ins
+  if (!platform::writePngFile(host_.frame(), path, &err)) fail(c, "capture failed: " + err);
   return std::nullopt;
 }
 

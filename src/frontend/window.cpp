@@ -75,7 +75,7 @@ std::string keyName(SDL_Keycode k) {
 }
 
 // How often the loop looks for pictures being made ahead while some are on the way.
-constexpr int kPreparedPollMs = 4;
+constexpr int kDrawnAheadPollMs = 4;
 
 // The screen's room for windows (without panels and docks), in window points.
 bool usableBounds(SDL_Rect& r) { return SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0; }
@@ -316,7 +316,7 @@ int runWindow(const Options& options) {
       SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
     // Pictures made ahead on worker threads replace their stand-ins as they arrive.
-    if (host.renderer().collectPrepared()) window.dirty_ = true;
+    if (host.renderer().collectDrawnAhead()) window.dirty_ = true;
     if (window.dirty_ || host.stage().changed()) {
       host.stage().clearChanged();
       window.present();
@@ -354,7 +354,7 @@ int runWindow(const Options& options) {
       int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }
-    if (host.renderer().preparing()) timeout = timeout < 0 ? kPreparedPollMs : std::min(timeout, kPreparedPollMs);
+    if (host.renderer().drawingAhead()) timeout = timeout < 0 ? kDrawnAheadPollMs : std::min(timeout, kDrawnAheadPollMs);
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
       do {

@@ -5,7 +5,10 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
 #include <thread>
@@ -97,23 +100,43 @@ struct Band {
   bool ok = false;
 };
 
+// Filtered and deflated a few rows at a time, so that a band never holds its raw rows whole.
 void compressBand(const engine::Bitmap& b, int channels, Band& band) {
   const std::size_t rowBytes = static_cast<std::size_t>(b.width) * channels + 1;
-  std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(band.y1 - band.y0));
-  scanlines(b, channels, band.y0, band.y1, raw.data());
-  band.rawBytes = raw.size();
-  band.adler = adler32(adler32(0, nullptr, 0), raw.data(), static_cast<uInt>(raw.size()));
+  const int chunkRows = std::max(1, static_cast<int>((256 * 1024) / rowBytes));
   z_stream z{};
   // Level 1, raw deflate: a saved picture must not keep the user waiting.
   if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-  band.deflated.resize(deflateBound(&z, raw.size()) + 16);
-  z.next_in = raw.data();
-  z.avail_in = static_cast<uInt>(raw.size());
-  z.next_out = band.deflated.data();
-  z.avail_out = static_cast<uInt>(band.deflated.size());
-  const int r = deflate(&z, band.last ? Z_FINISH : Z_SYNC_FLUSH);
-  band.ok = (band.last ? r == Z_STREAM_END : r == Z_OK) && z.avail_in == 0;
-  band.deflated.resize(band.deflated.size() - z.avail_out);
+  std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(std::min(chunkRows, band.y1 - band.y0)));
+  std::vector<std::uint8_t> out(64 * 1024);
+  band.deflated.reserve(rowBytes * static_cast<std::size_t>(band.y1 - band.y0) / 8);
+  band.adler = adler32(0, nullptr, 0);
+  bool ok = true, ended = false;
+  for (int y = band.y0; y < band.y1 && ok; y += chunkRows) {
+    const int y2 = std::min(band.y1, y + chunkRows);
+    const std::size_t n = rowBytes * static_cast<std::size_t>(y2 - y);
+    scanlines(b, channels, y, y2, raw.data());
+    band.adler = adler32(band.adler, raw.data(), static_cast<uInt>(n));
+    band.rawBytes += n;
+    const int flush = y2 < band.y1 ? Z_NO_FLUSH : (band.last ? Z_FINISH : Z_SYNC_FLUSH);
+    z.next_in = raw.data();
+    z.avail_in = static_cast<uInt>(n);
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      const int r = deflate(&z, flush);
+      if (r == Z_STREAM_ERROR) {
+        ok = false;
+        break;
+      }
+      band.deflated.insert(band.deflated.end(), out.data(), out.data() + (out.size() - z.avail_out));
+      if (r == Z_STREAM_END) {
+        ended = true;
+        break;
+      }
+    } while (z.avail_out == 0 || z.avail_in > 0);
+  }
+  band.ok = ok && z.avail_in == 0 && (!band.last || ended);
   deflateEnd(&z);
 }
 
@@ -175,6 +198,30 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
     // Out of memory, or no thread to be had.
     return {};
   }
+}
+
+bool writePngFile(const engine::Bitmap& picture, const std::string& path, std::string* error,
+                  std::span<const PictureText> texts) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  if (picture.empty()) return fail("nothing to write (empty picture)");
+  if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
+    return fail("picture size does not match its pixels");
+  const std::vector<std::uint8_t> png = encodePng(picture, texts);
+  if (png.empty()) return fail("out of memory");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(std::strerror(errno));
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+  const int writeErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (written && flushed && closed) return true;
+  // No half-written picture left behind (but never remove a device or anything else).
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  return fail(std::strerror(writeErrno ? writeErrno : EIO));
 }
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 #include <vector>
 
 #include "engine/bitmap.h"
@@ -16,5 +17,11 @@ namespace platform {
 // memory runs out or a text cannot be stored.
 std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
                                     std::span<const PictureText> texts = {});
+
+// encodePng() written to `path`. False with `error` ("PATH: why") filled on failure; no
+// half-written file is left behind. The one PNG writer of the app: saved pictures and script
+// captures alike.
+bool writePngFile(const engine::Bitmap& picture, const std::string& path, std::string* error,
+                  std::span<const PictureText> texts = {});
 
 }  // namespace platform

@@ -23,7 +23,7 @@ class SceneRenderer {
   virtual engine::Bitmap cut(const engine::Bitmap& source, int x, int y, int w, int h) = 0;
   // `node` has just been scaled by `factor` (a zoom): the frame that shows it need not wait
   // for its pictures to be rasterized at the new scale.
-  virtual void prepareScale(const engine::Node& node, double factor) = 0;
+  virtual void drawAhead(const engine::Node& node, double factor) = 0;
 
   // Words only known at run time (a folder's name, a saved file's): lines of text, each
   // centred on x = 0, the first line's top at y = 0, `size` local units per line, the first

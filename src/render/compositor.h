@@ -39,6 +39,7 @@ struct IntRect {
 // raster, a solid straight 0xAARRGGBB colour. `rect` is what it covers, clipped to the target.
 struct Layer {
   RasterPtr raster;
+  std::uint64_t rasterId = 0;  // the raster's id, kept when a frame lets the raster go
   std::uint32_t solid = 0;
   int x = 0, y = 0;
   IntRect rect;
@@ -51,9 +52,9 @@ struct Layer {
     return IntRect{x + b.x, y + b.y, b.w, b.h}.intersected(rect);
   }
   // Same pixels at the same place. A raster is compared by identity: the cache gives one
-  // raster per (picture, scale, tint), and the list holding it keeps its address from reuse.
+  // raster per (picture, scale, tint), and ids are never reused.
   bool operator==(const Layer& o) const {
-    return raster == o.raster && solid == o.solid && x == o.x && y == o.y && rect == o.rect;
+    return rasterId == o.rasterId && solid == o.solid && x == o.x && y == o.y && rect == o.rect;
   }
 };
 

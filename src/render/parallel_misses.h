@@ -7,8 +7,8 @@ namespace render {
 
 // Before a frame: the pictures it shows that have no raster yet at their scale (a page seen
 // for the first time, a random doll's new variants) are rasterized side by side on a few
-// threads and put into the cache, so that the frame itself only composites. Only whole,
-// modest pictures are taken; large ones keep the cache's drawing of just the part that shows.
+// threads and put into the cache, so that the frame itself only composites. A large picture
+// is drawn only where it shows, as the cache itself would draw it.
 // Returns how many were made.
 int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int w, int h);
 

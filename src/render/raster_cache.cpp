@@ -79,6 +79,21 @@ Raster::Box wantedPart(const Raster::Box& full, const Raster::Box& visible) {
                           shows.w + 2 * kPartialMargin, shows.h + 2 * kPartialMargin});
 }
 
+}  // namespace
+
+Raster::Box drawnPart(const Raster::Box& full, const Raster::Box& visible, bool* partial) {
+  *partial = false;
+  const Raster::Box wanted = wantedPart(full, visible);
+  if (wanted.w <= 0) return {};
+  if (area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
+    *partial = true;
+    return wanted;
+  }
+  return full;
+}
+
+namespace {
+
 // A part drawn before serves while it covers what shows and is not far larger than needed
 // (a screen that shrank gives its memory back).
 bool fits(const Raster& r, const Raster::Box& full, const Raster::Box& visible) {
@@ -93,9 +108,13 @@ inline std::size_t mix(std::size_t h, std::uint64_t v) {
 
 }  // namespace
 
+std::atomic<std::size_t> Raster::live_{0};
+std::atomic<std::uint64_t> Raster::nextId_{1};
+
 Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha)
     : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY),
       opaque_(sameAlpha ? sameAlpha->opaqueBox() : opaqueInterior(bitmap_)), surface_(nullptr) {
+  live_.fetch_add(bytes(), std::memory_order_relaxed);
   if (!bitmap_.empty()) {
     surface_ = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32,
@@ -106,6 +125,7 @@ Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sa
 Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
     : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY), opaque_(opaque),
       surface_(nullptr) {
+  live_.fetch_add(bytes(), std::memory_order_relaxed);
   if (!bitmap_.empty()) {
     surface_ = cairo_image_surface_create_for_data(
         reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32,
@@ -115,6 +135,7 @@ Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaqu
 
 Raster::~Raster() {
   if (surface_) cairo_surface_destroy(surface_);
+  live_.fetch_sub(bytes(), std::memory_order_relaxed);
 }
 
 std::size_t RasterCache::PictureKeyHash::operator()(const PictureKey& k) const {
@@ -131,10 +152,12 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
   return h;
 }
 
-// The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints; what
-// the frame shows comes on top.
+// The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints, all
+// within 40 MB together with what the frame shows and what is drawn ahead (the editor at
+// 1080 x 1920 uses about 30 of them itself). Past the total only the frame's rasters stay.
 RasterCache::RasterCache()
-    : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20) {}
+    : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20),
+      totalBudget_(40u << 20) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {
@@ -162,7 +185,8 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     PictureEntry& e = it->second;
     const bool same = e.owner.lock() == picture;
     if (same && (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
-      e.lastUsed = frame_;
+      if (picking_) e.lastPicked = pick_;
+      else e.lastUsed = frame_;
       return e.raster;
     }
     // Another picture now lives at this address, or the part drawn no longer shows.
@@ -184,11 +208,8 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
       full = {all.x, all.y, all.w, all.h};
       Raster::Box part = full;
       if (visible) {
-        const Raster::Box wanted = wantedPart(full, *visible);
-        if (wanted.w > 0 && area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
-          part = wanted;
-          partial = true;
-        }
+        const Raster::Box wanted = drawnPart(full, *visible, &partial);
+        if (partial) part = wanted;
       }
       art::SvgPicture::Raster r =
           full.w > 0 ? svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h})
@@ -203,12 +224,22 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   }
   if (made) rasterBytes_ += made->bytes();
   // Failures are kept too, so a broken picture is not tried again every frame.
-  rasters_[key] = PictureEntry{picture, made, frame_, full, partial && made, frame_};
+  // A hit test's raster is not one the frame shows.
+  PictureEntry entry{picture, made, picking_ ? frame_ - 1 : frame_, full, partial && made, frame_};
+  if (picking_) entry.lastPicked = pick_;
+  rasters_[key] = std::move(entry);
   return made;
 }
 
 void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
                          double sy, RasterPtr made) {
+  Raster::Box full;
+  if (made) full = {made->originX(), made->originY(), made->width(), made->height()};
+  insert(picture, sx, sy, std::move(made), full, false);
+}
+
+void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                         double sy, RasterPtr made, const Raster::Box& full, bool partial) {
   const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
   if (key.sx == 0 || key.sy == 0) return;
   if (auto it = rasters_.find(key); it != rasters_.end()) {
@@ -217,10 +248,36 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
   }
   ++rasterizations_;
   if (made) rasterBytes_ += made->bytes();
-  Raster::Box full;
-  if (made) full = {made->originX(), made->originY(), made->width(), made->height()};
-  rasters_[key] = PictureEntry{picture, std::move(made), frame_, full, false, frame_};
+  const bool part = partial && made;
+  rasters_[key] = PictureEntry{picture, std::move(made), frame_, full, part, frame_};
 }
+
+void RasterCache::retireScale(const engine::Picture* picture, double sx, double sy) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return;
+  const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
+  auto retire = [this](auto& e) {
+    e.lastUsed = std::min(e.lastUsed, frame_ - 1);
+    e.lastPicked = 0;
+  };
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) retire(it->second);
+  for (auto& [k, e] : tinted_)
+    if (k.picture == picture && k.sx == kx && k.sy == ky) retire(e);
+}
+
+void RasterCache::dropUnshowable() {
+  for (auto it = rasters_.begin(); it != rasters_.end();) {
+    const PictureEntry& e = it->second;
+    if (!inUse(e) && e.lastShowable < showableFrame_) {
+      if (e.raster) rasterBytes_ -= e.raster->bytes();
+      it = rasters_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void RasterCache::setAheadBytes(std::size_t bytes) { aheadBytes_ = bytes; }
 
 RasterPtr RasterCache::findTinted(const engine::Picture* picture, double sx, double sy,
                                   const engine::ColorTransform& t) const {
@@ -274,7 +331,7 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
   // does not hold both.
   if (!plainInUse) {
     from.lastUsed = frame_ - 1;
-    trimPlain();
+    trimPlain(shares());
   }
   return made;
 }
@@ -293,6 +350,19 @@ void RasterCache::touch(const engine::Picture* picture, double sx, double sy,
   if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) it->second.lastUsed = frame_;
 }
 
+void RasterCache::markPicked(const engine::Picture* picture, double sx, double sy,
+                             const engine::ColorTransform& t) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return;
+  const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
+  if (!t.isIdentity()) {
+    if (auto tt = tinted_.find({picture, kx, ky, t}); tt != tinted_.end())
+      tt->second.lastPicked = pick_;
+    return;
+  }
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) it->second.lastPicked = pick_;
+}
+
 void RasterCache::markShowable(const engine::Picture* picture, double sx, double sy) {
   if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return;
@@ -307,7 +377,7 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
   std::size_t held = 0;
   std::vector<std::pair<std::uint64_t, typename Map::key_type>> old;
   for (const auto& [k, e] : map)
-    if (e.lastUsed < frame_ && counts(e)) {
+    if (!inUse(e) && counts(e)) {
       old.emplace_back(e.lastUsed, k);
       if (e.raster) held += e.raster->bytes();
     }
@@ -325,16 +395,43 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
   }
 }
 
-void RasterCache::trim() {
-  trimMap(tinted_, tintedBytes_, tintedBudget_, [](const TintEntry&) { return true; });
-  trimPlain();
+RasterCache::Shares RasterCache::shares() const {
+  const std::size_t taken = inUseBytes() + aheadBytes_;
+  const std::size_t left = totalBudget_ > taken ? totalBudget_ - taken : 0;
+  const std::size_t all = rasterBudget_ + tintedBudget_ + staleBudget_;
+  if (left >= all) return {rasterBudget_, tintedBudget_, staleBudget_};
+  // Each share shrinks alike; the stale one goes first when little is left.
+  const double k = static_cast<double>(left) / static_cast<double>(all);
+  Shares s{static_cast<std::size_t>(rasterBudget_ * k), static_cast<std::size_t>(tintedBudget_ * k),
+           static_cast<std::size_t>(staleBudget_ * k)};
+  if (left < staleBudget_) {
+    s.raster += s.stale;
+    s.stale = 0;
+  }
+  return s;
 }
 
-void RasterCache::trimPlain() {
+std::size_t RasterCache::budgetBytes() const {
+  const Shares s = shares();
+  return s.raster + s.tinted + s.stale;
+}
+
+void RasterCache::setTotalBudget(std::size_t bytes) {
+  totalBudget_ = bytes;
+  trim();
+}
+
+void RasterCache::trim() {
+  const Shares room = shares();
+  trimMap(tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; });
+  trimPlain(room);
+}
+
+void RasterCache::trimPlain(const Shares& room) {
   // The stale first: a raster dropped from the showable share is not counted twice.
-  trimMap(rasters_, rasterBytes_, staleBudget_,
+  trimMap(rasters_, rasterBytes_, room.stale,
           [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; });
-  trimMap(rasters_, rasterBytes_, rasterBudget_,
+  trimMap(rasters_, rasterBytes_, room.raster,
           [this](const PictureEntry& e) { return e.lastShowable >= showableFrame_; });
 }
 
@@ -349,9 +446,9 @@ void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,
 std::size_t RasterCache::inUseBytes() const {
   std::size_t n = 0;
   for (const auto& [k, e] : rasters_)
-    if (e.lastUsed >= frame_ && e.raster) n += e.raster->bytes();
+    if (inUse(e) && e.raster) n += e.raster->bytes();
   for (const auto& [k, e] : tinted_)
-    if (e.lastUsed >= frame_ && e.raster) n += e.raster->bytes();
+    if (inUse(e) && e.raster) n += e.raster->bytes();
   return n;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -46,8 +47,17 @@ class Raster {
   }
   std::size_t bytes() const { return bitmap_.pixels.size() * 4; }
   _cairo_surface* surface() const { return surface_; }
+  // Bytes of pixels held by every raster alive in the process, wherever it is kept (the cache,
+  // a frame's list, a stand-in, drawn ahead): what memory bounds are checked against.
+  static std::size_t liveBytes() { return live_.load(std::memory_order_relaxed); }
+  // Unique for the process's lifetime: a frame remembers the rasters it drew by this, without
+  // keeping them alive.
+  std::uint64_t id() const { return id_; }
 
  private:
+  static std::atomic<std::size_t> live_;
+  static std::atomic<std::uint64_t> nextId_;
+  std::uint64_t id_ = nextId_.fetch_add(1, std::memory_order_relaxed);
   engine::Bitmap bitmap_;
   int originX_, originY_;
   Box opaque_;
@@ -55,6 +65,12 @@ class Raster {
 };
 
 using RasterPtr = std::shared_ptr<const Raster>;
+
+// The part of a picture worth drawing when only `visible` of its extent `full` can show (both
+// in the raster's scaled local pixels): the whole when most of it shows, else what shows with
+// a margin, so that small moves need no new raster. Empty when nothing of it shows. `partial`
+// tells which.
+Raster::Box drawnPart(const Raster::Box& full, const Raster::Box& visible, bool* partial);
 
 // Rasters per (picture, effective scale) and tinted rasters per (raster, colour transform).
 // Only vector pictures (art::SvgPicture) are rasterized; other kinds give null.
@@ -86,17 +102,42 @@ class RasterCache {
   // The cached tinted copy, or null; never rasterizes.
   RasterPtr findTinted(const engine::Picture* picture, double sx, double sy,
                        const engine::ColorTransform& t) const;
-  // Puts a raster made elsewhere (ahead, on another thread) in place of a miss.
+  // Puts a raster made elsewhere (ahead, on another thread) in place of a miss. `full`: the
+  // picture's whole extent at that scale when the raster holds only the `partial` part of it.
   void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
               RasterPtr raster);
+  void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+              RasterPtr raster, const Raster::Box& full, bool partial);
+  // The picture's rasters at (sx, sy), plain and tinted, no longer count as in use: a scale
+  // that was replaced (the other side of a zoom). They stay as long as the shares have room.
+  void retireScale(const engine::Picture* picture, double sx, double sy);
+  // Every raster the current scene cannot show goes at once (the screen it came from is gone).
+  void dropUnshowable();
+  // Bytes drawn ahead outside the cache (stand-ins, rasters on the way): they take their room
+  // from the shares at the next trim.
+  void setAheadBytes(std::size_t bytes);
   // Asked on a miss before rasterizing: what it gives is drawn this time and not kept.
   using MissHook =
       std::function<RasterPtr(const std::shared_ptr<const engine::Picture>&, double, double)>;
   void setMissHook(MissHook hook) { missHook_ = std::move(hook); }
 
 
-  // Marks the start of a frame: entries touched from now on count as in use.
-  void beginFrame() { ++frame_; }
+  // Marks the start of a frame: entries touched from now on count as in use. What a hit test
+  // read before it no longer does.
+  void beginFrame() {
+    ++frame_;
+    ++pick_;
+  }
+  // A hit test reads rasters between frames: what it reads or makes counts as in use until
+  // the next hit test or frame, and does not count as shown by the frame.
+  void beginPick() {
+    ++pick_;
+    picking_ = true;
+  }
+  void endPick() { picking_ = false; }
+  // The hit test read the raster of `picture` at (sx, sy) with `t` (identity: the plain one).
+  void markPicked(const engine::Picture* picture, double sx, double sy,
+                  const engine::ColorTransform& t);
   // The frame about to be drawn shows `picture` at scale (sx, sy) with tint `t`: what it has
   // cached for that counts as in use, so a trim before the frame keeps it. Never rasterizes.
   void touch(const engine::Picture* picture, double sx, double sy, const engine::ColorTransform& t);
@@ -112,8 +153,12 @@ class RasterCache {
   void setBudget(std::size_t rasterBytes, std::size_t tintedBytes) {
     setBudget(rasterBytes, tintedBytes, rasterBytes / 4);
   }
+  // One bound over every raster held, the frame's and what is drawn ahead included: the
+  // shares get only what the frame and the rasters on the way leave of it.
+  void setTotalBudget(std::size_t bytes);
+  std::size_t totalBudget() const { return totalBudget_; }
   // Bytes the cache may hold beyond what the current frame uses.
-  std::size_t budgetBytes() const { return rasterBudget_ + staleBudget_ + tintedBudget_; }
+  std::size_t budgetBytes() const;
   // Bytes held by entries that the current frame uses.
   std::size_t inUseBytes() const;
   void clear();
@@ -130,6 +175,9 @@ class RasterCache {
   static std::int64_t scaleKey(double s);
 
  private:
+  struct Shares {
+    std::size_t raster, tinted, stale;
+  };
   struct PictureKey {
     const engine::Picture* picture;
     std::int64_t sx, sy;
@@ -145,6 +193,7 @@ class RasterCache {
     Raster::Box full;      // the whole picture's extent at this scale
     bool partial = false;  // the raster holds only a part of it
     std::uint64_t lastShowable = 0;
+    std::uint64_t lastPicked = 0;
   };
   struct TintKey {
     const engine::Picture* picture;
@@ -161,17 +210,26 @@ class RasterCache {
     std::uint64_t lastUsed;
     Raster::Box full;  // as in the plain raster's entry
     bool partial = false;
+    std::uint64_t lastPicked = 0;
   };
 
-  void trimPlain();
+  void trimPlain(const Shares& room);
+  template <class Entry>
+  bool inUse(const Entry& e) const {
+    return e.lastUsed >= frame_ || e.lastPicked >= pick_;
+  }
   template <class Map, class Pred>
   void trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts);
 
   std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> rasters_;
   std::unordered_map<TintKey, TintEntry, TintKeyHash> tinted_;
-  std::size_t rasterBytes_ = 0, tintedBytes_ = 0;
-  std::size_t rasterBudget_, tintedBudget_, staleBudget_;
+  std::size_t rasterBytes_ = 0, tintedBytes_ = 0, aheadBytes_ = 0;
+  std::size_t rasterBudget_, tintedBudget_, staleBudget_, totalBudget_;
+  // The shares as the total bound leaves them now.
+  Shares shares() const;
   std::uint64_t frame_ = 1;
+  std::uint64_t pick_ = 1;
+  bool picking_ = false;
   std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
   MissHook missHook_;

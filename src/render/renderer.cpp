@@ -1,7 +1,5 @@
 #include "render/renderer.h"
 
-#include <malloc.h>
-
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -11,7 +9,7 @@
 #include "render/color_transform_apply.h"
 #include "render/compositor.h"
 #include "render/parallel_misses.h"
-#include "render/prewarm.h"
+#include "render/ahead_drawer.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -99,6 +97,7 @@ class ListBuilder {
     const IntRect rect =
         IntRect{x, y, layer.raster->width(), layer.raster->height()}.intersected(bounds_);
     if (rect.empty()) return;
+    layer.rasterId = layer.raster->id();
     layer.x = x;
     layer.y = y;
     layer.rect = rect;
@@ -130,14 +129,14 @@ DisplayList buildList(RasterCache& cache, const engine::Node& root, int w, int h
   return list;
 }
 
-void warmTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
+void drawAheadTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
               const engine::ColorTransform& parentT) {
   const engine::Placement g = node.placement().then(parentG);
   const engine::ColorTransform t = node.tint().then(parentT);
   if (const auto& pic = node.picture()) {
     if (!invisibleTint(t)) cache.tinted(pic, g.scaleX, g.scaleY, t);
   }
-  for (std::size_t i = 0; i < node.childCount(); ++i) warmTree(cache, *node.childAt(i), g, t);
+  for (std::size_t i = 0; i < node.childCount(); ++i) drawAheadTree(cache, *node.childAt(i), g, t);
 }
 
 // Everything the scene holds, shown or hidden, at its current scale: what a tap can show
@@ -158,26 +157,10 @@ struct Renderer::Frame {
   DisplayList list;
 };
 
-namespace {
-
-// Rasters come and go by the megabyte. glibc raises its mmap threshold each time a mapped
-// block is freed, after which such blocks come from the heap and their memory stays with the
-// process once freed. A fixed threshold keeps every raster in a mapping of its own, returned
-// when it goes (the long random run of bench_startup peaked 37 MB lower with it).
-void keepLargeBlocksMapped() {
-  static const bool once = [] {
-    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-    return true;
-  }();
-  (void)once;
-}
-
-}  // namespace
 
 Renderer::Renderer()
-    : cache_(std::make_unique<RasterCache>()), prewarm_(std::make_unique<Prewarmer>(*cache_)) {
-  keepLargeBlocksMapped();
-  cache_->setMissHook([p = prewarm_.get()](const std::shared_ptr<const engine::Picture>& pic,
+    : cache_(std::make_unique<RasterCache>()), ahead_(std::make_unique<AheadDrawer>(*cache_)) {
+  cache_->setMissHook([p = ahead_.get()](const std::shared_ptr<const engine::Picture>& pic,
                                             double sx, double sy) { return p->standIn(pic, sx, sy); });
 }
 Renderer::~Renderer() = default;
@@ -191,7 +174,8 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   h = std::max(h, 0);
   cache_->beginFrame();
   // While a zoom's rasters are on the way its own workers have the machine.
-  if (!prewarm_->busy()) rasterizeMissesInParallel(*cache_, root, w, h);
+  if (ahead_->busy()) ahead_->makeStandIns();
+  else rasterizeMissesInParallel(*cache_, root, w, h);
   DisplayList list = buildList(*cache_, root, w, h);
 
   const bool sameTarget = last_ && last_->target == &target && last_->width == w &&
@@ -230,12 +214,24 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   last_->width = w;
   last_->height = h;
   last_->background = backgroundArgb;
+  // The next frame compares layers by raster id: the rasters themselves are the cache's to
+  // keep or drop, so a frame that replaces many (a zoom) never holds the old and the new.
+  for (Layer& l : list) l.raster.reset();
   last_->list = std::move(list);
   for (const IntRect& a : areas) addDamage(a);
   markShowable(*cache_, root, parentPlacement(root));
   cache_->showablesMarked();
+  // A switch of screen (a new page of a node at the top) leaves nothing to go back to: what
+  // the new scene cannot show goes now, not as the shares fill.
+  std::vector<std::pair<const engine::Node*, int>> screens;
+  screens.emplace_back(&root, root.page());
+  for (std::size_t i = 0; i < root.childCount(); ++i)
+    screens.emplace_back(root.childAt(i), root.childAt(i)->page());
+  if (!screens_.empty() && screens != screens_) cache_->dropUnshowable();
+  screens_ = std::move(screens);
   cache_->trim();
-  prewarm_->release();  // what a zoom queued is made once its first frame is out
+  arrived_ = false;
+  ahead_->release();  // what a zoom queued is made once its first frame is out
 }
 
 void Renderer::addDamage(const IntRect& area) {
@@ -273,22 +269,35 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
   return out;
 }
 
-void Renderer::warm(const engine::Node& node, double factor) {
+void Renderer::drawAheadNow(const engine::Node& node, double factor) {
   engine::Placement above = parentPlacement(node);
   above.scaleX *= factor;
   above.scaleY *= factor;
-  warmTree(*cache_, node, above, parentTint(node));
-  cache_->trim();  // what was just warmed counts as in use until the next frame
+  drawAheadTree(*cache_, node, above, parentTint(node));
+  cache_->trim();  // what was just drawn counts as in use until the next frame
 }
 
-void Renderer::prepare(const engine::Node& node, double factor) {
+void Renderer::drawAhead(const engine::Node& node, double factor) {
   // Stand-ins are cut to the screen of the last frame; before any, nothing is cut.
   constexpr int kUncut = 1 << 29;
-  prewarm_->prepare(node, factor, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
+  ahead_->queue(node, factor, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
 }
-bool Renderer::collectPrepared() { return prewarm_->collect(); }
-void Renderer::finishPrepared() { prewarm_->finish(); }
-bool Renderer::preparing() const { return prewarm_->busy(); }
+bool Renderer::collectDrawnAhead() {
+  const bool any = ahead_->collect();
+  arrived_ |= any;
+  return any;
+}
+void Renderer::finishDrawingAhead() {
+  if (!ahead_->busy()) return;
+  ahead_->finish();
+  arrived_ = true;
+}
+bool Renderer::frameCurrent(const engine::Bitmap& target, int w, int h) const {
+  return last_ && !arrived_ && !ahead_->busy() && last_->target == &target &&
+         last_->width == w && last_->height == h && last_->pixels == target.pixels.data();
+}
+std::size_t Renderer::heldBytes() const { return Raster::liveBytes() + ahead_->drawingBytes(); }
+bool Renderer::drawingAhead() const { return ahead_->busy(); }
 
 namespace {
 
@@ -310,14 +319,23 @@ engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Place
   const Raster::Box point{px - ox, py - oy, 1, 1};
   // A tint that keeps alpha keeps coverage: its copy on screen serves, its plain raster may
   // have gone.
+  auto under = [&](const RasterPtr& r) {
+    return r && ox + r->originX() <= px && oy + r->originY() <= py &&
+           ox + r->originX() + r->width() > px && oy + r->originY() + r->height() > py;
+  };
+  const engine::ColorTransform plain;
   RasterPtr raster;
-  if (!t.isIdentity() && t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0)
+  if (!t.isIdentity() && t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0) {
     raster = cache.findTinted(pic.get(), g.scaleX, g.scaleY, t);
-  if (raster && (ox + raster->originX() > px || oy + raster->originY() > py ||
-                 ox + raster->originX() + raster->width() <= px ||
-                 oy + raster->originY() + raster->height() <= py))
-    raster = nullptr;  // a part drawn elsewhere: the plain raster decides
-  if (!raster) raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
+    if (under(raster)) cache.markPicked(pic.get(), g.scaleX, g.scaleY, t);
+    else raster = nullptr;  // a part drawn elsewhere: the plain raster decides
+  }
+  if (!raster) {
+    // A raster drawn in part for the screen serves where it covers the point.
+    raster = cache.find(pic.get(), g.scaleX, g.scaleY);
+    if (under(raster)) cache.markPicked(pic.get(), g.scaleX, g.scaleY, plain);
+    else raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
+  }
   if (!raster) return nullptr;
   const int ix = px - (ox + raster->originX());
   const int iy = py - (oy + raster->originY());
@@ -337,8 +355,10 @@ engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   if (drawFrame_) drawFrame_();
   RasterCache& cache = renderer_.cache();
   const auto made = cache.rasterizations();
+  cache.beginPick();
   engine::Node* hit = pickIn(cache, root, parentPlacement(root), parentTint(root),
                              static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+  cache.endPick();
   if (cache.rasterizations() != made) cache.trim();
   return hit;
 }

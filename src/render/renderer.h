@@ -15,7 +15,7 @@
 namespace render {
 
 class RasterCache;
-class Prewarmer;
+class AheadDrawer;
 
 // Draws a scene into a bitmap. Pictures are rasterized once per effective scale and kept;
 // colour transforms are applied to the kept raster; layers are composited at whole-pixel
@@ -36,17 +36,23 @@ class Renderer {
   // Rasterizes now, at their current effective scale times `factor`, the pictures under
   // `node` (hidden ones included), so that a later change that shows them, or scales `node`
   // by `factor`, only composites.
-  void warm(const engine::Node& node, double factor = 1);
+  void drawAheadNow(const engine::Node& node, double factor = 1);
 
   // `node` has just been scaled by `factor` (a zoom): its pictures are rasterized at the new
   // scale on worker threads, and until each is made the frames draw the raster of the old
-  // scale resized in its place. Returns as soon as those stand-ins are made.
-  void prepare(const engine::Node& node, double factor);
-  // Puts the rasters prepare() made so far in place; true when the next frame may differ.
-  bool collectPrepared();
-  // Waits for everything prepare() started, then puts it in place.
-  void finishPrepared();
-  bool preparing() const;
+  // scale resized in its place (made by the next frame). Returns at once.
+  void drawAhead(const engine::Node& node, double factor);
+  // Puts the rasters drawn ahead so far in place; true when the next frame may differ.
+  bool collectDrawnAhead();
+  // Waits for everything drawAhead() started, then puts it in place.
+  void finishDrawingAhead();
+  bool drawingAhead() const;
+  // The last draw() into `target` at w x h still stands, as far as the renderer knows: nothing
+  // drawn ahead arrived since. Whether the scene changed is the caller's to know.
+  bool frameCurrent(const engine::Bitmap& target, int w, int h) const;
+  // Bytes of every raster held: the cache's, the frame's, the stand-ins and what is drawn
+  // ahead. Memory bounds are checked against this, not the cache alone.
+  std::size_t heldBytes() const;
 
   RasterCache& cache() { return *cache_; }
 
@@ -64,10 +70,12 @@ class Renderer {
   std::unique_ptr<RasterCache> cache_;
   void addDamage(const IntRect& area);
 
-  std::unique_ptr<Prewarmer> prewarm_;  // after the cache: its workers stop first
+  std::unique_ptr<AheadDrawer> ahead_;  // after the cache: its workers stop first
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
   std::vector<IntRect> damage_;
+  std::vector<std::pair<const engine::Node*, int>> screens_;  // the top nodes' pages
+  bool arrived_ = false;  // rasters drawn ahead arrived since the last draw
 };
 
 // Hit testing by the pictures' pixels (alpha above a small threshold), topmost first.
@@ -86,8 +94,5 @@ class PixelHitTester final : public engine::HitTester {
 
 // A new bitmap holding the rectangle (x, y, w, h) of `src`; parts outside `src` are transparent.
 engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h);
-
-// Writes a PNG (straight RGBA). Returns false and fills `error` on failure.
-bool writePng(const engine::Bitmap& bitmap, const std::string& path, std::string* error);
 
 }  // namespace render

@@ -11,6 +11,7 @@
 #include "engine/stage.h"
 #include "golden.h"
 #include "render/color_transform_apply.h"
+#include "platform/desktop_png_encoder.h"
 #include "render/renderer.h"
 #include "zelwick/utils/qel_colorpicker.h"
 
@@ -54,7 +55,7 @@ TEST(SwatchColours, WhiteUnderASwatchTintIsExactlyTheColourGolden) {
 
   const auto file = std::filesystem::temp_directory_path() / ("swatches-" + std::to_string(::getpid()) + ".png");
   std::string err;
-  ASSERT_TRUE(render::writePng(saved, file.string(), &err)) << err;
+  ASSERT_TRUE(platform::writePngFile(saved, file.string(), &err)) << err;
   EXPECT_EQ(compareWithGolden(file, "ColorSwatchesOverWhiteGolden", 0), "");
   std::filesystem::remove(file);
 }

@@ -80,4 +80,33 @@ TEST(RasterMemory, ResizingAndTappingHeadlessKeepsTheCacheWithinItsBudget) {
   std::filesystem::remove_all(dir);
 }
 
+// Headless no frame shows before a capture: taps read only what lies under them, and never
+// draw the start screen (its two backdrops alone are 16 MB at this size).
+TEST(RasterMemory, HeadlessTapsDrawNoFrame) {
+  const auto dir = std::filesystem::temp_directory_path() /
+                   ("dollmaker-headless-taps-" + std::to_string(::getpid()));
+  frontend::Options o;
+  o.headless = true;
+  o.width = 1080;
+  o.height = 1920;
+  o.dataDir = dir.string();
+  o.artFile = DOLL_ART_DIR "/dollmaker.svg";
+  frontend::AppHost host(o, std::make_unique<engine::VirtualClock>());
+  host.start();
+  host.loop().runDue();
+  std::ostringstream out;
+  frontend::ScriptRunner runner(host, out);
+  std::istringstream script("ads consent required\ntap optOut_Btn\ntap Firstbutton\n");
+  for (const auto& c : frontend::parseScript(script)) runner.run(c);
+  host.loop().runDue();
+  ASSERT_EQ(host.app().node().page(), 2) << "the editor opened";
+  EXPECT_LT(host.renderer().heldBytes(), 4u << 20);
+  EXPECT_EQ(host.renderer().lastRedrawnPixels(), 0);
+  // The first frame shown is the editor's, within the budget.
+  host.frame();
+  render::RasterCache& cache = host.renderer().cache();
+  EXPECT_LE(host.renderer().heldBytes(), cache.inUseBytes() + cache.budgetBytes());
+  std::filesystem::remove_all(dir);
+}
+
 }  // namespace

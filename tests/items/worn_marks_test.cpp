@@ -22,7 +22,7 @@ using enginetest::rectDef;
 struct NoScene final : platform::SceneRenderer {
   engine::Bitmap capture(int w, int h) override { return engine::Bitmap(w, h); }
   engine::Bitmap cut(const engine::Bitmap&, int, int, int w, int h) override { return engine::Bitmap(w, h); }
-  void prepareScale(const engine::Node&, double) override {}
+  void drawAhead(const engine::Node&, double) override {}
 };
 
 struct NoPhotos final : platform::PhotoLibrary {

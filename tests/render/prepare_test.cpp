@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "render/prewarm.h"
+#include "render/ahead_drawer.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 #include "render_test_util.h"
@@ -19,7 +19,7 @@ struct Zoomed : rendertest::SceneFixture {
   Zoomed() {
     r.draw(*scene, 200, 120, 0xFFFFFFFF, frame);
     ring.setScale(ring.scaleX() * 2);
-    r.prepare(ring, 2);
+    r.drawAhead(ring, 2);
   }
   const std::shared_ptr<const engine::Picture>& picture() { return ring.childAt(0)->picture(); }
 };
@@ -29,12 +29,12 @@ TEST(PreparedScale, FirstFrameDrawsAStandInThenTheCrispRasterReplacesIt) {
   const double s = z.ring.scaleX();
   z.r.draw(*z.scene, 200, 120, 0xFFFFFFFF, z.frame);
   const Bitmap first = z.frame;
-  if (z.r.preparing()) {
+  if (z.r.drawingAhead()) {
     EXPECT_EQ(z.r.cache().find(z.picture().get(), s, s), nullptr)
         << "the frame did not wait for the raster, nor keep its stand-in as the real one";
   }
-  z.r.finishPrepared();
-  EXPECT_FALSE(z.r.preparing());
+  z.r.finishDrawingAhead();
+  EXPECT_FALSE(z.r.drawingAhead());
   ASSERT_NE(z.r.cache().find(z.picture().get(), s, s), nullptr);
   z.r.draw(*z.scene, 200, 120, 0xFFFFFFFF, z.frame);
 
@@ -53,13 +53,13 @@ TEST(PreparedScale, FirstFrameDrawsAStandInThenTheCrispRasterReplacesIt) {
 
 TEST(PreparedScale, NothingIsQueuedForRastersTheCacheHas) {
   Zoomed z;
-  z.r.finishPrepared();
+  z.r.finishDrawingAhead();
   const auto made = z.r.cache().rasterizations();
   z.ring.setScale(z.ring.scaleX() / 2);
   z.r.draw(*z.scene, 200, 120, 0xFFFFFFFF, z.frame);
   z.ring.setScale(z.ring.scaleX() * 2);
-  z.r.prepare(z.ring, 2);  // back to the zoomed scale, whose rasters are made
-  EXPECT_FALSE(z.r.preparing());
+  z.r.drawAhead(z.ring, 2);  // back to the zoomed scale, whose rasters are made
+  EXPECT_FALSE(z.r.drawingAhead());
   EXPECT_EQ(z.r.cache().rasterizations(), made);
 }
 

@@ -185,7 +185,7 @@ TEST(RasterCache, WarmRastersHiddenPicturesSoShowingThemOnlyComposites) {
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
   const auto& pic = ring.childAt(0)->picture();
   EXPECT_EQ(r.cache().find(pic.get(), 0.5, 0.5), nullptr);
-  r.warm(*f.scene);
+  r.drawAheadNow(*f.scene);
   EXPECT_NE(r.cache().find(pic.get(), 0.5, 0.5), nullptr);
   const auto made = r.cache().rasterizations();
   ring.setVisible(true);

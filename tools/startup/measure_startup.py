@@ -3,11 +3,14 @@
 editor's first frame. Runs interleaved, prints medians and the goals.
 
   tools/startup/measure_startup.py [--build build] [--size 1080x1920] [--runs 15]
+                                   [--pause-ms 250]
 
 The window times run from just before exec to the first presented frame (the preloaded
 first_present library records it and ends the process). Without a DISPLAY a virtual X server
-is started for the run. The headless time runs from exec to the end of a script that enters
-the editor, lets the first relayout happen and taps it, so its frame is drawn.
+is started for the run. Each program starts --pause-ms after the one before has ended: the
+X server is still tearing the last window down for a while, which back to back adds about
+17 ms to whatever starts next. The headless time runs from exec to the end of a script that
+enters the editor, lets the first relayout happen and captures the editor's first frame.
 """
 import argparse
 import os
@@ -18,8 +21,8 @@ import sys
 import tempfile
 import time
 
-WINDOW_RATIO_GOAL = 2.5
-HEADLESS_GOAL_MS = 150.0
+WINDOW_RATIO_GOAL = 2.0
+HEADLESS_GOAL_MS = 120.0
 
 
 def start_xvfb(width, height):
@@ -68,6 +71,8 @@ def main():
     ap.add_argument("--size", default="1080x1920")
     ap.add_argument("--runs", type=int, default=15)
     ap.add_argument("--art", help="another art file for the app")
+    ap.add_argument("--pause-ms", type=float, default=250,
+                    help="rest between two programs, so one's teardown is not timed in the next")
     args = ap.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
     app = os.path.join(args.build, "dollmaker")
@@ -99,7 +104,7 @@ def main():
                         "--script", setup] + art, check=True, stdout=subprocess.DEVNULL)
         script = os.path.join(work, "editor.txt")
         with open(script, "w") as f:
-            f.write("tap Firstbutton\nwait 250\ntap 1 1\n")
+            f.write("tap Firstbutton\nwait 250\ncapture " + os.path.join(work, "editor.png") + "\n")
         headless_cmd = [app, "--headless", "--size", args.size, "--data-dir", data,
                         "--script", script] + art
 
@@ -108,9 +113,13 @@ def main():
         time_to_first_present(app_cmd, env, stamp)
         time_to_exit(headless_cmd)
         t_triv, t_app, t_head = [], [], []
+        rest = lambda: time.sleep(args.pause_ms / 1000)
         for _ in range(args.runs):
+            rest()
             t_triv.append(time_to_first_present(trivial_cmd, env, stamp))
+            rest()
             t_app.append(time_to_first_present(app_cmd, env, stamp))
+            rest()
             t_head.append(time_to_exit(headless_cmd))
     finally:
         if xvfb:
@@ -120,14 +129,14 @@ def main():
 
     med = statistics.median
     ratio = med(t_app) / med(t_triv)
-    print(f"size {args.size}, {args.runs} interleaved runs, medians")
+    print(f"size {args.size}, {args.runs} interleaved runs {args.pause_ms:.0f} ms apart, medians")
     print(f"trivial SDL2 window, exec to first present: {med(t_triv):7.1f} ms "
           f"(min {min(t_triv):.1f}, max {max(t_triv):.1f})")
     print(f"dollmaker window, exec to first present:    {med(t_app):7.1f} ms "
           f"(min {min(t_app):.1f}, max {max(t_app):.1f})")
     print(f"cold start ratio: {ratio:.2f} x the trivial window "
           f"(goal <= {WINDOW_RATIO_GOAL}) {'ok' if ratio <= WINDOW_RATIO_GOAL else 'MISSED'}")
-    print(f"headless start to the editor's frame:      {med(t_head):7.1f} ms "
+    print(f"headless start to the editor's capture:    {med(t_head):7.1f} ms "
           f"(goal <= {HEADLESS_GOAL_MS:.0f}) {'ok' if med(t_head) <= HEADLESS_GOAL_MS else 'MISSED'}")
 
 

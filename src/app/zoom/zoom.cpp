@@ -45,7 +45,7 @@ void Zoom::scaleDoll(double factor) {
   }
   // The frame right after this event must not wait for the pictures at the new scale.
   for (const engine::Node* n : {bg, character})
-    if (n) ctx_.services().scene.prepareScale(*n, factor);
+    if (n) ctx_.services().scene.drawAhead(*n, factor);
 }
 
 void Zoom::showSaveButtons(bool enabled) {

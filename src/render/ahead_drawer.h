@@ -22,20 +22,22 @@ namespace render {
 // has at its old scale, enlarged or shrunk pixel by pixel. Finished rasters go into the cache
 // only when the owner's thread collects them, so the cache and the scene are only ever touched
 // by that one thread; the workers see nothing but the pictures themselves.
-class Prewarmer {
+class AheadDrawer {
  public:
   // `threads` 0: a share of the machine's cores.
-  explicit Prewarmer(RasterCache& cache, unsigned threads = 0);
-  ~Prewarmer();
-  Prewarmer(const Prewarmer&) = delete;
-  Prewarmer& operator=(const Prewarmer&) = delete;
+  explicit AheadDrawer(RasterCache& cache, unsigned threads = 0);
+  ~AheadDrawer();
+  AheadDrawer(const AheadDrawer&) = delete;
+  AheadDrawer& operator=(const AheadDrawer&) = delete;
 
   // `node` has just been scaled by `factor`: queues every shown picture under it that the
-  // cache lacks at its new effective scale, and makes their stand-ins from the rasters of the
-  // old scale, cut to the screen (0, 0, screenW, screenH) where the node now lies. The workers
-  // start on them at release(), so that the frame which shows the stand-ins has the machine
-  // to itself.
-  void prepare(const engine::Node& node, double factor, int screenW, int screenH);
+  // cache lacks at its new effective scale, the part of it on the screen (0, 0, screenW,
+  // screenH) where the node now lies. The workers start on them at release(), so that the
+  // frame which shows the stand-ins has the machine to itself.
+  void queue(const engine::Node& node, double factor, int screenW, int screenH);
+  // Makes the stand-ins of what is queued, before the frame that shows them; the rasters of
+  // the old scale then go. Headless runs finish the work before any frame and make none.
+  void makeStandIns();
   void release();
   // Moves the finished rasters into the cache. True when any arrived (the frame may differ).
   bool collect();
@@ -43,6 +45,11 @@ class Prewarmer {
   void finish();
   // Rasters queued and not yet collected.
   bool busy() const;
+  // Bytes of what is drawn ahead and not collected yet: the rasters on the way and their
+  // stand-ins.
+  std::size_t heldBytes() const;
+  // Of those, the bitmaps still being drawn (not rasters yet).
+  std::size_t drawingBytes() const;
 
   // What to draw for `picture` at (sx, sy) while its raster is being made: the finished raster
   // when it is done, else a stand-in made from the old scale's raster. Null when no raster of
@@ -58,7 +65,9 @@ class Prewarmer {
     double fromSx, fromSy;  // the scale its stand-in comes from
     double clipX0, clipY0, clipX1, clipY1;  // the screen, in the new scale's local pixels
     double pixels;          // its raster's size, for drawing the largest first
-    int x0 = 0, y0 = 0, width = 0, height = 0;  // the raster, as the art would draw it
+    int x0 = 0, y0 = 0, width = 0, height = 0;  // the part drawn, as the art would draw it
+    Raster::Box full;                           // the whole picture at that scale
+    bool partial = false;
     int bands = 1, rowsPerBand = 0, bandsLeft = 1;
     bool failed = false;
     std::once_flag allocated;

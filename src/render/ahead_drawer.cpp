@@ -1,4 +1,4 @@
-#include "render/prewarm.h"
+#include "render/ahead_drawer.h"
 
 #include "render/nearest_resize.h"
 
@@ -25,6 +25,8 @@ constexpr double kEdgeSlack = 1e-6;
 // Bands of about this many pixels, and never more than this many per picture.
 constexpr double kBandPixels = 256.0 * 1024;
 constexpr int kMaxBands = 16;
+// Nodes placed farther off than this are left to the cache.
+constexpr double kFar = 1 << 28;
 
 bool invisibleTint(const engine::ColorTransform& t) {
   return t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
@@ -79,7 +81,7 @@ std::string shifted(const std::string& doc, double ux, double uy) {
 }  // namespace
 
 
-Prewarmer::Prewarmer(RasterCache& cache, unsigned threads) : cache_(cache), threadCount_(threads) {
+AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads) : cache_(cache), threadCount_(threads) {
   if (threadCount_ == 0) {
     // Leave a core to the thread that draws and handles events; a few workers are plenty.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -87,7 +89,7 @@ Prewarmer::Prewarmer(RasterCache& cache, unsigned threads) : cache_(cache), thre
   }
 }
 
-Prewarmer::~Prewarmer() {
+AheadDrawer::~AheadDrawer() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
@@ -97,12 +99,12 @@ Prewarmer::~Prewarmer() {
   for (auto& t : workers_) t.join();
 }
 
-void Prewarmer::startWorkers() {
+void AheadDrawer::startWorkers() {
   if (!workers_.empty()) return;
   for (unsigned i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
 }
 
-void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, int screenH) {
+void AheadDrawer::queue(const engine::Node& root, double factor, int screenW, int screenH) {
   if (!(factor > 0) || !std::isfinite(factor)) return;
   std::vector<std::shared_ptr<Job>> fresh;
   // Effective placement and tint as the frame will have them, the node's ancestors included.
@@ -122,20 +124,34 @@ void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, in
         const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
         const Key key{pic.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)};
         int x0, y0, w, h;
+        // Layers are drawn at whole pixels, as the frame will place this one.
+        const double lx = std::floor(g.x + 0.5), ly = std::floor(g.y + 0.5);
+        Raster::Box part;
+        bool partial = false;
         if (!cache_.find(pic.get(), sx, sy) && !jobs_.count(key) &&
-            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h)) {
+            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h) &&
+            std::abs(lx) < kFar && std::abs(ly) < kFar &&
+            (part = drawnPart({x0, y0, w, h},
+                              {static_cast<int>(-lx), static_cast<int>(-ly), screenW, screenH},
+                              &partial))
+                    .w > 0) {
           auto job = std::make_shared<Job>();
           job->picture = pic;
           job->sx = sx;
           job->sy = sy;
           job->fromSx = g.scaleX / factor;
           job->fromSy = g.scaleY / factor;
-          // Layers are drawn at whole pixels, as the frame will place this one.
-          const double lx = std::floor(g.x + 0.5), ly = std::floor(g.y + 0.5);
           job->clipX0 = -lx;
           job->clipY0 = -ly;
           job->clipX1 = screenW - lx;
           job->clipY1 = screenH - ly;
+          // Only what will show is drawn ahead, as the cache would draw it.
+          job->full = {x0, y0, w, h};
+          job->partial = partial;
+          x0 = part.x;
+          y0 = part.y;
+          w = part.w;
+          h = part.h;
           job->x0 = x0;
           job->y0 = y0;
           job->width = w;
@@ -157,7 +173,8 @@ void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, in
     visit(visit, root, above, tintAbove);
   }
   if (fresh.empty()) return;
-  makeStandIns(fresh);
+  cache_.setAheadBytes(heldBytes());
+  cache_.trim();  // between frames: the last frame's rasters are still marked
   {
     std::lock_guard<std::mutex> lock(mutex_);
     std::stable_sort(fresh.begin(), fresh.end(),
@@ -169,7 +186,7 @@ void Prewarmer::prepare(const engine::Node& root, double factor, int screenW, in
   }
 }
 
-void Prewarmer::release() {
+void AheadDrawer::release() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     if (!held_) return;
@@ -178,9 +195,25 @@ void Prewarmer::release() {
   wake_.notify_all();
 }
 
-// The frame right after the event draws the stand-ins, so they are made now, in bands of
-// rows shared by a few threads.
-void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
+void AheadDrawer::makeStandIns() {
+  std::vector<std::shared_ptr<Job>> jobs;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (const auto& [key, job] : jobs_)
+      if (!job->done && !job->standIn) jobs.push_back(job);
+  }
+  if (jobs.empty()) return;
+  makeStandIns(jobs);
+  // Each stand-in replaces its picture's raster at the old scale, which then stays only while
+  // the shares have room, so the old, the stand-in and the new are not all held.
+  for (const auto& job : jobs)
+    if (job->standIn) cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
+  // The frame about to be drawn trims once it has marked what it reuses.
+  cache_.setAheadBytes(heldBytes());
+}
+
+// Stand-ins are made in bands of rows shared by a few threads.
+void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   std::vector<RasterPtr> sources;  // held while the resizes read them
   std::vector<std::unique_ptr<NearestResize>> resizes;
   std::vector<Job*> owners;
@@ -213,10 +246,11 @@ void Prewarmer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   for (std::size_t k = 0; k < extra; ++k) helpers.emplace_back(run);
   run();
   for (auto& t : helpers) t.join();
+  std::lock_guard<std::mutex> lock(mutex_);
   for (std::size_t i = 0; i < resizes.size(); ++i) owners[i]->standIn = resizes[i]->finish();
 }
 
-void Prewarmer::work() {
+void AheadDrawer::work() {
   for (;;) {
     Task task;
     {
@@ -257,7 +291,7 @@ void Prewarmer::work() {
 // Each band draws its own copy of the document, moved so that the band starts at its origin:
 // librsvg sizes the scratch surface of every element with an opacity by the viewport, so a
 // band's viewport is only as large as the band. A handle also draws on one thread at a time.
-bool Prewarmer::drawBand(Job& job, int band) {
+bool AheadDrawer::drawBand(Job& job, int band) {
   const auto& svg = static_cast<const art::SvgPicture&>(*job.picture);
   const int row0 = band * job.rowsPerBand;
   const int rows = std::min(job.rowsPerBand, job.height - row0);
@@ -288,7 +322,7 @@ bool Prewarmer::drawBand(Job& job, int band) {
   return ok;
 }
 
-bool Prewarmer::collect() {
+bool AheadDrawer::collect() {
   std::vector<std::shared_ptr<Job>> done;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -301,12 +335,31 @@ bool Prewarmer::collect() {
       }
     }
   }
-  for (const auto& job : done)
-    if (job->result) cache_.insert(job->picture, job->sx, job->sy, job->result);
+  for (const auto& job : done) {
+    if (!job->result) continue;
+    cache_.insert(job->picture, job->sx, job->sy, job->result, job->full, job->partial);
+    cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
+  }
+  if (!done.empty()) {
+    cache_.setAheadBytes(heldBytes());
+    cache_.trim();
+  }
   return !done.empty();
 }
 
-void Prewarmer::finish() {
+void AheadDrawer::finish() {
+  // No frame will show a stand-in now: what is on the way replaces the old scale outright,
+  // which keeps only the room the shares leave it while the new is drawn.
+  {
+    std::vector<std::shared_ptr<Job>> pending;
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      for (const auto& [key, job] : jobs_)
+        if (!job->done && !job->standIn) pending.push_back(job);
+    }
+    for (const auto& job : pending) cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
+    if (!pending.empty()) cache_.trim();
+  }
   release();
   {
     std::unique_lock<std::mutex> lock(mutex_);
@@ -317,12 +370,30 @@ void Prewarmer::finish() {
   collect();
 }
 
-bool Prewarmer::busy() const {
+std::size_t AheadDrawer::drawingBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [key, job] : jobs_)
+    if (!job->done) n += static_cast<std::size_t>(job->width) * job->height * 4;
+  return n;
+}
+
+std::size_t AheadDrawer::heldBytes() const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::size_t n = 0;
+  for (const auto& [key, job] : jobs_) {
+    n += static_cast<std::size_t>(job->width) * job->height * 4;
+    if (job->standIn) n += job->standIn->bytes();
+  }
+  return n;
+}
+
+bool AheadDrawer::busy() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return !jobs_.empty();
 }
 
-RasterPtr Prewarmer::standIn(const std::shared_ptr<const engine::Picture>& picture, double sx,
+RasterPtr AheadDrawer::standIn(const std::shared_ptr<const engine::Picture>& picture, double sx,
                              double sy) {
   std::shared_ptr<Job> job;
   {

@@ -1,0 +1,85 @@
+// What a frame holds and makes: every raster counted, none made again for nothing.
+#include <gtest/gtest.h>
+
+#include "render/raster_cache.h"
+#include "render/renderer.h"
+#include "render_test_util.h"
+
+namespace {
+
+using engine::Bitmap;
+using rendertest::tintTo;
+
+// Four tinted copies of the blob at four scales: enough misses for the parallel first draw.
+struct TintedRow : rendertest::SceneFixture {
+  std::vector<engine::Node*> blobs;
+  TintedRow() {
+    const auto pic = node("Blob").childAt(0)->picture();
+    for (int i = 0; i < 4; ++i) {
+      auto n = std::make_unique<engine::Node>("Copy" + std::to_string(i));
+      n->setPicture(pic);
+      n->setScale(0.5 + 0.25 * i);
+      n->setPosition(10 + 40 * i, 10);
+      n->setTint(tintTo(0x336699u + 0x100u * static_cast<unsigned>(i)));
+      blobs.push_back(&scene->addChild(std::move(n)));
+    }
+  }
+};
+
+TEST(FrameMemory, TintedLayersWhosePlainRastersWentAreNotDrawnAgainEachFrame) {
+  TintedRow f;
+  render::Renderer r;
+  Bitmap frame;
+  r.cache().setBudget(0, 1u << 20, 0);  // a tinted layer keeps its copy only
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  engine::Node& patch = f.scene->addChild(rendertest::rectNode("Patch", {0, 100, 20, 20}, 0xFF00FF00));
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  const auto made = r.cache().rasterizations();
+  for (int i = 0; i < 5; ++i) {
+    patch.setVisible(i % 2 == 0);  // a change elsewhere: each frame is drawn
+    r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  }
+  EXPECT_EQ(r.cache().rasterizations(), made) << "plain rasters drawn again for tinted copies";
+  EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)), "");
+}
+
+TEST(FrameMemory, EveryRasterHeldIsCountedAndTheTotalBoundsWhatTheFrameDoesNotUse) {
+  TintedRow f;
+  render::Renderer r;
+  Bitmap frame;
+  const std::size_t before = render::Raster::liveBytes();
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  render::RasterCache& cache = r.cache();
+  // What this renderer holds is what the process gained.
+  EXPECT_EQ(r.heldBytes() - before, cache.rasterBytes() + cache.tintedBytes());
+  // Hiding everything leaves rasters the scene can show; a total of nothing keeps none of them.
+  cache.setTotalBudget(0);
+  for (engine::Node* n : f.blobs) n->setVisible(false);
+  f.node("Ring").setVisible(false);
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  EXPECT_LE(cache.rasterBytes() + cache.tintedBytes(), cache.inUseBytes());
+  EXPECT_EQ(cache.budgetBytes(), 0u);
+}
+
+// Zoomed far in on a small screen, only the part that shows is drawn ahead.
+TEST(FrameMemory, DrawnAheadOnlyWhereItWillShow) {
+  rendertest::SceneFixture f;
+  render::Renderer r;
+  Bitmap frame;
+  engine::Node& ring = f.node("Ring");
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  ring.setScale(ring.scaleX() * 16);
+  r.drawAhead(ring, 16);
+  r.finishDrawingAhead();
+  const double s = ring.globalPlacement().scaleX;
+  const auto raster = r.cache().find(f.node("RingPicture").picture().get(), s, s);
+  ASSERT_NE(raster, nullptr);
+  // The screen and the margin round it, not the whole ring at sixteen times.
+  EXPECT_LE(raster->width(), 200 + 2 * 128);
+  EXPECT_LE(raster->height(), 120 + 2 * 128);
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)), "");
+}
+
+}  // namespace
