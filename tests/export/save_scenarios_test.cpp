@@ -242,7 +242,7 @@ TEST(CheckMark, AdvancesOnePicturePerDisplayTick) {
 TEST(SavedPicture, AConfirmationBoxLeftOpenIsInThePicture) {
   const fs::path dir = scratchDir("save-confirm");
   AppRun probe = runApp(std::string(kToEditor) + "tap Clearbutton\ndump areyousurebox\n", "--size 540x960", dir);
-  if (!shown(dumpsOf(probe, "areyousurebox").back())) GTEST_SKIP() << "the clear button does not open its box yet";
+  ASSERT_TRUE(shown(dumpsOf(probe, "areyousurebox").back())) << "the clear button opens its box";
   fs::remove_all(dir / "pictures");
   AppRun without = runApp(std::string(kToEditor) + "tap Savepicbutton\nwait 1\n", "--size 540x960", dir / "a");
   AppRun with = runApp(std::string(kToEditor) + "tap Clearbutton\ntap Savepicbutton\nwait 1\n", "--size 540x960", dir / "b");
