@@ -5,20 +5,6 @@
 namespace doll {
 namespace {
 
-// Every slot Clear returns to variant 1, in its order: all but `Background1` and `Watermark`.
-constexpr std::string_view kClearVariants[] = {
-    "Effect",      "Background2", "Background3", "Background4", "Background2part2",
-    "Background3part2", "Nose",   "Mouth1",      "Mouth2",      "Extra1",
-    "Extra2",      "Extra3",      "Extra4",      "Extra5",      "Extra6",
-    "Extra7",      "Eyebrow",     "Eye1",        "Eye2",        "Eye3",
-    "Skincolor",   "Skincolor2",  "Bodyextra1",  "Bodyextra2",  "Bodyextra2part2",
-    "Bodyextra3",  "Bodyextra3part2", "Hairfront1", "Hairfront2", "Hairback1",
-    "Hairback2",   "Hairstrand1", "Hairstrand2", "Hairtail1",   "Hairtail2",
-    "Torso1",      "Torso2",      "Bottomwear1", "Bottomwear2", "Coat1",
-    "Coat2",       "Coat3",       "Shoe1",       "Shoe2",       "Bonusitem1",
-    "Bonusitem2",  "Bonusitem3",  "Bonusitem4",  "Bonusitem5",  "Bonusitem6",
-};
-
 // Tints Clear resets to identity before and after the eyebrow's own start tint. `Background1`
 // and `Effect` keep theirs.
 constexpr std::string_view kClearTintsBeforeEyebrow[] = {"Nose", "Mouth2", "Background2",
@@ -31,23 +17,6 @@ constexpr std::string_view kClearTintsAfterEyebrow[] = {
     "Bottomwear2", "Coat1",       "Coat2",       "Coat3",       "Shoe1",
     "Shoe2",       "Bonusitem1",  "Bonusitem2",  "Bonusitem3",  "Bonusitem4",
     "Bonusitem5",  "Bonusitem6",
-};
-
-// Random items: one draw per row, set on every slot of the row. These N are this action's
-// own; the item pages' random buttons use theirs.
-struct ItemRow {
-  std::string_view lead;
-  int n;
-};
-constexpr ItemRow kRandomItemRows[] = {
-    {"Effect", 10},      {"Background2", 4},  {"Background3", 4}, {"Background4", 5},
-    {"Nose", 5},         {"Mouth1", 9},       {"Extra1", 3},      {"Extra2", 3},
-    {"Extra3", 3},       {"Extra4", 3},       {"Extra5", 3},      {"Extra6", 3},
-    {"Extra7", 3},       {"Eyebrow", 11},     {"Eye1", 11},       {"Skincolor", 8},
-    {"Bodyextra1", 7},   {"Bodyextra2", 7},   {"Bodyextra3", 7},  {"Hairfront1", 10},
-    {"Hairback1", 11},   {"Hairstrand1", 7},  {"Hairtail1", 7},   {"Torso1", 10},
-    {"Bottomwear1", 10}, {"Coat1", 11},       {"Shoe1", 11},      {"Bonusitem1", 7},
-    {"Bonusitem3", 7},   {"Bonusitem5", 7},
 };
 
 // Random colours asks the strands and tails first-then-second, unlike the order the pickers
@@ -137,7 +106,10 @@ void WholeDollActions::clearDoll() {
   engine::Node* r = root_();
   if (!r) return;
   Doll doll(*r);
-  for (std::string_view s : kClearVariants) doll.setVariant(s, 1);
+  // Every slot Random items draws, back to its first look.
+  for (const SlotGroup& g : slotGroups())
+    if (g.wholeRandomN > 0)
+      for (std::string_view s : g.members) doll.setVariant(s, 1);
   doll.setShown("Eyebrow", true);
   for (std::string_view s : kClearTintsBeforeEyebrow) doll.setTint(s, engine::ColorTransform{});
   doll.setTint("Eyebrow", kEyebrowDefaultTint);
@@ -148,10 +120,12 @@ void WholeDollActions::randomItems() {
   engine::Node* r = root_();
   if (!r) return;
   Doll doll(*r);
-  for (const ItemRow& row : kRandomItemRows) {
-    const int k = doll.randomPick(row.lead, row.n, draw_);
-    // The eye draw decides the eyebrow, whatever the eyebrow row just drew.
-    if (row.lead == "Eye1") doll.setShown("Eyebrow", k <= 8);
+  // One draw per group, set on every member.
+  for (const SlotGroup& g : slotGroups()) {
+    if (g.wholeRandomN == 0) continue;
+    doll.randomPick(g.lead(), g.wholeRandomN, draw_);
+    // The eye draw decides the eyebrow, whatever the eyebrow's own draw gave.
+    if (g.lead() == "Eye1") doll.applyEyebrowRule();
   }
 }
 

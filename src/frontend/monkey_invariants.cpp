@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "doll/doll.h"
 #include "doll/slot_groups.h"
 #include "engine/node.h"
 
@@ -34,7 +35,7 @@ std::string slotsInRange(Node& root) {
 std::string eyebrowRule(Node& root) {
   Node* c = root.child("Character");
   if (!c || !c->child("Eye1") || !c->child("Eyebrow")) return {};
-  const bool expected = c->child("Eye1")->page() <= 8;
+  const bool expected = doll::eyebrowShownWith(c->child("Eye1")->page());
   if (c->child("Eyebrow")->visible() != expected)
     return "eyebrow-rule: eyes at " + std::to_string(c->child("Eye1")->page()) + ", eyebrow " +
            (expected ? "hidden" : "shown");

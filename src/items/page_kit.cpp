@@ -1,5 +1,7 @@
 #include "items/page_kit.h"
 
+#include "doll/slot_groups.h"
+
 namespace items {
 
 void PageKit::page(std::string_view page, int colorPage) {
@@ -16,6 +18,11 @@ void PageKit::button(std::string_view name, std::function<void()> act) {
 void PageKit::family(std::string_view prefix, int count, std::function<void(int)> act) {
   for (int k = 1; k <= count; ++k)
     button(std::string(prefix) + std::to_string(k), [act, k] { act(k); });
+}
+
+void PageKit::pickRandom(std::string_view slot) {
+  const doll::SlotGroup* g = doll::groupOf(slot);
+  doll().randomPick(slot, g ? g->pageRandomN : 0, random());
 }
 
 std::function<bool()> PageKit::shows(std::string slot, int variant) const {

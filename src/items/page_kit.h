@@ -31,6 +31,13 @@ class PageKit {
   // Buttons `prefix`1 to `prefix`count; button k runs act(k).
   void family(std::string_view prefix, int count, std::function<void(int)> act);
 
+  // One draw for the group of `slot` over its item page's range (SlotGroup::pageRandomN).
+  void pickRandom(std::string_view slot);
+  // A button that does pickRandom(slot).
+  void randomButton(std::string_view name, std::string_view slot) {
+    button(name, [this, slot] { pickRandom(slot); });
+  }
+
   // Numbered tiles on `page` that set the group of `slot` to variant k; tile k is marked
   // while the group shows k.
   void setTiles(std::string_view page, std::string_view prefix, int count, std::string slot,
