@@ -11,11 +11,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       hiddenPickers_(ctx_),
       screens_(ctx_, consent_, layout_, hiddenPickers_),
       colorPanel_(ctx_), items_(ctx_), savePicture_(ctx_), zoom_(ctx_),
-      wholeDoll_(ctx_.behaviours(), [this] { return ctx_.root(); },
-                 {ctx_.state().areyousure, ctx_.state().shownomore1, ctx_.state().shownomore2,
-                  ctx_.state().shownomore3},
-                 [this] { return ctx_.services().random.next(); },
-                 [this](std::string_view picker) { ctx_.setRandomColor(picker); }) {
+      wholeDoll_(ctx_) {
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

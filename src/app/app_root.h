@@ -11,7 +11,7 @@
 #include "items/item_selection.h"
 #include "export/save_picture.h"
 #include "app/zoom/zoom.h"
-#include "doll/whole_doll_actions.h"
+#include "app/whole_doll/whole_doll_actions.h"
 
 namespace app {
 
@@ -44,7 +44,7 @@ class AppRoot {
   items::ItemSelection items_;
   SavePicture savePicture_;
   Zoom zoom_;
-  doll::WholeDollActions wholeDoll_;
+  WholeDollActions wholeDoll_;
 };
 
 }  // namespace app
