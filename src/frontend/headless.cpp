@@ -23,10 +23,7 @@ int runHeadless(const Options& options) {
   for (const auto& cmd : commands) {
     try {
       if (auto ms = runner.run(cmd)) {
-        // A picture whose saving an event started is written before the clock moves on.
-        host.finishBackgroundWork();
-        // What an event started drawing ahead is done before time moves on: runs repeat.
-        host.finishPreparedRasters();
+        host.settle();
         host.loop().advanceBy(*ms);
       }
       host.loop().runDue();

@@ -177,10 +177,8 @@ int runMonkey(const Options& given) {
     laidOut = false;
     taps += monkey.step();
     host.loop().runDue();
-    // As before a script's wait: what the event started off the loop (a picture being written,
-    // rasters drawn ahead for a zoom) is done, so a run replays exactly from its seed.
-    host.finishBackgroundWork();
-    host.finishPreparedRasters();
+    // As before a script's wait, so a run replays exactly from its seed.
+    host.settle();
     host.loop().runDue();
     if (!editorAt && host.app().node().page() == 2) editorAt = i;
     std::string broken;

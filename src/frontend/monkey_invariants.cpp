@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "doll/doll.h"
+#include "export/save_buttons.h"
 #include "doll/slot_groups.h"
 #include "engine/node.h"
 
@@ -101,17 +102,12 @@ std::string oneFamily(Node& root) {
 
 std::string saveLooks(Node& root, int zoomstate) {
   const bool zoomed = zoomstate == 2;
-  struct Pair {
-    const char* button;
-    const char* disabled;
-  };
-  for (Pair p : {Pair{"Savepicbutton", "Savepicbuttonfalse"},
-                 Pair{"Savepicbuttonlandscape", "Savepicbuttonlandscapefalse"}}) {
+  for (const app::SaveButton& p : app::kSaveButtons) {
     Node* b = root.find(p.button);
     Node* d = root.find(p.disabled);
     if (!b || !d) continue;
     if (b->visible() == zoomed || d->visible() != zoomed)
-      return std::string("save-looks: ") + p.button + (b->visible() ? " shown" : " hidden") +
+      return std::string("save-looks: ") + std::string(p.button) + (b->visible() ? " shown" : " hidden") +
              " at zoomstate " + std::to_string(zoomstate);
   }
   return {};

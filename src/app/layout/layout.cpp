@@ -1,6 +1,7 @@
 #include "app/layout/layout.h"
 
 #include "app/core/layout_constants.h"
+#include "export/save_buttons.h"
 
 namespace app {
 namespace {
@@ -85,10 +86,7 @@ void Layout::resizeListener() {
   ctx_.services().log.line("eventcalled");
   if (s.Resizetimer) s.Resizetimer->stop();
   s.zoomstate = 1;
-  ctx_.setShown("Savepicbutton", true);
-  ctx_.setShown("Savepicbuttonlandscape", true);
-  ctx_.setShown("Savepicbuttonfalse", false);
-  ctx_.setShown("Savepicbuttonlandscapefalse", false);
+  showSaveButtons(ctx_, true);
 }
 
 // The nodes a relayout moves, all direct children of the root on the editor screen.
@@ -162,7 +160,7 @@ void Layout::wideLayout(int W, int H) {
   n.banner.setHeight(kWideBannerHeight * H);
   n.banner.setPosition((W - n.banner.width()) / 2, 0);
   heightUniform(n.bg, H - n.banner.height());
-  n.bg.setPosition(W / 2.0 - n.bg.width(), n.banner.height());
+  n.bg.setPosition(wideBackdropX(W, n.bg.width()), n.banner.height());
   n.character.setScale(n.bg.scaleY());
   n.character.setPosition(n.bg.x(), n.bg.y());
   n.tabsWide.setScale(n.bg.scaleY());
