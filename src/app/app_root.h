@@ -32,7 +32,9 @@ class AppRoot {
   const AppState& state() const { return ctx_.state(); }
   ConsentAndAds& consent() { return consent_; }
   color::ColorPanel& colorPanel() { return colorPanel_; }
+  const color::ColorPanel& colorPanel() const { return colorPanel_; }
   SavePicture& savePicture() { return savePicture_; }
+  Layout& layout() { return layout_; }
 
  private:
   AppContext ctx_;

@@ -144,6 +144,7 @@ void AppHost::start() {
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
                       *s.scene});
+    if (s.houseAds) s.houseAds->setBannerSpace([this] { return app_->layout().bannerSpaceHeight(); });
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
   });

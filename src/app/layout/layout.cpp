@@ -31,6 +31,14 @@ Node& orDummy(Node* n) {
 
 }  // namespace
 
+std::optional<double> Layout::bannerSpaceHeight() const {
+  const Node* space = ctx_.child("Banneradspace");
+  if (!space || !space->visible()) return std::nullopt;
+  engine::Rect r = space->globalPlacement().apply(space->contentBounds());
+  if (r.empty()) return std::nullopt;
+  return r.h;
+}
+
 void Layout::followResizesOnStartScreen() {
   ctx_.stage().resizeListeners().add("resizeListener1", [this] { resizeListener1(); });
 }

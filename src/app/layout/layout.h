@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/core/app_context.h"
 
 namespace app {
@@ -20,6 +22,9 @@ class Layout {
   void stopFollowingResizesOnStartScreen();
   // Editor relayout on every resize.
   void followResizesOnEditor();
+
+  // The height in screen pixels of the strip the editor keeps for the banner, while it shows.
+  std::optional<double> bannerSpaceHeight() const;
 
  private:
   struct EditorNodes;
