@@ -23,12 +23,6 @@ void centre(Node& n, double w, double h) {
   n.setPosition((w - n.width()) / 2, (h - n.height()) / 2);
 }
 
-// The relayout works on nodes the art may lack; a stand-in keeps the formulas total.
-Node& orDummy(Node* n) {
-  static Node dummy("");
-  return n ? *n : dummy;
-}
-
 }  // namespace
 
 std::optional<double> Layout::bannerSpaceHeight() const {
@@ -53,8 +47,8 @@ void Layout::followResizesOnEditor() {
 
 void Layout::resizeListener1() {
   const double w = ctx_.stage().width(), h = ctx_.stage().height();
-  Node& first = orDummy(ctx_.find("Firstassets"));
-  Node& menu = orDummy(ctx_.find("GDPR_Menu"));
+  Node& first = orStandIn(ctx_.find("Firstassets"));
+  Node& menu = orStandIn(ctx_.find("GDPR_Menu"));
   if (w < kNarrowStartRatio * h) {
     widthUniform(first, w);
     centre(first, w, h);
@@ -112,11 +106,11 @@ struct Layout::EditorNodes {
 };
 
 Layout::EditorNodes Layout::editorNodes() {
-  return {orDummy(ctx_.child("Panels2color")), orDummy(ctx_.child("Banneradspace")),
-          orDummy(ctx_.child("Background")),   orDummy(ctx_.child("Character")),
-          orDummy(ctx_.child("Panels2")),      orDummy(ctx_.child("Panels1")),
-          orDummy(ctx_.child("Panels3")),      orDummy(ctx_.child("Panels1landscape")),
-          orDummy(ctx_.child("Panels3landscape")), orDummy(ctx_.child("Settingboxes"))};
+  return {orStandIn(ctx_.child("Panels2color")), orStandIn(ctx_.child("Banneradspace")),
+          orStandIn(ctx_.child("Background")),   orStandIn(ctx_.child("Character")),
+          orStandIn(ctx_.child("Panels2")),      orStandIn(ctx_.child("Panels1")),
+          orStandIn(ctx_.child("Panels3")),      orStandIn(ctx_.child("Panels1landscape")),
+          orStandIn(ctx_.child("Panels3landscape")), orStandIn(ctx_.child("Settingboxes"))};
 }
 
 // The bars of the portrait and middle layouts, and the buttons that swap the item pages and

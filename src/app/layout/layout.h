@@ -12,6 +12,8 @@ namespace app {
 class Layout {
  public:
   explicit Layout(AppContext& ctx) : ctx_(ctx) {}
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
 
   void resizeListener1();
   void resizeListener();
@@ -35,7 +37,12 @@ class Layout {
   void wideLayout(int w, int h);
   void middleLayout(int w, int h);
 
+  // The relayout works on nodes the art may lack; a stand-in of this unit's own keeps the
+  // formulas total.
+  engine::Node& orStandIn(engine::Node* n) { return n ? *n : standIn_; }
+
   AppContext& ctx_;
+  engine::Node standIn_{""};
 };
 
 }  // namespace app
