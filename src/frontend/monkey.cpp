@@ -214,7 +214,7 @@ int runMonkey(const Options& given) {
   std::fprintf(stderr,
                "dollmaker: monkey: %lld events in %.1f s (%.0f events/s), editor from event %lld, "
                "peak memory %ld MB\n",
-               events, seconds, seconds > 0 ? events / seconds : 0.0, editorAt, peakRssMb());
+               events, seconds, seconds > 0 ? static_cast<double>(events) / seconds : 0.0, editorAt, peakRssMb());
   return 0;
 }
 

@@ -117,7 +117,7 @@ std::string dollOnBackdrop(Node& root) {
   Node* c = root.child("Character");
   Node* b = root.child("Background");
   if (!c || !b) return {};
-  auto near = [](double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b)); };
+  auto near = [](double p, double q) { return std::abs(p - q) <= 1e-6 * std::max(1.0, std::abs(q)); };
   if (!near(c->x(), b->x()) || !near(c->y(), b->y()) || !near(c->scaleX(), b->scaleX()) ||
       !near(c->scaleY(), b->scaleY()))
     return "doll-on-backdrop: the doll is not where the backdrop is";

@@ -99,10 +99,12 @@ class Window {
           stage.pointerUp(e.button.x * pointScale(), e.button.y * pointScale());
         break;
       case SDL_FINGERDOWN:
-        stage.pointerDown(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
+        stage.pointerDown(e.tfinger.x * static_cast<double>(stage.width()),
+                          e.tfinger.y * static_cast<double>(stage.height()));
         break;
       case SDL_FINGERUP:
-        stage.pointerUp(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
+        stage.pointerUp(e.tfinger.x * static_cast<double>(stage.width()),
+                        e.tfinger.y * static_cast<double>(stage.height()));
         break;
       default:
         break;

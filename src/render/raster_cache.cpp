@@ -170,7 +170,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     rasters_.erase(it);
   }
 
-  const double qx = key.sx / 65536.0, qy = key.sy / 65536.0;
+  const double qx = static_cast<double>(key.sx) / 65536.0, qy = static_cast<double>(key.sy) / 65536.0;
   if (missHook_)
     if (RasterPtr standIn = missHook_(picture, qx, qy)) return standIn;
   RasterPtr made;

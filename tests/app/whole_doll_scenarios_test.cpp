@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                 2, false, false, "111"},
         BoxCase{"colours-dontshowagain", "tap Randomcolorbutton\ntap dontshowagain\n", 3, false,
                 false, "112"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& p) {
+      std::string n = p.param.name;
       for (auto& ch : n)
         if (ch == '-') ch = '_';
       return n;

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "save failed: "},
         SaveCase{"TwoSaves", "540x960", "tap Savepicbutton\nwait 400\ntap Savepicbutton\nwait 1\n",
                  Folder::Fresh, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SaveFailure, TheDebugLineNamesTheFileAndTheReason) {
   const fs::path dir = scratchDir("save-reason");

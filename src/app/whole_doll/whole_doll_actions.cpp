@@ -11,7 +11,7 @@ namespace app {
 
 WholeDollActions::WholeDollActions(AppContext& ctx) : ctx_(ctx) {
   auto hook = [this](std::string_view node, engine::HandlerKey key, void (WholeDollActions::*fn)()) {
-    ctx_.onClick(node, std::move(key), [this, fn](const engine::PointerEvent&) { (this->*fn)(); });
+    ctx_.onClick(node, key, [this, fn](const engine::PointerEvent&) { (this->*fn)(); });
   };
   using W = WholeDollActions;
   hook("areyousureboxno", "areyousureboxnoClick", &W::areyousureboxnoClick);
