@@ -123,10 +123,7 @@ void ConsentAndAds::showAdAndEnter() {
 }
 
 void ConsentAndAds::armRetry() {
-  s_.ts = 2;
-  s_.cds = static_cast<int>(*s_.ts);
-  s_.adTimer->start();
-  s_.adTimer->ticks().add("adTick", [this] { adTick(); });
+  interstitialRetry().arm([this] { adTick(); });
 }
 
 void ConsentAndAds::enterWithoutInterstitial() {
@@ -227,22 +224,11 @@ void ConsentAndAds::callBanner_fnc() {
     return;
   }
   ctx_.services().log.line("Banner Not Ready");
-  s_.tsBanner = 2;
-  s_.cdsBanner = static_cast<int>(*s_.tsBanner);
-  s_.BannerAdTimer->start();
-  s_.BannerAdTimer->ticks().add("BannerAdTick", [this] { BannerAdTick(); });
+  bannerRetry().arm([this] { BannerAdTick(); });
 }
 
 void ConsentAndAds::BannerAdTick() {
-  if (s_.cdsBanner == 0) {
-    s_.tsBanner = 2;
-    s_.cdsBanner = 2;
-    s_.BannerAdTimer->stop();
-    s_.BannerAdTimer->ticks().remove("BannerAdTick");
-    callBanner_fnc();
-  } else {
-    s_.cdsBanner = static_cast<int>(*s_.cdsBanner - *s_.cdDecBanner);
-  }
+  if (bannerRetry().tick()) callBanner_fnc();
 }
 
 void ConsentAndAds::ShowInterstitial() {
@@ -261,15 +247,26 @@ void ConsentAndAds::ShowInterstitial() {
 }
 
 void ConsentAndAds::adTick() {
-  if (s_.cds == 0) {
-    s_.ts = 2;
-    s_.cds = 2;
-    s_.adTimer->stop();
-    s_.adTimer->ticks().remove("adTick");
-    ShowInterstitial();
-  } else {
-    s_.cds = static_cast<int>(*s_.cds - *s_.cdDec);
+  if (interstitialRetry().tick()) ShowInterstitial();
+}
+
+void ConsentAndAds::Retry::arm(std::function<void()> onTick) {
+  ts = 2;
+  cds = static_cast<int>(*ts);
+  timer->start();
+  timer->ticks().add(key, std::move(onTick));
+}
+
+bool ConsentAndAds::Retry::tick() {
+  if (cds == 0) {
+    ts = 2;
+    cds = 2;
+    timer->stop();
+    timer->ticks().remove(key);
+    return true;
   }
+  cds = static_cast<int>(*cds - *dec);
+  return false;
 }
 
 }  // namespace app

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/core/app_context.h"
 
@@ -130,6 +132,24 @@ class ConsentAndAds {
   void armRetry();
   void enterWithoutInterstitial();
   void closeStartScreen();
+
+  // A retry countdown: the timer ticks every `dec` seconds' worth, `cds` counts down from
+  // `ts`, and at 0 the countdown starts again and the ad is asked for once more.
+  struct Retry {
+    std::optional<double>& ts;
+    std::optional<int>& cds;
+    std::optional<double>& dec;
+    std::unique_ptr<engine::Timer>& timer;
+    std::string_view key;
+
+    void arm(std::function<void()> onTick);
+    // True when the countdown ran out: the retry is due now.
+    bool tick();
+  };
+  Retry bannerRetry() {
+    return {s_.tsBanner, s_.cdsBanner, s_.cdDecBanner, s_.BannerAdTimer, "BannerAdTick"};
+  }
+  Retry interstitialRetry() { return {s_.ts, s_.cds, s_.cdDec, s_.adTimer, "adTick"}; }
 
   AppContext& ctx_;
   AppState& s_;
