@@ -9,9 +9,9 @@
 
 namespace app {
 
-std::span<const NodeNeed> requiredNodes() {
-  static const std::vector<NodeNeed> needs = [] {
-    std::vector<NodeNeed> n = {
+std::span<const engine::NodeRequirement> requiredNodes() {
+  static const std::vector<engine::NodeRequirement> needs = [] {
+    std::vector<engine::NodeRequirement> n = {
         {"AppRoot", false, 2},
         {"Firstassets"}, {"Firstbutton", true}, {"Linkbutton2", true},
         {"privacyPolicyInGame_Btn", true}, {"GDPR_Menu"}, {"GDPR_Backdrop"}, {"optIn_Btn", true},
@@ -41,11 +41,11 @@ std::span<const NodeNeed> requiredNodes() {
     for (std::size_t i = 0; i < family.size(); ++i) n.push_back({family[i], i % 2 == 1});
     n.insert(n.end(), {{"Randomcolor1", true}, {"Randomcolor2", true}, {"Colorselectionmarker"},
                        {"Hidesecondpalette"}});
-    for (const auto& b : color::targetButtons()) n.push_back({b.name, true});
+    for (const auto& b : color::targetButtons()) n.push_back({std::string(b.name), true});
     for (const auto& g : doll::slotGroups())
-      for (auto m : g.members) n.push_back({m});
-    for (const auto& p : doll::stackingPairs()) n.push_back({p.marker});
-    for (const auto& i : items::itemNodes()) n.push_back({i.name, i.button, i.minPages});
+      for (auto m : g.members) n.push_back({std::string(m)});
+    for (const auto& p : doll::stackingPairs()) n.push_back({std::string(p.marker)});
+    n.insert(n.end(), items::itemNodes().begin(), items::itemNodes().end());
     return n;
   }();
   return needs;

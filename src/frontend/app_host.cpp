@@ -63,9 +63,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   stage_->resize(options_.width, options_.height);
 
   art_ = art::ArtLibrary::load(options_.artFile);
-  std::vector<art::Requirement> needs;
-  for (const auto& n : app::requiredNodes()) needs.push_back({std::string(n.name), n.button, n.minPages});
-  art_->require(needs);
+  art_->require({app::requiredNodes().begin(), app::requiredNodes().end()});
 
   hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, [this] { frame(); });
   stage_->setHitTester(hitTester_.get());
