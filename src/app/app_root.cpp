@@ -1,17 +1,27 @@
 #include "app/app_root.h"
 
+#include <vector>
+
+#include "app/required_nodes.h"
+
 namespace app {
 
 namespace {
 constexpr std::string_view kColorMarksKey = "app.colorPanelMarks";
 }  // namespace
 
-AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services)
+AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services,
+                 const ArtCheck& check)
     : ctx_(stage, services), consent_(ctx_), layout_(ctx_),
       hiddenPickers_(ctx_),
       screens_(ctx_, consent_, layout_, hiddenPickers_),
       colorPanel_(ctx_), items_(ctx_), savePicture_(ctx_), zoom_(ctx_),
       wholeDoll_(ctx_) {
+  if (check) {
+    std::vector<engine::NodeRequirement> needs(requiredNodes().begin(), requiredNodes().end());
+    for (const std::string& b : stage.behaviours().hookedButtons()) needs.push_back({b, true});
+    check(needs);
+  }
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "app/core/app_context.h"
 #include "app/consent/consent_and_ads.h"
@@ -22,7 +24,12 @@ class AppRoot {
  public:
   static constexpr std::string_view kNodeName = AppContext::kRootName;
 
-  AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services);
+  // What the units need of the art, checked before the scene is made from it.
+  using ArtCheck = std::function<void(std::span<const engine::NodeRequirement>)>;
+
+  // `check` gets the required nodes and every button the units hooked; it throws to refuse.
+  AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services,
+          const ArtCheck& check = {});
   ~AppRoot();
   AppRoot(const AppRoot&) = delete;
   AppRoot& operator=(const AppRoot&) = delete;

@@ -63,7 +63,6 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   stage_->resize(options_.width, options_.height);
 
   art_ = art::ArtLibrary::load(options_.artFile);
-  art_->require({app::requiredNodes().begin(), app::requiredNodes().end()});
 
   hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, [this] { frame(); });
   stage_->setHitTester(hitTester_.get());
@@ -141,7 +140,10 @@ void AppHost::start() {
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene});
+                      *s.scene},
+        [this](std::span<const engine::NodeRequirement> needs) {
+          art_->require({needs.begin(), needs.end()});
+        });
     if (s.houseAds) s.houseAds->setBannerSpace([this] { return app_->layout().bannerSpaceHeight(); });
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
