@@ -1,10 +1,24 @@
 #!/bin/sh
-# Installs the Debian packages the build, the tests, the static checks, the window and the
-# package (make package) need, only when one is missing.
+# Installs the Debian packages that make run, make test, make lint, make package and make bench
+# need (the build, the tests with their virtual screen, window manager and package checks, the
+# static checks, and the benchmarks), only when one is missing. `install-deps.sh --list` prints them.
 set -e
-PKGS="cmake g++ make pkg-config libsdl2-dev libcairo2-dev librsvg2-dev libpugixml-dev zlib1g-dev libpng-dev \
-libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev clang-format clang-tidy fonts-dejavu-core \
-xvfb xdotool xauth x11-utils dpkg-dev help2man desktop-file-utils appstream"
+# The build and the app.
+BUILD="cmake g++ make pkg-config binutils libsdl2-dev libcairo2-dev librsvg2-dev libpugixml-dev \
+zlib1g-dev libpng-dev fonts-dejavu-core"
+# The tests: unit tests, the sanitizer build, windows on a virtual screen with a window manager.
+TEST="libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-utils openbox"
+# The package and its checks: dependency scan (dpkg-shlibdeps and file), hardening flags, man
+# page, desktop validators, lintian.
+PACKAGE="dpkg-dev file help2man desktop-file-utils appstream lintian"
+BENCH="libbenchmark-dev"
+# The static checks (make lint).
+LINT="clang-tidy clang-format"
+PKGS="$BUILD $TEST $PACKAGE $BENCH $LINT"
+if [ "${1:-}" = "--list" ]; then
+  echo "$PKGS" | tr ' ' '\n'
+  exit 0
+fi
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

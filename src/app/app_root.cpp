@@ -16,7 +16,8 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       hiddenPickers_(ctx_),
       screens_(ctx_, consent_, layout_, hiddenPickers_),
       colorPanel_(ctx_), items_(ctx_), savePicture_(ctx_), zoom_(ctx_),
-      wholeDoll_(ctx_) {
+      wholeDoll_(ctx_),
+      closingTaps_(ctx_) {
   if (check) {
     std::vector<engine::NodeRequirement> needs(requiredNodes().begin(), requiredNodes().end());
     for (const std::string& b : stage.behaviours().hookedButtons()) needs.push_back({b, true});

@@ -8,6 +8,7 @@
 #include "app/consent/consent_and_ads.h"
 #include "app/layout/layout.h"
 #include "app/screens/screens.h"
+#include "app/taps/closing_taps.h"
 #include "color/color_panel.h"
 #include "color/hidden_pickers.h"
 #include "items/item_selection.h"
@@ -54,6 +55,7 @@ class AppRoot {
   SavePicture savePicture_;
   Zoom zoom_;
   WholeDollActions wholeDoll_;
+  ClosingTaps closingTaps_;
 };
 
 }  // namespace app

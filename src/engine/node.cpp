@@ -108,6 +108,10 @@ void Node::setTint(const ColorTransform& t) {
 void Node::setPointerLook(PointerLook look) {
   if (look == look_) return;
   look_ = look;
+  if (lookShown_) {
+    (*lookShown_)(*this, look);
+    return;
+  }
   changed();
 }
 
@@ -116,6 +120,7 @@ ColorTransform Node::drawnTint() const {
   // and the outline agree with the normal look.
   static constexpr ColorTransform kPressed{0.72, 0.72, 0.72, 1, 0, 0, 0, 0};
   static constexpr ColorTransform kHover{0.9, 0.9, 0.9, 1, 0, 0, 0, 0};
+  if (lookShown_) return tint_;
   switch (look_) {
     case PointerLook::Pressed: return tint_.then(kPressed);
     case PointerLook::Hover: return tint_.then(kHover);

@@ -83,6 +83,11 @@ class Node {
   void setPointerLook(PointerLook look);
   // The tint, darkened while pressed and a little while the pointer hovers.
   ColorTransform drawnTint() const;
+  // A button whose colour is the thing it offers (a swatch) must look the same in every
+  // look: it is not darkened, and tells each change of look to `shows` instead, which
+  // shows it another way (a frame). Many buttons may share one.
+  using LookShown = std::function<void(Node&, PointerLook)>;
+  void showLookWith(std::shared_ptr<const LookShown> shows) { lookShown_ = std::move(shows); }
 
   const std::shared_ptr<const Picture>& picture() const { return picture_; }
   void setPicture(std::shared_ptr<const Picture> p);
@@ -161,6 +166,7 @@ class Node {
   bool ignoreTouches_ = false;
   bool button_ = false;
   PointerLook look_ = PointerLook::Normal;
+  std::shared_ptr<const LookShown> lookShown_;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include "engine/stage.h"
 
+#include <cmath>
+
 #include <cstdint>
 
 namespace engine {
@@ -84,16 +86,41 @@ Node* Stage::buttonAt(double x, double y) {
 
 void Stage::pointerDown(double x, double y) {
   loop_.dispatch([&] {
+    const std::int64_t now = loop_.nowMs();
+    // Only on what now lies where the closing tap was: the button the closing uncovered.
+    Node* target = buttonAt(x, y);
+    const bool absorbed = guardArmed_ && target && now - guard_.ms <= doubleTap_.intervalMs &&
+                          std::hypot(x - guard_.x, y - guard_.y) <= doubleTap_.distance &&
+                          buttonAt(guard_.x, guard_.y) == target;
+    guardArmed_ = false;
+    lastPress_ = {x, y, now};
     if (pressed_) pressed_->setPointerLook(Node::PointerLook::Normal);
-    pressed_ = buttonAt(x, y);
+    // An absorbed press leaves nothing pressed, so its release clicks nothing either.
+    pressed_ = absorbed ? nullptr : target;
     if (!pressed_) return;
     pressed_->setPointerLook(Node::PointerLook::Pressed);
+    inPointerEvent_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{inPointerEvent_};
     pressed_->press(pressed_->eventAt(x, y));
   });
 }
 
+void Stage::absorbDoubleTap() {
+  if (!inPointerEvent_) return;
+  guardArmed_ = true;
+  guard_ = lastPress_;
+}
+
 void Stage::pointerUp(double x, double y) {
   loop_.dispatch([&] {
+    inPointerEvent_ = true;
+    struct Reset {
+      bool& flag;
+      ~Reset() { flag = false; }
+    } reset{inPointerEvent_};
     Node* pressed = pressed_;
     pressed_ = nullptr;
     if (!pressed) return;

@@ -64,6 +64,20 @@ class Stage {
   void pointerMove(double x, double y);
   void pointerCancel();
 
+  // A tap that closes a box or a panel uncovers what lay beneath it, which the user has not
+  // seen yet: the second tap of a double tap there must not reach it. A handler that closes
+  // one calls absorbDoubleTap() during its tap's event; the next press (and its release) is
+  // then dropped if it comes within the double-tap interval and distance of that tap's press
+  // and lands on the button that now lies where that tap was. A later or farther tap, or one
+  // on another button, works as ever. Outside a pointer event the call does nothing.
+  struct DoubleTap {
+    std::int64_t intervalMs = 500;  // as desktop platforms count a double click
+    double distance = 32;           // stage pixels
+  };
+  void setDoubleTap(DoubleTap d) { doubleTap_ = d; }
+  const DoubleTap& doubleTap() const { return doubleTap_; }
+  void absorbDoubleTap();
+
   // Destroyed at the end of the current event.
   void retire(std::unique_ptr<Node> node);
   void flushRetired();
@@ -89,6 +103,15 @@ class Stage {
   HitTester* hitTester_ = &boundsTester_;
   Node* pressed_ = nullptr;
   Node* hovered_ = nullptr;
+  struct Press {
+    double x = 0, y = 0;
+    std::int64_t ms = 0;
+  };
+  DoubleTap doubleTap_;
+  Press lastPress_;
+  bool inPointerEvent_ = false;
+  bool guardArmed_ = false;
+  Press guard_;
   bool changed_ = true;
   std::vector<std::unique_ptr<Node>> retired_;
 };

@@ -72,6 +72,8 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
 
   services_ = std::make_unique<Services>();
   Services& s = *services_;
+  // A quiet terminal: the debug log reaches standard error only when asked for.
+  s.log.setEchoToStream(options_.debug);
   s.stores = std::make_unique<platform::DesktopKeyValueStoreFactory>(
       options_.dataDir.value_or(platform::userDataFolder()), s.log);
   s.browser = std::make_unique<TrackingBrowser>(
@@ -107,6 +109,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
                         : platform::DesktopPhotoLibrary::Delivery::Immediate);
   if (options_.headless) {
     auto perm = std::make_unique<platform::ScriptedStoragePermission>(*loop_);
+    perm->setPicturesFolder(pictures);
     s.scriptedPermission = perm.get();
     s.permission = std::move(perm);
     s.scriptedPhotos = std::make_unique<platform::ScriptedPhotoSupport>(*s.library);

@@ -22,7 +22,9 @@ std::string usage() {
          "Dress up a doll, color it and save the picture. Without options it opens a window;\n"
          "with --headless it runs a script on a virtual clock, with no window.\n"
          "\n"
-         "  --size WxH        first window (or headless screen) size, default 1280x800\n"
+         "  --size WxH        first window (or headless screen) size, default 1280x800,\n"
+         "                    fitted into the screen with its shape kept\n"
+         "  --fullscreen      start the window full screen\n"
          "  --headless        run without a window on a virtual clock until the script ends\n"
          "  --script FILE     run the commands of FILE (- reads standard input)\n"
          "  --seed N          seed of the random source\n"
@@ -32,8 +34,11 @@ std::string usage() {
          "  --pictures-dir DIR  where saved pictures go (default: Dollmaker in the XDG pictures folder)\n"
          "  --art FILE        the art file to load (default: the one installed with the app)\n"
          "  --monkey N        headless: play N random events, checking invariants after each\n"
+         "  --debug           also write the debug log to standard error\n"
          "  --help            show this help and exit\n"
-         "  --version         show the version and exit\n";
+         "  --version         show the version and exit\n"
+         "\n"
+         "To quit, close the window.\n";
 }
 
 ParseResult parseOptions(const std::vector<std::string>& args, std::string defaultArtFile) {
@@ -57,6 +62,10 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       r.options.version = true;
     } else if (a == "--headless") {
       r.options.headless = true;
+    } else if (a == "--fullscreen") {
+      r.options.fullscreen = true;
+    } else if (a == "--debug") {
+      r.options.debug = true;
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs a value WxH");
       if (!parseSize(v, r.options.width, r.options.height))

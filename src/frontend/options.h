@@ -27,6 +27,10 @@ struct Options {
   std::string artFile;
   bool help = false;
   bool version = false;
+  // The window covers the whole screen from the start.
+  bool fullscreen = false;
+  // The debug log goes to standard error too (headless scripts print it as JSON either way).
+  bool debug = false;
   // Headless only: play this many random events, checking the app's invariants after each.
   std::optional<long long> monkey;
 

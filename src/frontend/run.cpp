@@ -1,9 +1,11 @@
 #include "frontend/run.h"
 
+#include <filesystem>
 #include <iostream>
 
 #include "art/load_error.h"
 #include "frontend/options.h"
+#include "frontend/text_safety.h"
 
 namespace frontend {
 
@@ -22,6 +24,13 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
   if (o.version) {
     std::cout << "dollmaker " << version << "\n";
     return 0;
+  }
+  if (std::error_code ec; !std::filesystem::exists(o.artFile, ec)) {
+    std::cerr << "dollmaker: no art at " << printable(o.artFile)
+              << (o.artFile == defaultArtFile
+                      ? " (the app looks in share/dollmaker/ beside its own folder; --art FILE names another)\n"
+                      : "\n");
+    return 1;
   }
   try {
     if (o.monkey) return runMonkey(o);

@@ -1,6 +1,7 @@
 // The desktop window: SDL2 input and a software present of the renderer's frames.
 #include <SDL.h>
 
+#include <algorithm>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -12,6 +13,7 @@
 #include "frontend/frame_presenter.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
+#include "frontend/window_fit.h"
 
 namespace frontend {
 namespace {
@@ -51,6 +53,14 @@ struct SdlSession {
 // How often the loop looks for pictures being made ahead while some are on the way.
 constexpr int kPreparedPollMs = 4;
 
+// The screen's room for windows (without panels and docks), in window points.
+bool usableBounds(SDL_Rect& r) { return SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0; }
+
+int hintOr(const char* hint, int fallback) {
+  const char* v = SDL_GetHint(hint);
+  return v && *v ? SDL_atoi(v) : fallback;
+}
+
 class Window {
  public:
   Window(AppHost& host, SDL_Window* w) : host_(host), window_(w) {}
@@ -76,10 +86,34 @@ class Window {
     presenter_.present(window_, frame, host_.renderer().takeDamage(), dirty_);
   }
 
+  // Once the window manager has framed the first window, its title bar and frame must be on
+  // the screen too: the size allowed for them beforehand was a guess.
+  void keepFrameOnScreen() {
+    if (framed_) return;
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top <= 0) return;
+    framed_ = true;
+    SDL_Rect room;
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) || !usableBounds(room)) return;
+    int x, y, w, h;
+    SDL_GetWindowPosition(window_, &x, &y);
+    SDL_GetWindowSize(window_, &w, &h);
+    const WindowSize fit = fitWindow({w, h}, {room.w - left - right, room.h - top - bottom});
+    const bool inside = x - left >= room.x && y - top >= room.y && x + w + right <= room.x + room.w &&
+                        y + h + bottom <= room.y + room.h;
+    if (inside && fit == WindowSize{w, h}) return;
+    if (!(fit == WindowSize{w, h})) SDL_SetWindowSize(window_, fit.w, fit.h);
+    SDL_SetWindowPosition(window_, room.x + left + (room.w - left - right - fit.w) / 2,
+                          room.y + top + (room.h - top - bottom - fit.h) / 2);
+  }
+
   void handle(const SDL_Event& e) {
     engine::Stage& stage = host_.stage();
     switch (e.type) {
       case SDL_WINDOWEVENT:
+        if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
+            e.window.event == SDL_WINDOWEVENT_MOVED)
+          keepFrameOnScreen();
         if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
           syncSize();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
@@ -114,6 +148,7 @@ class Window {
   bool dirty_ = true;
 
  private:
+  bool framed_ = false;
   AppHost& host_;
   SDL_Window* window_;
   FramePresenter presenter_;
@@ -162,15 +197,25 @@ int runWindow(const Options& options) {
               << "); run it without one: dollmaker --headless --script FILE\n";
     return 1;
   }
-  SDL_Window* sdlWindow =
-      SDL_CreateWindow("Doll Maker", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, options.width,
-                       options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  // The first window fits the screen's room, frame included, with its shape kept (1280 x 800
+  // on a 1366 x 768 screen would put its title bar off the screen), centred in that room.
+  WindowSize size{options.width, options.height};
+  int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+  if (SDL_Rect room; usableBounds(room)) {
+    size = fitWindow(size, {room.w - kFrameAllowance.w, room.h - kFrameAllowance.h});
+    x = room.x + (room.w - size.w) / 2;
+    y = room.y + (room.h - size.h + kFrameAllowance.h - kFrameAllowance.w) / 2;
+  }
+  Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+  if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+  SDL_Window* sdlWindow = SDL_CreateWindow("Doll Maker", x, y, size.w, size.h, flags);
   if (!sdlWindow) {
     builder.join();
     std::cerr << "dollmaker: cannot open a window (" << SDL_GetError()
               << "); run it without one: dollmaker --headless --script FILE\n";
     return 1;
   }
+  SDL_SetWindowMinimumSize(sdlWindow, std::min(kMinimumWindow.w, size.w), std::min(kMinimumWindow.h, size.h));
   SDL_GetWindowSurface(sdlWindow);  // made now, while the frame is still being drawn
 
   if (std::string icon = windowIconFile(); !icon.empty()) {
@@ -192,6 +237,9 @@ int runWindow(const Options& options) {
   int ww = 0, wh = 0;
   SDL_GetWindowSize(sdlWindow, &ww, &wh);
   if (ww > 0) host.setDensity(static_cast<double>(pw) / ww);
+  // A double tap is what the platform counts as a double click (its hints may change it).
+  host.stage().setDoubleTap({hintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, 500),
+                             hintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32) * (ww > 0 ? static_cast<double>(pw) / ww : 1.0)});
   if (pw != host.stage().width() || ph != host.stage().height()) host.resizeScreen(pw, ph);
   // Answers from other threads (a picture written) wake the wait for input.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);

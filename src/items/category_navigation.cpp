@@ -22,8 +22,10 @@ constexpr FlipperButton kFlipperButtons[] = {
     {"Category5Flipper", "Category5button1", 2}, {"Category5Flipper", "Category5button2", 1},
 };
 
-// Category page 6 hides `Gotocolors` unless the screen is wider than this times its height.
-constexpr double kGotocolorsGuardRatio = 1.16;
+// Category page 6 hides `Gotocolors` unless the screen is wider than 1.16 (29 / 25) times
+// its height. In whole numbers, so that exactly 1.16 (928 x 800) hides it: as doubles,
+// 1.16 * 800 is 927.99...
+constexpr int kGuardWidthParts = 29, kGuardHeightParts = 25;
 
 }  // namespace
 
@@ -64,7 +66,8 @@ void CategoryNavigation::flipTo(std::string_view flipper, int subPage) {
 
 void CategoryNavigation::GotocolorsGuardSetup() {
   const engine::Stage& s = ctx_.stage();
-  if (s.width() > kGotocolorsGuardRatio * s.height()) return;
+  if (static_cast<long long>(s.width()) * kGuardHeightParts > static_cast<long long>(s.height()) * kGuardWidthParts)
+    return;
   if (engine::Node* panels2 = ctx_.child("Panels2"))
     if (engine::Node* go = panels2->find("Gotocolors")) go->setVisible(false);
 }

@@ -7,6 +7,8 @@ EffectBackgroundPages::EffectBackgroundPages(PageKit& kit) : kit_(kit) {
   kit_.toggleTiles("EffectPage", "Effectbutton", 6, "Effect");
   kit_.randomButton("Cat5random1", "Effect");
   kit_.button("Blankbackgroundbutton", [this] { blankBackgroundToggle(); });
+  // Marked while the backdrop is blank.
+  kit_.markWhile("EffectPage", "Blankbackgroundbutton", [this] { return !kit_.doll().isShown("Background3"); });
 
   kit_.page("BackgroundPage", 13);
   kit_.setTiles("BackgroundPage", "Backgroundbutton", 3, "Background2");

@@ -18,6 +18,8 @@ void FaceEyesBodyPages::facePage() {
     doll::Doll d = kit_.doll();
     d.setShown("Mouth2", !d.isShown("Mouth2"));
   });
+  // Marked while it hides the colour layer.
+  kit_.markWhile(page, "Mouthbutton11", [this] { return !kit_.doll().isShown("Mouth2"); });
   // Each extra flips its own slot between its first and second look.
   kit_.family("Extrabutton", 7, [this](int k) {
     const std::string extra = "Extra" + std::to_string(k);

@@ -26,7 +26,11 @@ void PageKit::pickRandom(std::string_view slot) {
 }
 
 std::function<bool()> PageKit::shows(std::string slot, int variant) const {
-  return [this, slot = std::move(slot), variant] { return doll().currentVariant(slot) == variant; };
+  // A hidden layer wears nothing the user can see: its tile is not marked.
+  return [this, slot = std::move(slot), variant] {
+    doll::Doll d = doll();
+    return d.isShown(slot) && d.currentVariant(slot) == variant;
+  };
 }
 
 void PageKit::setTiles(std::string_view page, std::string_view prefix, int count,

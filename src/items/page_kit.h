@@ -50,7 +50,7 @@ class PageKit {
   void markWhile(std::string_view page, std::string button, std::function<bool()> worn) {
     marks_.tile(page, std::move(button), std::move(worn));
   }
-  // The variant the slot shows now.
+  // The slot is shown and wears that variant now.
   std::function<bool()> shows(std::string slot, int variant) const;
 
  private:

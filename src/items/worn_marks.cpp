@@ -17,11 +17,20 @@ engine::HandlerKey refreshKey(const WornMarks* m) {
   return engine::HandlerKey::of("items.WornMarks.refresh", m);
 }
 
-// A frame just inside `r` with rounded corners like the tiles': four bars and, at each
-// corner, small squares along the arc, so that the picture under it stays visible.
-std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r) {
+// The tiles' own outline: 3 units wide along the edge, corners rounded with 13.5.
+constexpr double kTileOutline = 3, kTileCorner = 13.5;
+
+// A frame over the tile's outline, as wide as it and a little more, with the same corners, so
+// no outline shows past it and the picture inside stays visible. Smooth where the platform
+// draws frames; else four bars and small squares along the corners.
+std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r, platform::SceneRenderer& scene) {
   auto mark = app::markNode(std::move(name));
   const double side = std::min(r.w, r.h);
+  if (auto smooth = scene.framePicture(r, std::max(kTileOutline + 1.5, 0.075 * side),
+                                       std::min(kTileCorner, side / 2), kMarkArgb)) {
+    mark->setPicture(smooth);
+    return mark;
+  }
   const double t = std::max(3.0, 0.07 * side), radius = 0.18 * side;
   app::addFrameBars(*mark, r, t, radius, radius, kMarkArgb);
   for (double deg : {20.0, 45.0, 70.0}) {
@@ -73,7 +82,7 @@ void WornMarks::mark(engine::Node* button, bool on) {
   engine::Node* m = button->child(name);
   if (!m) {
     if (!on) return;
-    m = &button->addChild(frameInside(name, button->contentBounds()));
+    m = &button->addChild(frameInside(name, button->contentBounds(), ctx_.services().scene));
   }
   if (m->visible() != on) m->setVisible(on);
 }

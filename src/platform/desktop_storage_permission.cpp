@@ -4,6 +4,8 @@
 #include <glib/gstdio.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 #include "platform/user_folders.h"
 
 namespace platform {
@@ -20,24 +22,33 @@ std::string DesktopStoragePermission::documentUrl(std::string_view fileName) con
   return url;
 }
 
-bool DesktopStoragePermission::folderUsable(const std::string& folder) {
-  if (folder.empty() || g_mkdir_with_parents(folder.c_str(), 0755) != 0) return false;
-  if (!g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) return false;
+bool DesktopStoragePermission::folderUsable(const std::string& folder, std::string* why) {
+  auto refuse = [why](std::string reason, int err) {
+    if (why) *why = err ? reason + " (" + g_strerror(err) + ")" : reason;
+    return false;
+  };
+  if (folder.empty()) return refuse("is not named", 0);
+  if (g_file_test(folder.c_str(), G_FILE_TEST_EXISTS) && !g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR))
+    return refuse("is a file, not a folder", 0);
+  if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) return refuse("cannot be made", errno);
+  if (!g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) return refuse("is not a folder", 0);
   // Permission bits do not tell the whole story (read-only mounts, root, ACLs): try it.
   gchar* probe = g_build_filename(folder.c_str(), ".dollmaker-probe-XXXXXX", nullptr);
   int fd = g_mkstemp(probe);
-  bool ok = fd >= 0;
-  if (ok) {
+  const int err = errno;
+  if (fd >= 0) {
     close(fd);
     g_unlink(probe);
   }
   g_free(probe);
-  return ok;
+  return fd >= 0 ? true : refuse("cannot hold new files", err);
 }
 
 bool DesktopStoragePermission::request(Answer onAnswer) {
-  loop_.post([folder = pictures_, fn = std::move(onAnswer)] {
-    bool granted = folderUsable(folder);
+  loop_.post([this, folder = pictures_, fn = std::move(onAnswer)] {
+    std::string why;
+    bool granted = folderUsable(folder, &why);
+    if (!granted) refusal_ = {folder, why};
     if (fn) fn(granted);
   });
   return true;

@@ -16,14 +16,16 @@ class DesktopStoragePermission final : public StoragePermission {
 
   std::string documentUrl(std::string_view fileName) const override;
   bool request(Answer onAnswer) override;
+  Refusal refusal() const override { return refusal_; }
 
-  // The check itself, as the answer will give it.
-  static bool folderUsable(const std::string& folder);
+  // The check itself, as the answer will give it; `why` says what is wrong when it fails.
+  static bool folderUsable(const std::string& folder, std::string* why = nullptr);
 
  private:
   engine::EventLoop& loop_;
   std::string pictures_;
   std::string documents_;
+  Refusal refusal_;
 };
 
 }  // namespace platform

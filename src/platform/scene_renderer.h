@@ -1,7 +1,13 @@
 #pragma once
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 #include "engine/bitmap.h"
 #include "engine/node.h"
+#include "engine/picture.h"
 
 namespace platform {
 
@@ -18,6 +24,28 @@ class SceneRenderer {
   // `node` has just been scaled by `factor` (a zoom): the frame that shows it need not wait
   // for its pictures to be rasterized at the new scale.
   virtual void prepareScale(const engine::Node& node, double factor) = 0;
+
+  // Words only known at run time (a folder's name, a saved file's): lines of text, each
+  // centred on x = 0, the first line's top at y = 0, `size` local units per line, the first
+  // in bold when `boldFirst`. Null where the platform draws no text.
+  // With a `boxWidth`, the lines sit on a rounded box of that width (centred on x = 0, a
+  // quarter line of room above and below), filled with `boxArgb`.
+  struct Text {
+    std::vector<std::string> lines;
+    double size = 20;
+    std::uint32_t rgb = 0x3a2a4a;
+    bool boldFirst = false;
+    double boxWidth = 0;
+    std::uint32_t boxArgb = 0xF0FFFFFF;
+  };
+  virtual std::shared_ptr<const engine::Picture> textPicture(const Text&) { return nullptr; }
+
+  // A smooth frame along the inside of `r`: a band `thickness` wide whose outer corners are
+  // rounded with `radius`, in straight 0xAARRGGBB. Null where the platform draws none.
+  virtual std::shared_ptr<const engine::Picture> framePicture(engine::Rect, double /*thickness*/,
+                                                              double /*radius*/, std::uint32_t /*argb*/) {
+    return nullptr;
+  }
 };
 
 }  // namespace platform

@@ -19,6 +19,9 @@ class ScriptedStoragePermission final : public StoragePermission {
 
   std::string documentUrl(std::string_view fileName) const override;
   bool request(Answer onAnswer) override;
+  // A denial names the pictures folder and says the permission was refused.
+  Refusal refusal() const override { return {picturesFolder_, "may not be used (the permission was refused)"}; }
+  void setPicturesFolder(std::string folder) { picturesFolder_ = std::move(folder); }
 
   void setMode(Mode m) { mode_ = m; }
   // "grant", "deny" or "fail"; false for anything else (the mode stays).
@@ -29,6 +32,7 @@ class ScriptedStoragePermission final : public StoragePermission {
  private:
   engine::EventLoop& loop_;
   std::string documents_;
+  std::string picturesFolder_;
   Mode mode_ = Mode::Grant;
   int requests_ = 0;
 };

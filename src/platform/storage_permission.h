@@ -18,6 +18,15 @@ class StoragePermission {
   // Asks again (every save asks). False when the request cannot be made at all: then no answer
   // ever comes. Otherwise `onAnswer` runs later, as its own event, once per request.
   virtual bool request(Answer onAnswer) = 0;
+
+  // Why the latest refused answer refused, for the user to read: the folder pictures would go
+  // into, and what is wrong with it ("cannot be made (Not a directory)"). Set before that
+  // answer runs; empty where the platform does not say.
+  struct Refusal {
+    std::string folder;
+    std::string reason;
+  };
+  virtual Refusal refusal() const { return {}; }
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "engine/hit_tester.h"
 #include "engine/stage.h"
@@ -206,4 +207,97 @@ TEST_F(Touch, ATouchWithoutHoverEndsNormalAndADroppedButtonIsForgotten) {
   EXPECT_EQ(node("under").pointerLook(), Look::Pressed);
   stage.pointerCancel();
   EXPECT_EQ(node("under").pointerLook(), Look::Normal);
+}
+
+// "inner" closes like a box's No button: it hides itself and asks that the second tap of a
+// double tap be absorbed. What it uncovered ("group") gets that second tap only when it comes
+// later or farther than a double tap.
+TEST_F(Touch, TheSecondTapOfADoubleTapDoesNotReachWhatAClosingBoxUncovered) {
+  struct Case {
+    const char* name;
+    std::int64_t laterMs;
+    double dx;  // the second tap's offset from the first, in stage pixels
+    bool reachesGroup;
+  };
+  const Case cases[] = {
+      {"at_once_same_place", 0, 0, false},
+      {"within_interval_and_distance", 500, 30, false},
+      {"after_the_interval", 501, 0, true},
+      {"farther_than_the_distance", 0, 33, true},
+  };
+  for (const Case& c : cases) {
+    Node& inner = node("inner");
+    inner.setVisible(true);
+    int groupPresses = 0, groupClicks = 0;
+    node("group").addPressHandler("count", [&] { ++groupPresses; });
+    node("group").addClickHandler("count", [&] { ++groupClicks; });
+    inner.addClickHandler("close", [this, &inner] {
+      inner.setVisible(false);
+      stage.absorbDoubleTap();
+    });
+    stage.pointerDown(265, 5);
+    stage.pointerUp(265, 5);
+    ASSERT_FALSE(inner.visible()) << c.name;
+    loop.advanceBy(c.laterMs);
+    // "group" spans (200,0)-(280,80): both points lie on it.
+    const double x = c.dx > 0 ? 265 - c.dx : 265;
+    stage.pointerDown(x, 5);
+    stage.pointerUp(x, 5);
+    EXPECT_EQ(groupPresses, c.reachesGroup ? 1 : 0) << c.name;
+    EXPECT_EQ(groupClicks, c.reachesGroup ? 1 : 0) << c.name;
+    // Only the one tap is absorbed: the next one works.
+    stage.pointerDown(x, 5);
+    stage.pointerUp(x, 5);
+    EXPECT_EQ(groupClicks, c.reachesGroup ? 2 : 1) << c.name;
+    node("group").removeClickHandler("count");
+    node("group").removePressHandler("count");
+    inner.removeClickHandler("close");
+    loop.advanceBy(1000);
+  }
+}
+
+TEST_F(Touch, OnlyATapArmsTheDoubleTapGuard) {
+  int clicks = 0;
+  node("under").addClickHandler("n", [&] { ++clicks; });
+  node("inner").addClickHandler("close", [this] { stage.absorbDoubleTap(); });
+  node("inner").click();  // synthetic: no tap to follow
+  stage.pointerDown(10, 10);
+  stage.pointerUp(10, 10);
+  EXPECT_EQ(clicks, 1);
+}
+
+// A button that shows its looks another way (a swatch) is drawn with its own tint in every
+// look; each change of look goes to what shows it, the darkening stays for the others.
+TEST_F(Touch, ASwatchKeepsItsColourInEveryLook) {
+  Node& swatch = node("under");
+  engine::ColorTransform red{1, 0.2, 0.2, 1, 0, 0, 0, 0};
+  swatch.setTint(red);
+  std::vector<Node::PointerLook> told;
+  swatch.showLookWith(std::make_shared<const Node::LookShown>(
+      [&told](Node&, Node::PointerLook look) { told.push_back(look); }));
+  stage.pointerMove(10, 10);
+  EXPECT_EQ(swatch.drawnTint().toArray(), red.toArray());
+  stage.pointerDown(10, 10);
+  EXPECT_EQ(swatch.drawnTint().toArray(), red.toArray());
+  stage.pointerUp(10, 10);
+  stage.pointerMove(-1, -1);
+  EXPECT_EQ(told, (std::vector<Node::PointerLook>{Node::PointerLook::Hover, Node::PointerLook::Pressed,
+                                                  Node::PointerLook::Hover, Node::PointerLook::Normal}));
+  // Any other button still darkens.
+  stage.pointerDown(265, 5);
+  EXPECT_LT(node("inner").drawnTint().redMultiplier, 1);
+  stage.pointerUp(265, 5);
+}
+
+// The guard is for what the closing uncovered: a quick tap on another button close by works.
+TEST_F(Touch, ADoubleTapGuardSparesOtherButtons) {
+  Node& near = addRect(stage.root(), "near", 105, 0, 20, 20, true);
+  int nearClicks = 0;
+  near.addClickHandler("n", [&] { ++nearClicks; });
+  node("under").addClickHandler("close", [this] { stage.absorbDoubleTap(); });
+  stage.pointerDown(95, 10);
+  stage.pointerUp(95, 10);
+  stage.pointerDown(110, 10);  // 15 px away, at once, but not what lies where the tap was
+  stage.pointerUp(110, 10);
+  EXPECT_EQ(nearClicks, 1);
 }

@@ -55,6 +55,7 @@ TEST(SavedPictureGolden, IsTheBackdropOfTheScreenWithWatermarkAndWithoutPanels) 
     app::AppContext& ctx = host.app().context();
     for (const char* panel : {"Panels1", "Panels2", "Panels2color", "Panels3"}) ctx.setShown(panel, false);
     ctx.doll().setShown("Watermark", true);
+    ctx.setShown("savedNote", false);  // shown after the capture, beside the check mark
     const engine::Node* bg = ctx.find("Background");
     const engine::Rect r = bg->globalPlacement().apply(bg->contentBounds());
     const engine::Bitmap screen = host.renderer().capture(host.app().node(), o.width, o.height);

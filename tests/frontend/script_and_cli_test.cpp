@@ -117,6 +117,21 @@ TEST(Script, HostileScriptsGetOneCleanLine) {
   std::filesystem::remove_all(dir);
 }
 
+// The debug log goes to standard error only with --debug; a script prints it as JSON always.
+TEST(CommandLine, DebugLinesReachTheTerminalOnlyWithDebug) {
+  const char* script = "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n";
+  for (bool debug : {false, true}) {
+    auto r = run(debug ? "debug" : "quiet", script, debug ? "--debug" : "");
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    auto logs = r.allLogs();
+    EXPECT_NE(std::find(logs.begin(), logs.end(), "eventcalled"), logs.end());
+    EXPECT_NE(std::find_if(logs.begin(), logs.end(), [](auto& l) { return l.rfind("url_txt:", 0) == 0; }),
+              logs.end());
+    for (const char* line : {"url_txt:", "mode1\n", "eventcalled\n"})
+      EXPECT_EQ(r.errors.find(line) != std::string::npos, debug) << line << " on stderr: " << r.errors;
+  }
+}
+
 TEST(Script, ScreenSidesAreBounded) {
   auto r = run("clamp", "resize 9000 300\nresize 8192 8192\n");
   EXPECT_EQ(r.exitCode, 0) << r.errors;

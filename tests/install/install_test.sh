@@ -35,13 +35,22 @@ for s in 48 128 256; do
   size=$(od -An -tu1 -j16 -N8 "$png" | awk '{print $1*16777216+$2*65536+$3*256+$4 "x" $5*16777216+$6*65536+$7*256+$8}')
   [ "$size" = "${s}x${s}" ] || fail "$png is $size, not ${s}x${s}"
 done
-zcat "$root/share/man/man6/dollmaker.6.gz" | grep -qF '\-\-headless' || fail "the man page lacks the options"
+zcat "$root/share/man/man6/dollmaker.6.gz" > "$work/man"
+grep -qF '\-\-headless' "$work/man" || fail "the man page lacks the options"
+grep -qF 'To quit, close the window.' "$work/man" || fail "the man page does not say how to quit"
+grep -qF 'XDG_PICTURES_DIR/Dollmaker' "$work/man" || fail "the man page's FILES misnames the pictures folder"
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate refused $desktop"
 appstreamcli validate-tree --no-net "$work/moved" || fail "appstreamcli refused the installed tree"
 [ "$(key Exec)" = dollmaker ] || fail "Exec is '$(key Exec)', not the installed dollmaker"
 [ "$(key Icon)" = "$id" ] || fail "Icon is '$(key Icon)', not the installed $id"
 [ "$(key StartupWMClass)" = "$id" ] || fail "StartupWMClass is '$(key StartupWMClass)'"
+# One main category, or some menus list the app twice.
+main=$(key Categories | tr ';' '\n' |
+       grep -cxE 'AudioVideo|Audio|Video|Development|Education|Game|Graphics|Network|Office|Science|Settings|System|Utility' || true)
+[ "$main" = 1 ] || fail "Categories '$(key Categories)' has $main main categories"
+# The window never ends a startup notification, so the entry promises none.
+[ "$(key StartupNotify)" != true ] || fail "StartupNotify=true, which the app never ends"
 grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$root/share/metainfo/$id.metainfo.xml" ||
   fail "the metainfo does not launch $id.desktop"
 
@@ -85,4 +94,17 @@ grep -q "moved/usr/share/dollmaker/dollmaker.svg" "$work/broken.err" || fail "me
 "$root/bin/dollmaker" --headless --art "$SOURCE_ART" --size 540x960 --data-dir "$work/data2" --script "$work/run.txt" > "$work/art.out" ||
   fail "--art did not override the installed art"
 grep -q '{"field":"zoomstate","value":1}' "$work/art.out" || fail "no editor with --art"
+
+# A copy of the binary without its share/ folder looks only beside itself: it names where it
+# looked and never falls back to the art of the machine that built it; so does a copy of the
+# build's own binary away from its build folder.
+for b in "$root/bin/dollmaker" "$BUILD/dollmaker"; do
+  rm -rf "$work/lone"
+  mkdir "$work/lone"
+  cp "$b" "$work/lone/dollmaker"
+  if "$work/lone/dollmaker" --headless --script "$work/run.txt" > /dev/null 2> "$work/lone.err"; then
+    fail "a lone copy of $b ran on art it found elsewhere"
+  fi
+  grep -qF "$work/share/dollmaker/dollmaker.svg" "$work/lone.err" || fail "lone copy of $b: $(cat "$work/lone.err")"
+done
 echo "install test: ok ($id)"

@@ -1,11 +1,13 @@
 #!/bin/sh
 # The .deb that `make package` builds: it holds exactly what `cmake --install` puts in place
 # and depends on the Debian package of every shared library the binary loads, and on the
-# font its art's text is set in.
+# font its art's text is set in. Lintian finds no error and no warning in it; its binary is
+# stripped, hardened (bind-now, fortified functions) and names no folder of the build machine.
 #
-#   package_test.sh BUILD_DIR
+#   package_test.sh BUILD_DIR SOURCE_DIR
 set -eu
 BUILD=$(cd "$1" && pwd)
+SOURCE=$(cd "$2" && pwd)
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 fail() { echo "package test: $*"; exit 1; }
@@ -33,4 +35,24 @@ DESTDIR="$work/tree" cmake --install "$BUILD" --prefix /usr > /dev/null
 dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $6}' | sed 's|^\./|/|' | sort > "$work/packaged"
 cmp -s "$work/installed" "$work/packaged" || {
   diff "$work/installed" "$work/packaged"; fail "the package and the install differ"; }
+# Lintian, failing on warnings too; what it says is shown either way.
+lintian --fail-on error,warning --no-tag-display-limit "$deb" > "$work/lintian.log" 2>&1 || {
+  cat "$work/lintian.log"; fail "lintian refused the package"; }
+grep -E '^[EW]: ' "$work/lintian.log" && fail "lintian warned"
+
+mkdir "$work/deb"
+dpkg-deb -x "$deb" "$work/deb"
+bin="$work/deb/usr/bin/dollmaker"
+file -b "$bin" | grep -q ', stripped' || fail "the packaged binary is not stripped: $(file -b "$bin")"
+readelf -d "$bin" | grep -q 'BIND_NOW' || fail "the packaged binary is not linked with bind-now"
+readelf --dyn-syms -W "$bin" | grep -q '__[a-z_]*_chk@' || fail "the packaged binary uses no fortified function"
+# Neither the packaged nor the installed (unstripped) binary names the source or build folder.
+for b in "$bin" "$work/tree/usr/bin/dollmaker"; do
+  for dir in "$SOURCE" "$BUILD"; do
+    if strings -a "$b" | grep -qF "$dir"; then
+      strings -a "$b" | grep -F "$dir" | head -n 5
+      fail "$b names $dir"
+    fi
+  done
+done
 echo "package test: ok ($(basename "$deb"))"

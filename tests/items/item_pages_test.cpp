@@ -142,10 +142,10 @@ const Case kFaceEyesBody[] = {
     {"mouth_group", FACE "tap Mouthbutton4", "Mouth1=4 Mouth2=4 Mouthbutton4:marked"},
     {"mouth_random_both", FACE "random 0.95; tap Cat1random2", "Mouth1=10 Mouth2=10"},
     {"mouth_hide", FACE "tap Mouthbutton11", "Mouth2:hidden Mouth1:shown Mouth2=1"},
-    {"mouth_hide_twice", FACE "tap Mouthbutton11; tap Mouthbutton11", "Mouth2:shown"},
+    {"mouth_hide_twice", FACE "tap Mouthbutton11; tap Mouthbutton11", "Mouth2:shown Mouthbutton11:unmarked"},
     {"mouth_hidden_keeps_hidden",
      FACE "tap Mouthbutton11; tap Mouthbutton6; random 0.3; tap Cat1random2",
-     "Mouth2:hidden Mouth1=3 Mouth2=3 Mouthbutton11:unmarked"},
+     "Mouth2:hidden Mouth1=3 Mouth2=3 Mouthbutton11:marked Mouthbutton3:marked"},
     {"extra_flip", FACE "tap Extrabutton4", "Extra4=2 Extra3=1 Extrabutton4:marked"},
     {"extra_flip_back", FACE "tap Extrabutton4; tap Extrabutton4", "Extra4=1 Extrabutton4:unmarked"},
     {"extras_random", FACE "random 0.5 0.9 0 0.4 0.7 0.2 0.99; tap Cat1random3",
@@ -153,7 +153,7 @@ const Case kFaceEyesBody[] = {
      "Extrabutton1:unmarked Cat1random3:unmarked"},
     {"eyes_hide_brow", EYES "tap Eyebutton9", "Eye1=9 Eye2=9 Eye3=9 Eyebrow:hidden"},
     {"brow_stays_hidden", EYES "tap Eyebutton9; tap Eyebrowbutton2",
-     "Eyebrow=2 Eyebrow:hidden Eyebrowbutton2:marked"},
+     "Eyebrow=2 Eyebrow:hidden Eyebrowbutton2:unmarked"},
     {"brow_shown_again", EYES "tap Eyebutton9; tap Eyebrowbutton2; tap Eyebutton4",
      "Eyebrow=2 Eyebrow:shown Eye1=4 Eyebutton4:marked Eyebutton9:unmarked"},
     {"eyes_random_0", EYES "tap Eyebutton10; random 0; tap Cat11random2", "Eye1=1 Eye3=1 Eyebrow:shown"},
@@ -161,7 +161,7 @@ const Case kFaceEyesBody[] = {
     {"eyes_random_9", EYES "random 0.82; tap Cat11random2", "Eye1=9 Eye2=9 Eyebrow:hidden"},
     {"eyes_random_10", EYES "random 0.95; tap Cat11random2", "Eye1=10 Eyebrow:hidden"},
     {"brow_random_under_eyes_10", EYES "tap Eyebutton10; random 0.5; tap Cat11random1",
-     "Eyebrow=5 Eyebrow:hidden Eyebrowbutton5:marked"},
+     "Eyebrow=5 Eyebrow:hidden Eyebrowbutton5:unmarked"},
     {"bodyextra1_starts_on_2", BODY "", "Bodyextra1=2 Bodyextrabutton1:marked"},
     {"bodyextra1_toggle", BODY "tap Bodyextrabutton1", "Bodyextra1=1 Bodyextrabutton1:unmarked"},
     {"bodyextra1_toggle_twice", BODY "tap Bodyextrabutton1; tap Bodyextrabutton1", "Bodyextra1=2"},
@@ -180,7 +180,7 @@ const Case kHair[] = {
     {"front_random", HAIRFRONT "random 0.95; tap Cat2random1", "Hairfront1=9 Hairfront2=9"},
     {"hide_all", HAIRFRONT "tap Hairvisibilitybutton1",
      "Hairback1:hidden Hairback2:hidden Hairfront1:hidden Hairfront2:hidden Hairtail1:hidden "
-     "Hairtail2:hidden Hairstrand1:hidden Hairstrand2:hidden Hairvisibilitybutton1:unmarked"},
+     "Hairtail2:hidden Hairstrand1:hidden Hairstrand2:hidden Hairvisibilitybutton1:marked Hairfrontbutton1:unmarked"},
     {"hidden_while_changing",
      HAIRFRONT "tap Hairvisibilitybutton1; tap Hairfrontbutton5; tap Category2button1;"
                "tap Category2button3; random 0.5; tap Cat2random4",
@@ -188,14 +188,17 @@ const Case kHair[] = {
     {"shown_from_other_page",
      HAIRFRONT "tap Hairvisibilitybutton1; tap Category2button1; tap Category2button3;"
                "tap Hairvisibilitybutton3",
-     "Hairback1:shown Hairfront2:shown Hairtail2:shown Hairstrand1:shown"},
+     "Hairback1:shown Hairfront2:shown Hairtail2:shown Hairstrand1:shown Hairvisibilitybutton3:unmarked"},
     {"back_toggle", HAIRBACK "tap Hairbackbutton3", "Hairback1=4 Hairback2=4 Hairbackbutton3:marked"},
     {"back_toggle_off", HAIRBACK "tap Hairbackbutton3; tap Hairbackbutton3",
      "Hairback1=1 Hairback2=1 Hairbackbutton3:unmarked"},
     {"back_switch", HAIRBACK "tap Hairbackbutton6; tap Hairbackbutton3", "Hairback1=4 Hairbackbutton6:unmarked"},
     {"back_random_0", HAIRBACK "random 0.05; tap Cat2random2", "Hairback1=1"},
     {"back_random_9", HAIRBACK "random 0.99; tap Cat2random2", "Hairback1=9 Hairbackbutton8:marked"},
-    {"back_hide", HAIRBACK "tap Hairvisibilitybutton2", "Hairback1:hidden Hairstrand2:hidden"},
+    {"back_hide", HAIRBACK "tap Hairvisibilitybutton2", "Hairback1:hidden Hairstrand2:hidden Hairvisibilitybutton2:marked"},
+    // Shown again, the tiles are marked again.
+    {"hide_and_show", HAIRFRONT "tap Hairfrontbutton5; tap Hairvisibilitybutton1; tap Hairvisibilitybutton1",
+     "Hairfront1:shown Hairfrontbutton5:marked Hairvisibilitybutton1:unmarked"},
     {"strand_toggle", STRANDS "tap Hairstrandbutton2", "Hairstrand1=3 Hairstrand2=3 Hairstrandbutton2:marked"},
     {"tail_toggle", STRANDS "tap Hairtailbutton5", "Hairtail1=6 Hairtail2=6 Hairtailbutton5:marked"},
     {"strand_random", STRANDS "random 0.99; tap Cat2random3", "Hairstrand1=6 Hairstrand2=6"},
@@ -229,14 +232,14 @@ const Case kEffectBackground[] = {
     {"effect_random_beyond", EFFECT "random 0.95; tap Cat5random1", "Effect=10 Effectbutton6:unmarked"},
     {"blank_once", EFFECT "tap Blankbackgroundbutton",
      "Background3:hidden Background3part2:hidden Background4:hidden Background2:shown "
-     "Background2part2:shown Background1:shown Blankbackgroundbutton:unmarked"},
+     "Background2part2:shown Background1:shown Blankbackgroundbutton:marked"},
     {"blank_twice", EFFECT "tap Blankbackgroundbutton; tap Blankbackgroundbutton",
      "Background3:shown Background3part2:shown Background4:shown Background2:shown"},
     {"blank_keeps_changing",
      EFFECT "tap Blankbackgroundbutton; tap Category5button1; tap Background2button2;"
             "tap Background3button3",
      "Background3=2 Background3part2=2 Background4=4 Background3:hidden Background4:hidden "
-     "Background2button2:marked Background3button3:marked"},
+     "Background2button2:unmarked Background3button3:unmarked"},
     {"layer2_not_layer1", BACKGROUND "tap Backgroundbutton3; tap Backgroundbutton1",
      "Background2=1 Background2part2=1 Background1=1 Backgroundbutton1:marked"},
     {"layer4_switch", BACKGROUND "tap Background3button1; tap Background3button2",
@@ -314,6 +317,9 @@ const Screen kPortrait{"portrait", 540, 960, false};
 const Screen kRatio13{"ratio13", 1300, 1000, false};
 const Screen kRatio11{"ratio11", 1100, 1000, false};
 const Screen kWide{"wide", 1280, 800, true};
+// Exactly 1.16 : 1, which is "not greater", and the next pixel wider.
+const Screen kRatio116{"ratio116", 928, 800, false};
+const Screen kRatio116Wider{"ratio116wider", 929, 800, false};
 
 INSTANTIATE_TEST_SUITE_P(
     Shapes, ColourSwitch,
@@ -328,6 +334,8 @@ INSTANTIATE_TEST_SUITE_P(
         SizedCase{{"tab6_then_tab1", "tab 6; tab 1", "Gotocolors:shown Panels2color:hidden"}, kPortrait},
         SizedCase{{"relayout_on_tab6", "tab 6; resize 541 960", "Gotocolors:shown Panels2=6"}, kPortrait},
         SizedCase{{"tab6_ratio11", "tab 6", "Gotocolors:hidden"}, kRatio11},
+        SizedCase{{"tab6_ratio116_exactly", "tab 6", "Gotocolors:hidden"}, kRatio116},
+        SizedCase{{"tab6_ratio116_and_a_pixel", "tab 6", "Gotocolors:shown"}, kRatio116Wider},
         SizedCase{{"tab6_ratio13", EYES "tab 6; tap Gotocolors",
                    "Gotocolors:shown Panels2color:shown Panels2color=2 Panels2=6"},
                   kRatio13},

@@ -56,8 +56,13 @@ TEST_F(PermissionTest, DesktopRefusesAFolderThatCannotBeMadeOrWritten) {
   std::ofstream(dir / "file") << "x";
   platform::DesktopStoragePermission underFile(loop, dir / "file/Pictures", dir / "Documents");
   EXPECT_EQ(ask(underFile), false);
+  // The refusal says which folder and why, in words a user can act on.
+  EXPECT_EQ(underFile.refusal().folder, dir / "file/Pictures");
+  EXPECT_EQ(underFile.refusal().reason, "cannot be made (Not a directory)");
   platform::DesktopStoragePermission isFile(loop, dir / "file", dir / "Documents");
   EXPECT_EQ(ask(isFile), false);
+  EXPECT_EQ(isFile.refusal().folder, dir / "file");
+  EXPECT_EQ(isFile.refusal().reason, "is a file, not a folder");
 }
 
 TEST_F(PermissionTest, DesktopRefusesAReadOnlyFolder) {
@@ -68,12 +73,14 @@ TEST_F(PermissionTest, DesktopRefusesAReadOnlyFolder) {
     if (!ro.ok()) GTEST_SKIP() << "needs root to mount a read-only tmpfs";
     platform::DesktopStoragePermission locked(loop, ro.path(), dir / "Documents");
     EXPECT_EQ(ask(locked), false);
+    EXPECT_EQ(locked.refusal().reason, "cannot hold new files (Read-only file system)");
     return;
   }
   fs::create_directory(dir / "locked");
   fs::permissions(dir / "locked", fs::perms::owner_read | fs::perms::owner_exec);
   platform::DesktopStoragePermission locked(loop, dir / "locked", dir / "Documents");
   EXPECT_EQ(ask(locked), false);
+  EXPECT_EQ(locked.refusal().reason, "cannot hold new files (Permission denied)");
 }
 
 TEST_F(PermissionTest, DesktopChecksTheFolderWhenAnsweringNotWhenAsked) {

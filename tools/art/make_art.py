@@ -126,11 +126,36 @@ FACE_BOX = {"nose": (250, 290, 100, 76), "mouth": (246, 304, 108, 84), "brow": (
             "eye": (204, 238, 192, 104), "extra": (170, 236, 260, 150)}
 
 
+def half_box(slots, k, least):
+    """A close-up crop of the left part of variant k's ink (a pair mirrored about the middle,
+    or a thin band across), at least `least` units across."""
+    import bbox
+    boxes = [b for b in (bbox.extent(VARIANTS[s][k]) for s in slots if k in VARIANTS[s]) if b]
+    x0 = min(b[0] for b in boxes)
+    y0 = min(b[1] for b in boxes)
+    x1 = max(b[0] + b[2] for b in boxes)
+    y1 = max(b[1] + b[3] for b in boxes)
+    w, h = x1 - x0, y1 - y0
+    part = min(w, max(h * 1.4, least))
+    side = max(part, h) * 1.25
+    cx, cy = x0 + part / 2 if part < w else (x0 + x1) / 2, (y0 + y1) / 2
+    return (cx - side / 2, cy - side / 2, side, side, "crop")
+
+
 def glove_box(k):
-    """The left glove only, close up."""
-    x, y, w, h = bbox.extent(VARIANTS["Bonusitem3"][k])
-    side = max(h, 300 - x) + 16
-    return (x - 8, y + h / 2 - side / 2, side * 0.75, side, "crop")
+    """The left hand's item only, close up and centred in the tile (the pair spans both hands,
+    mirrored about the doll's middle)."""
+    boxes = [bbox.extent(VARIANTS[s][k]) for s in ("Bonusitem3", "Bonusitem4") if k in VARIANTS[s]]
+    boxes = [b for b in boxes if b]
+    x0 = min(b[0] for b in boxes)
+    y0 = min(b[1] for b in boxes)
+    y1 = max(b[1] + b[3] for b in boxes)
+    x1 = max(b[0] + b[2] for b in boxes)
+    h = y1 - y0
+    iw = min((x1 - x0) / 2 - 8, max(h * 1.3, 36))
+    side = max(iw * 1.3 / 0.75, h * 1.4, 50)
+    cx, cy = x0 + iw / 2, (y0 + y1) / 2
+    return (cx - side * 0.375, cy - side / 2, side * 0.75, side, "crop")
 
 
 def thumb_refs(slot_group, k):
@@ -148,8 +173,10 @@ def thumb_refs(slot_group, k):
         return [(vid("Eye2", k), (110, 160, 230)), (vid("Eye3", k), (170, 225, 255)),
                 (vid("Eye1", k), None)], FACE_BOX["eye"]
     if slot_group.startswith("extra"):
+        # Close up on the left half of the pair (blush, freckles and whiskers sit on both
+        # cheeks, small): the whole face leaves the tile nearly empty.
         n = int(slot_group[5:])
-        return [(vid("Extra%d" % n, 2), None)], (0, 0, 80, 80)
+        return [(vid("Extra%d" % n, 2), None)], half_box(["Extra%d" % n], 2, 24)
     if slot_group == "skin":
         return [(vid("Skincolor2", k), SKIN), ("Nose_1", SKIN)], (0, 0, 100, 100)
     if slot_group == "be1":
@@ -194,7 +221,8 @@ def thumb_refs(slot_group, k):
         return [(vid("Background3", k), (220, 240, 255)), (vid("Background3part2", k), None)], \
             auto_box(["Background3", "Background3part2"], k, pad=0.02)
     if slot_group == "bg4":
-        return [(vid("Background4", k), (255, 200, 220))], (0, 0, 320, 320)
+        # The garlands span the whole width, thin: a close-up of their left part.
+        return [(vid("Background4", k), (255, 200, 220))], half_box(["Background4"], k, 120)
     raise KeyError(slot_group)
 
 
@@ -221,8 +249,11 @@ def RND(accent=PINK):
     return lambda w, h: ui.random_button_art(w, h, accent)
 
 
-def SWAP():
-    return lambda w, h: ui.swap_art(w, h)
+def SWAP(group=None, k=2):
+    """A swap button: what it moves in front of or behind the rest, with the swap arrows."""
+    if group is None:
+        return lambda w, h: ui.swap_art(w, h)
+    return lambda w, h: thumb(*thumb_refs(group, k), w, h, "#eef8ff", SKY) + ui.swap_badge(w, h)
 
 
 def VIS(refs, box):
@@ -274,35 +305,35 @@ def page_rows():
         [("Hairbackbutton%d" % k, T("hairback", k + 1)) for k in range(1, 6)] +
         [("Hairvisibilitybutton2", VIS(HAIR_ALL, HAIR_BOX))],
         [("Hairbackbutton%d" % k, T("hairback", k + 1)) for k in range(6, 10)] +
-        [("Swaptailbutton2", SWAP()), ("Cat2random2", RND())],
+        [("Swaptailbutton2", SWAP("tail", 3)), ("Cat2random2", RND())],
     ])
     p["HairStrandTailPage"] = ("Strands & tails", [
         [("Hairstrandbutton%d" % k, T("strand", k + 1)) for k in range(1, 6)] + [("Cat2random3", RND())],
         [("Hairtailbutton%d" % k, T("tail", k + 1)) for k in range(1, 6)] + [("Cat2random4", RND())],
-        [("Hairvisibilitybutton3", VIS(HAIR_ALL, HAIR_BOX)), ("Swaptailbutton", SWAP())],
+        [("Hairvisibilitybutton3", VIS(HAIR_ALL, HAIR_BOX)), ("Swaptailbutton", SWAP("tail", 3))],
     ])
     p["TorsoPage"] = ("Tops", [
-        [("Torsobutton%d" % k, T("torso", k)) for k in range(1, 6)] + [("Bottomwearswapbutton1", SWAP())],
+        [("Torsobutton%d" % k, T("torso", k)) for k in range(1, 6)] + [("Bottomwearswapbutton1", SWAP("bottom", 2))],
         [("Torsobutton%d" % k, T("torso", k)) for k in range(6, 10)] + [("Cat3random1", RND())],
     ])
     p["BottomwearPage"] = ("Skirts & pants", [
-        [("Bottomwearbutton%d" % k, T("bottom", k)) for k in range(1, 6)] + [("Bottomwearswapbutton2", SWAP())],
+        [("Bottomwearbutton%d" % k, T("bottom", k)) for k in range(1, 6)] + [("Bottomwearswapbutton2", SWAP("bottom", 2))],
         [("Bottomwearbutton%d" % k, T("bottom", k)) for k in range(6, 10)] +
-        [("Swapshoebutton1", SWAP()), ("Cat3random2", RND())],
+        [("Swapshoebutton1", SWAP("shoe", 3)), ("Cat3random2", RND())],
     ])
     p["CoatPage"] = ("Coats", [
-        [("Coatbutton%d" % k, T("coat", k + 1)) for k in range(1, 6)] + [("Swapglovebutton1", SWAP())],
+        [("Coatbutton%d" % k, T("coat", k + 1)) for k in range(1, 6)] + [("Swapglovebutton1", SWAP("bonus2", 2))],
         [("Coatbutton%d" % k, T("coat", k + 1)) for k in range(6, 10)] + [("Cat3random3", RND())],
     ])
     p["ShoePage"] = ("Shoes", [
-        [("Shoebutton%d" % k, T("shoe", k + 1)) for k in range(1, 6)] + [("Shoeswapbutton2", SWAP())],
+        [("Shoebutton%d" % k, T("shoe", k + 1)) for k in range(1, 6)] + [("Shoeswapbutton2", SWAP("shoe", 3))],
         [("Shoebutton%d" % k, T("shoe", k + 1)) for k in range(6, 10)] + [("Cat3random4", RND())],
     ])
     p["BonusItemPage"] = ("Bonus items", [
         [("Bonusitembutton%d" % k, T("bonus1", k + 1)) for k in range(1, 6)] + [("Cat4random1", RND())],
         [("Bonusitem2button%d" % k, T("bonus2", k + 1)) for k in range(1, 6)] + [("Cat4random2", RND())],
         [("Bonusitem3button%d" % k, T("bonus3", k + 1)) for k in range(1, 6)] + [("Cat4random3", RND())],
-        [("Swapglovebutton2", SWAP())],
+        [("Swapglovebutton2", SWAP("bonus2", 2))],
     ])
     p["EffectPage"] = ("Effects", [
         [("Effectbutton%d" % k, T("effect", k + 1)) for k in range(1, 7)],
@@ -371,8 +402,10 @@ def build_panels2():
     c2 = c2.replace('doll:kind="paged"', 'doll:kind="paged" doll:on="2"', 1)
     c3 = c3.replace('doll:kind="paged"', 'doll:kind="paged" doll:on="3"', 1)
     c5 = c5.replace('doll:kind="paged"', 'doll:kind="paged" doll:on="5"', 1)
-    tips = ["Tap a picture to dress up.", "Tap it again to take it off.",
-            "The dice pick a surprise!", "Open the palette to color."]
+    # True on every page and layout: only some tiles toggle, and the palette button is not
+    # shown on this page (nor anywhere when wide, where the colours always show).
+    tips = ["Tap a picture to dress up.", "Some come off with a second tap.",
+            "The dice pick a surprise!", "Tap a color to paint the doll."]
     guard = '<g id="GotocolorsGuard" doll:kind="group" doll:on="6">%s</g>' % picture(
         text(300, 34, "Have fun!", 24, fill=UI_INK) +
         rect(60, 70, 480, 270, rx=24, fill="#fffdf5", stroke=PANEL_EDGE, sw=3) +
@@ -585,16 +618,18 @@ def build_settingboxes():
     sure = picture(card(w, h) + path(heart_d(250, 70, 26), fill=PINK, stroke=UI_INK, sw=3) +
                    text(250, 150, "Are you sure?", 34, fill=UI_INK) +
                    text(250, 192, "This changes your whole doll.", 21, fill=UI_INK, weight="normal"))
-    sure += button("areyousureboxyes", 56, 220, ui.pill(180, 70, MINT, MINT_DK, "Yes", 28))
-    sure += button("areyousureboxno", 264, 220, ui.pill(180, 70, PINK, PINK_DK, "No", 28))
-    sure += button("dontshowagain", 110, 304, ui.pill(280, 52, "#ffffff", LAV, "Don't ask again", 20, UI_INK))
+    sure += readable_pill("areyousureboxyes", 56, 220, 180, 70, MINT, MINT_DK, "Yes", 28)
+    sure += readable_pill("areyousureboxno", 264, 220, 180, 70, PINK, PINK_DK, "No", 28)
+    sure += readable_pill("dontshowagain", 110, 304, 280, 52, "#ffffff", LAV, "Don't ask again", 20)
+    # The box for a refused save: the app writes the folder and what is wrong with it under the
+    # title, at run time; the X closes the box without asking again.
     box = picture(card(w, h) +
                   rect(215, 34, 70, 54, rx=8, fill="#bfe6ff", stroke=UI_INK, sw=3) +
                   path(heart_d(250, 60, 12), fill=PINK, stroke=None) +
-                  "".join(text(250, 132 + i * 32, t, 21, fill=UI_INK, weight="bold" if i == 0 else "normal")
-                          for i, t in enumerate(["Saving needs your OK!", "To put your picture into your",
-                                                 "photos, the app asks to use", "your pictures folder."])))
-    box += button("okaybtn", 160, 286, ui.pill(180, 66, LAV, LAV_DK, "Okay", 28))
+                  text(250, 130, "Your picture was not saved", 23, fill=UI_INK))
+    box += button("dialogBoxClose", 438, 18, circle(22, 22, 20, fill="#ffffff", stroke=UI_INK, sw=3) +
+                  line("M 14 14 L 30 30 M 30 14 L 14 30", stroke=UI_INK, sw=4))
+    box += readable_pill("okaybtn", 160, 286, 180, 66, LAV, LAV_DK, "Try again", 26)
     return ('<g id="Settingboxes" doll:kind="group" transform="translate(50 300)">'
             '<g id="areyousurebox" doll:kind="group">%s</g><g id="dialogBox" doll:kind="group">%s</g></g>' % (sure, box))
 

@@ -122,21 +122,30 @@ def random_button_art(w, h, accent=PINK):
         path(star_points(w * 0.82, h * 0.2, min(w, h) * 0.1, min(w, h) * 0.045), fill=SUN, stroke=UI_INK, sw=2)
 
 
-def swap_art(w, h, label=None):
-    s = min(w, h)
-    cx, cy = w / 2, h / 2
+def swap_arrows(cx, cy, s, sw=UI_SW + 1.5):
+    """Two arrows chasing each other round (cx, cy), s across."""
     a = s * 0.26
-    arrows = (line("M %s %s C %s %s %s %s %s %s" % tuple(f(v) for v in (
+    return (line("M %s %s C %s %s %s %s %s %s" % tuple(f(v) for v in (
         cx - a, cy - a * 0.2, cx - a, cy - a * 1.2, cx + a, cy - a * 1.2, cx + a, cy - a * 0.4)),
-        stroke=UI_INK, sw=UI_SW + 1.5) +
+        stroke=UI_INK, sw=sw) +
         path("M %s %s l %s %s l %s %s Z" % tuple(f(v) for v in (
             cx + a - s * 0.1, cy - a * 0.5, s * 0.2, 0, -s * 0.1, s * 0.12)), fill=UI_INK, stroke=UI_INK, sw=2) +
         line("M %s %s C %s %s %s %s %s %s" % tuple(f(v) for v in (
             cx + a, cy + a * 0.2, cx + a, cy + a * 1.2, cx - a, cy + a * 1.2, cx - a, cy + a * 0.4)),
-            stroke=LAV_DK, sw=UI_SW + 1.5) +
+            stroke=LAV_DK, sw=sw) +
         path("M %s %s l %s %s l %s %s Z" % tuple(f(v) for v in (
             cx - a - s * 0.1, cy + a * 0.5, s * 0.2, 0, -s * 0.1, -s * 0.12)), fill=LAV_DK, stroke=LAV_DK, sw=2))
-    return tile(w, h, "#eef8ff", SKY) + arrows
+
+
+def swap_art(w, h, label=None):
+    return tile(w, h, "#eef8ff", SKY) + swap_arrows(w / 2, h / 2, min(w, h))
+
+
+def swap_badge(w, h):
+    """The swap arrows on a small disc in the top right corner, over a thumbnail of what moves."""
+    s = min(w, h) * 0.5
+    cx, cy = w - s * 0.62, s * 0.62
+    return circle(cx, cy, s * 0.5, fill="#ffffff", stroke=SKY, sw=2) + swap_arrows(cx, cy, s * 0.9, UI_SW)
 
 
 def eye_icon(cx, cy, s):

@@ -89,6 +89,7 @@ void Layout::resizeListener() {
   if (s.Resizetimer) s.Resizetimer->stop();
   s.zoomstate = 1;
   showSaveButtons(ctx_, true);
+  curtain_.lift();
 }
 
 // The nodes a relayout moves, all direct children of the root on the editor screen.

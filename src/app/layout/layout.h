@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "app/core/app_context.h"
+#include "app/layout/editor_curtain.h"
 
 namespace app {
 
@@ -11,7 +12,7 @@ namespace app {
 // sets zoomstate back to 1.
 class Layout {
  public:
-  explicit Layout(AppContext& ctx) : ctx_(ctx) {}
+  explicit Layout(AppContext& ctx) : ctx_(ctx), curtain_(ctx) {}
   Layout(const Layout&) = delete;
   Layout& operator=(const Layout&) = delete;
 
@@ -24,6 +25,8 @@ class Layout {
   void stopFollowingResizesOnStartScreen();
   // Editor relayout on every resize.
   void followResizesOnEditor();
+  // Hides the editor until its first relayout (see EditorCurtain).
+  void raiseCurtain(std::uint32_t rgb) { curtain_.raise(rgb); }
 
   // The height in screen pixels of the strip the editor keeps for the banner, while it shows.
   std::optional<double> bannerSpaceHeight() const;
@@ -43,6 +46,7 @@ class Layout {
 
   AppContext& ctx_;
   engine::Node standIn_{""};
+  EditorCurtain curtain_;
 };
 
 }  // namespace app

@@ -65,6 +65,7 @@ void Screens::editorScreenSetup() {
   layout_.followResizesOnEditor();
   s.Resizetimer = std::make_unique<engine::Timer>(ctx_.stage().loop(), 200);
   layout_.callresizetimer();
+  layout_.raiseCurtain(0x71C0EA);
   s.areyousure = 5;
   s.shownomore1 = 1;
   s.shownomore2 = 1;

@@ -67,7 +67,45 @@ void QelColorpicker::RemoveEventhandlers(const ClickHandler& handler) {
   for (engine::Node* b : _buttons) Common::RemoveButtonClickEventhandler(*b, handler);
 }
 
+namespace {
+
+constexpr const char* kLookFrame = "swatchLookFrame";
+
+// Shows a swatch's look on the frame its picker keeps for that: over the swatch, dark while
+// held and faint under the mouse, hidden again when the look ends.
+void showSwatchLook(engine::Node& swatch, engine::Node::PointerLook look) {
+  engine::Node* picker = swatch.parent();
+  if (!picker) return;
+  engine::Node* frame = picker->child(kLookFrame);
+  if (look == engine::Node::PointerLook::Normal) {
+    if (frame && frame->x() == swatch.x() && frame->y() == swatch.y()) frame->setVisible(false);
+    return;
+  }
+  if (!frame) {
+    const engine::Rect r = swatch.contentBounds();
+    const double t = std::max(2.0, std::min(r.w, r.h) * 0.14);
+    auto made = std::make_unique<engine::Node>(kLookFrame);
+    made->setIgnoresTouches(true);
+    const engine::Rect sides[] = {{r.x, r.y, r.w, t}, {r.x, r.bottom() - t, r.w, t},
+                                  {r.x, r.y + t, t, r.h - 2 * t}, {r.right() - t, r.y + t, t, r.h - 2 * t}};
+    for (const engine::Rect& side : sides) {
+      auto bar = std::make_unique<engine::Node>();
+      bar->setPicture(std::make_shared<engine::RectPicture>(side, 0xFF3B2A4Fu));
+      made->addChild(std::move(bar));
+    }
+    frame = &picker->addChild(std::move(made));
+  }
+  engine::ColorTransform faint;
+  if (look == engine::Node::PointerLook::Hover) faint.alphaMultiplier = 0.45;
+  frame->setTint(faint);
+  frame->setPosition(swatch.x(), swatch.y());
+  frame->setVisible(true);
+}
+
+}  // namespace
+
 void QelColorpicker::UpdateButtons() {
+  if (!lookFrame_) lookFrame_ = std::make_shared<const engine::Node::LookShown>(showSwatchLook);
   _buttons.clear();
   ClearPickerNode();
   if (!swatchPicture_ || swatchPicture_->bounds().w != _buttonWidth ||
@@ -80,6 +118,7 @@ void QelColorpicker::UpdateButtons() {
     auto swatch = std::make_unique<engine::Node>();
     swatch->setButton(true);
     swatch->setPicture(swatchPicture_);
+    swatch->showLookWith(lookFrame_);
     swatch->setTint(Common::GetColorTransform(c));
     if (_currentButtonEventhandler)
       Common::AddButtonClickEventhandler(*swatch, *_currentButtonEventhandler);

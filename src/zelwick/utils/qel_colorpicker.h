@@ -89,6 +89,8 @@ class QelColorpicker {
   std::vector<ColorValue> _colors;
   std::vector<engine::Node*> _buttons;
   std::shared_ptr<const engine::RectPicture> swatchPicture_;
+  // A held or hovered swatch keeps its colour: a frame inside its edge shows the look.
+  std::shared_ptr<const engine::Node::LookShown> lookFrame_;
   std::vector<std::unique_ptr<engine::Node>> pending_;  // made by a rebuild, not yet placed
 };
 
