@@ -94,6 +94,7 @@ class Stage {
   // set-up routine finds its parent and its new siblings in place.
   std::unique_ptr<Node> build(const NodeDef& def);
   void runSetUps(Node& node);
+  void setHovered(Node* button);
 
   EventLoop& loop_;
   BehaviourRegistry behaviours_;
@@ -105,7 +106,6 @@ class Stage {
   HandlerList<> resizeListeners_;
   BoundsHitTester boundsTester_;
   HitTester* hitTester_ = &boundsTester_;
-  void setHovered(Node* button);
   Node* pressed_ = nullptr;
   Node* hovered_ = nullptr;
   struct Press {

@@ -68,9 +68,6 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   stage_->resize(options_.width, options_.height);
 
   art_ = art::ArtLibrary::load(options_.artFile);
-  std::vector<art::Requirement> needs;
-  for (const auto& n : app::requiredNodes()) needs.push_back({std::string(n.name), n.button, n.minPages});
-  art_->require(needs);
 
   // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
   // until a capture: a hit test draws only what lies under its point.
@@ -161,7 +158,11 @@ void AppHost::start() {
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene, s.pictureTexts, *s.clipboard});
+                      *s.scene, s.pictureTexts, *s.clipboard},
+        [this](std::span<const engine::NodeRequirement> needs) {
+          art_->require({needs.begin(), needs.end()});
+        });
+    if (s.houseAds) s.houseAds->setBannerSpace([this] { return app_->layout().bannerSpaceHeight(); });
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
     app_->keyboard().setWindowControl({[this] { fullScreen_ = !fullScreen_; }, [this] { requestQuit(); }});

@@ -76,6 +76,13 @@ class AppHost {
   // Waits for the pictures being made ahead (a zoom) and puts them in place, so that the next
   // frame shows them: headless, what an event started is done before the script goes on.
   void finishDrawingAhead();
+  // Both of the above: what an event started off the loop (a picture being written, rasters
+  // drawn ahead for a zoom) is done before the clock moves on, so a run replays exactly. The
+  // headless runner, the monkey and the in-process test harness all settle this way.
+  void settle() {
+    finishBackgroundWork();
+    finishDrawingAhead();
+  }
 
  private:
   struct Services;

@@ -170,10 +170,12 @@ class Window {
         break;
       case SDL_FINGERDOWN:
         keys.pointerInput();
-        stage.pointerDown(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
+        stage.pointerDown(e.tfinger.x * static_cast<double>(stage.width()),
+                          e.tfinger.y * static_cast<double>(stage.height()));
         break;
       case SDL_FINGERUP:
-        stage.pointerUp(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
+        stage.pointerUp(e.tfinger.x * static_cast<double>(stage.width()),
+                        e.tfinger.y * static_cast<double>(stage.height()));
         break;
       case SDL_DROPFILE:
       case SDL_DROPTEXT:

@@ -20,7 +20,7 @@ namespace platform {
 namespace {
 
 // The consent record is a line or two; anything far bigger is not ours.
-constexpr gsize kMaxFileBytes = 64 * 1024;
+constexpr gsize kMaxFileBytes = gsize{64} * 1024;
 
 bool validStoreName(std::string_view name) {
   if (name.empty() || name.size() > 100 || name.front() == '.') return false;

@@ -23,7 +23,7 @@ std::string DesktopStoragePermission::documentUrl(std::string_view fileName) con
 }
 
 bool DesktopStoragePermission::folderUsable(const std::string& folder, std::string* why) {
-  auto refuse = [why](std::string reason, int err) {
+  auto refuse = [why](const std::string& reason, int err) {
     if (why) *why = err ? reason + " (" + g_strerror(err) + ")" : reason;
     return false;
   };

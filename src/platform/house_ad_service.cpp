@@ -109,18 +109,6 @@ void HouseAdService::closeInterstitial() {
   overlay_.removeChild(overlay_.child(kCoverNode));
 }
 
-std::optional<double> HouseAdService::bannerSpaceHeight() const {
-  const engine::Node& root = stage_.root();
-  for (std::size_t i = 0; i < root.childCount(); ++i) {
-    if (const engine::Node* space = root.childAt(i)->child(kBannerSpaceNode)) {
-      if (!space->visible()) continue;
-      engine::Rect r = space->globalPlacement().apply(space->contentBounds());
-      if (!r.empty()) return r.h;
-    }
-  }
-  return std::nullopt;
-}
-
 void HouseAdService::layout() {
   const double W = stage_.width(), H = stage_.height();
   if (W <= 0 || H <= 0) return;
@@ -132,7 +120,8 @@ void HouseAdService::layoutBanner(engine::Node& banner, double W, double H) {
   engine::Rect c = banner.contentBounds();
   if (c.empty()) return;
   double maxH = kMaxBannerHeight * density_;
-  if (std::optional<double> space = bannerSpaceHeight()) maxH = std::min(maxH, *space);
+  if (std::optional<double> space = bannerSpace_ ? bannerSpace_() : std::nullopt)
+    maxH = std::min(maxH, *space);
   // One scale for both axes, so the picture is neither cut nor stretched.
   double s = std::min(W / c.w, maxH / c.h);
   double y = position_ == BannerPosition::Top ? -c.y * s : H - c.bottom() * s;

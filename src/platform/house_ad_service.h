@@ -14,12 +14,14 @@ namespace platform {
 
 // Finds a top-level definition of the art by name (null when the art has none).
 using ArtLookup = std::function<const engine::NodeDef*(std::string_view)>;
+// The height in screen pixels of the strip the app keeps for the banner, if it shows one now.
+using BannerSpace = std::function<std::optional<double>()>;
 
 // The built-in service: it answers the consent query with "consent required" after a short
 // delay, and always has its own banner and interstitial ready, drawn from the art as overlay
 // nodes above the app's scene (so never part of a saved picture). The banner sits centred at
 // the top, whole, at most kMaxBannerHeight pixels high at 1x (times the display's density)
-// and never taller than the strip the editor keeps for it (`kBannerSpaceNode`). The
+// and never taller than the strip the app keeps for it (setBannerSpace). The
 // interstitial covers the screen over a dimmed backdrop, kept a margin away from its edges,
 // until one of its buttons is clicked: every button on it closes it.
 // Without those nodes in the art it draws nothing but answers the same.
@@ -33,8 +35,6 @@ class HouseAdService final : public AdService {
   static constexpr std::string_view kCloseButton = "HouseInterstitialClose";
   // The full-screen node that holds the interstitial over a dimmed backdrop.
   static constexpr std::string_view kCoverNode = "HouseInterstitialCover";
-  // The editor's strip for the banner, a child of a top-level node of the stage.
-  static constexpr std::string_view kBannerSpaceNode = "Banneradspace";
   static constexpr double kMaxBannerHeight = 90;
   // The interstitial's margin: a share of the screen's shorter side, never below the minimum.
   static constexpr double kInterstitialMarginShare = 0.04;
@@ -44,6 +44,8 @@ class HouseAdService final : public AdService {
   HouseAdService(engine::Stage& stage, engine::Node& overlay, ArtLookup art, double density = 1);
   // The window learns its density only once it is open; the banner follows at its next layout.
   void setDensity(double density) { density_ = density > 0 ? density : 1; }
+  // The app tells where its banner strip is once it exists; until then the cap alone holds.
+  void setBannerSpace(BannerSpace space) { bannerSpace_ = std::move(space); }
   ~HouseAdService() override;
   HouseAdService(const HouseAdService&) = delete;
   HouseAdService& operator=(const HouseAdService&) = delete;
@@ -67,12 +69,11 @@ class HouseAdService final : public AdService {
   void layout();
   void layoutBanner(engine::Node& banner, double W, double H);
   void layoutInterstitial(engine::Node& cover, double W, double H);
-  // The banner strip's height in screen pixels, if the editor shows one.
-  std::optional<double> bannerSpaceHeight() const;
 
   engine::Stage& stage_;
   engine::Node& overlay_;
   ArtLookup art_;
+  BannerSpace bannerSpace_;
   double density_;
   BannerPosition position_ = BannerPosition::Top;
   bool bannerShown_ = false;

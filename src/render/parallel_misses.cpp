@@ -53,7 +53,7 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
       // where they show, as the cache would.
       const int ox = static_cast<int>(std::floor(g.x + 0.5)), oy = static_cast<int>(std::floor(g.y + 0.5));
       if (std::get<1>(key) != 0 && std::get<2>(key) != 0 && seen.insert(key).second)
-        out.push_back({pic, g.scaleX, g.scaleY, {-ox, -oy, w, h}, nullptr});
+        out.push_back({pic, g.scaleX, g.scaleY, {-ox, -oy, w, h}, nullptr, {}, false});
     }
   }
   for (std::size_t i = 0; i < node.childCount(); ++i)
@@ -79,7 +79,8 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
       Miss& m = misses[i];
       const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());
       // The scale the cache keys on, so the raster is the one it would have made.
-      const double qx = RasterCache::scaleKey(m.sx) / 65536.0, qy = RasterCache::scaleKey(m.sy) / 65536.0;
+      const double qx = static_cast<double>(RasterCache::scaleKey(m.sx)) / 65536.0,
+                   qy = static_cast<double>(RasterCache::scaleKey(m.sy)) / 65536.0;
       try {
         const art::SvgPicture::PixelRect all = svg->extent(qx, qy);
         m.full = {all.x, all.y, all.w, all.h};

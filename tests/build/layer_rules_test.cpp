@@ -143,6 +143,49 @@ std::vector<std::string> checkLayers(const std::vector<SourceFile>& files) {
   return problems;
 }
 
+// Every node name under the app's root in the art: ids between `<g id="AppRoot"` and its end.
+std::set<std::string> appNodeNames(const std::string& svg) {
+  std::set<std::string> names;
+  const auto start = svg.find("<g id=\"AppRoot\"");
+  if (start == std::string::npos) return names;
+  const std::regex tag(R"re(<(/?)g\b([^>]*?)(/?)>|\bid="([^"]+)")re");
+  int depth = 0;
+  for (std::sregex_iterator it(svg.begin() + static_cast<std::ptrdiff_t>(start), svg.end(), tag), end;
+       it != end; ++it) {
+    const std::smatch& m = *it;
+    if (m[4].matched) {
+      names.insert(m[4]);
+      continue;
+    }
+    const std::string attrs = m[2];
+    std::smatch id;
+    if (std::regex_search(attrs, id, std::regex(R"re(\bid="([^"]+)")re"))) names.insert(id[1]);
+    if (m[1].length()) --depth;
+    else if (!m[3].length()) ++depth;
+    if (depth == 0) break;
+  }
+  return names;
+}
+
+// The platform serves the app through its interfaces and knows none of its nodes: a quoted
+// name of one in a platform file is a lookup the app should have passed in.
+std::vector<std::string> checkPlatformNamesNoAppNode(const std::vector<SourceFile>& files,
+                                                     const std::set<std::string>& appNodes) {
+  std::vector<std::string> problems;
+  const std::regex literal(R"re("([A-Za-z_][A-Za-z0-9_]*)")re");
+  for (const auto& f : files) {
+    if (topFolder(f.path) != "platform") continue;
+    std::istringstream in(f.text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it)
+        if (appNodes.count((*it)[1]))
+          problems.push_back(f.path + ":" + std::to_string(n) + ": platform names the app node \"" +
+                             (*it)[1].str() + "\"");
+  }
+  return problems;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
@@ -164,6 +207,30 @@ TEST(LayerRules, TheSourceTreeKeepsThem) {
   ASSERT_GT(files.size(), 50u);
   auto problems = checkLayers(files);
   EXPECT_TRUE(problems.empty()) << joined(problems);
+
+  std::ifstream art(fs::path(DOLL_ART_DIR) / "dollmaker.svg");
+  std::stringstream svg;
+  svg << art.rdbuf();
+  const std::set<std::string> appNodes = appNodeNames(svg.str());
+  ASSERT_TRUE(appNodes.count("Banneradspace") && appNodes.count("Firstbutton"));
+  ASSERT_FALSE(appNodes.count("HouseBanner")) << "the house ads' nodes are the platform's own";
+  problems = checkPlatformNamesNoAppNode(files, appNodes);
+  EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(LayerRules, APlatformFileNamingAnAppNodeIsCaught) {
+  const std::string svg =
+      "<svg><g id=\"AppRoot\"><g id=\"Banneradspace\"/><g id=\"Editor\"><rect id=\"Savebutton\"/>"
+      "</g></g><g id=\"HouseBanner\"></g></svg>";
+  const auto names = appNodeNames(svg);
+  EXPECT_EQ(names, (std::set<std::string>{"AppRoot", "Banneradspace", "Editor", "Savebutton"}));
+  auto problems = checkPlatformNamesNoAppNode(
+      {{"platform/house_ad_service.cpp", "int a;\nfind(\"Banneradspace\");\n"},
+       {"platform/house_ad_service.h", "constexpr auto k = \"HouseBanner\";"},
+       {"app/layout/layout.cpp", "find(\"Banneradspace\");"}},
+      names);
+  ASSERT_EQ(problems.size(), 1u) << joined(problems);
+  EXPECT_EQ(problems[0], "platform/house_ad_service.cpp:2: platform names the app node \"Banneradspace\"");
 }
 
 TEST(LayerRules, WrongIncludesAreCaught) {

@@ -122,7 +122,7 @@ TEST_P(DollRoundTrip, PicturesAndCodesComeBackExactly) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Dolls, DollRoundTrip, ::testing::ValuesIn(kDolls),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 // A picture of this doll with the record text changed, or given outright.
 std::vector<std::uint8_t> pictureWith(const std::string& text) {

@@ -164,7 +164,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "save failed: "},
         SaveCase{"TwoSaves", "540x960", "tap Savepicbutton\nwait 400\ntap Savepicbutton\nwait 1\n",
                  Folder::Fresh, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(SaveFailure, TheDebugLineNamesTheFileAndTheReason) {
   const fs::path dir = scratchDir("save-reason");
@@ -242,7 +242,7 @@ TEST(CheckMark, AdvancesOnePicturePerDisplayTick) {
 TEST(SavedPicture, AConfirmationBoxLeftOpenIsInThePicture) {
   const fs::path dir = scratchDir("save-confirm");
   AppRun probe = runApp(std::string(kToEditor) + "tap Clearbutton\ndump areyousurebox\n", "--size 540x960", dir);
-  if (!shown(dumpsOf(probe, "areyousurebox").back())) GTEST_SKIP() << "the clear button does not open its box yet";
+  ASSERT_TRUE(shown(dumpsOf(probe, "areyousurebox").back())) << "the clear button opens its box";
   fs::remove_all(dir / "pictures");
   AppRun without = runApp(std::string(kToEditor) + "tap Savepicbutton\nwait 1\n", "--size 540x960", dir / "a");
   AppRun with = runApp(std::string(kToEditor) + "tap Clearbutton\ntap Savepicbutton\nwait 1\n", "--size 540x960", dir / "b");

@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Would be read whole before any size check.
         BadFile{"link to a device", "<link>/dev/zero", "a link"},
         BadFile{"link to a record", "<link>good", "a link"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
+    [](const auto& p) {
+      std::string n = p.param.what;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

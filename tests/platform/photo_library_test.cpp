@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteFault{"FullAtOnce", 0, false, "No space left on device"},
                       WriteFault{"FullHalfWay", 50000, false, "No space left on device"},
                       WriteFault{"SyncFails", -1, true, "Input/output error"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PictureFileTest, AFullDiskLeavesNoFileAndTheNextPictureFitsAgain) {
   TempFolder base;

@@ -14,10 +14,6 @@ void AppContext::switchToEditor() {
   root_->gotoPage(2);
 }
 
-}  // namespace app
-
-namespace app {
-
 bool AppContext::setRandomColor(std::string_view hiddenPicker) {
   zelwick::utils::QelColorpicker* p = state_.hiddenPicker(hiddenPicker);
   if (!p) return false;

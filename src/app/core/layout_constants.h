@@ -23,4 +23,11 @@ inline constexpr double kToolBarShownShare = 0.46;
 inline constexpr double kToolBarRightGap = 10;       // pixels from the right edge
 inline constexpr double kBarInset = 5;               // pixels below the banner strip and in
 
+// Where the wide layout puts the backdrop: its right edge on the centre line. Zoomed in (the
+// backdrop twice as wide), centred on the middle of the left half.
+inline double wideBackdropX(double screenW, double backdropW, bool zoomedIn = false) {
+  const double x = screenW / 2 - backdropW;
+  return zoomedIn ? x / 2 : x;
+}
+
 }  // namespace app::layout
