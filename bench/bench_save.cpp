@@ -124,7 +124,7 @@ void BM_AnswerEvent_1080x1920(benchmark::State& state) {
   host.loop().dispatch([&] { host.app().context().switchToEditor(); });
   host.loop().advanceBy(250);  // the first relayout
   (void)host.frame();
-  app::SavePicture& save = host.app().savePicture();
+  saving::SavePicture& save = host.app().savePicture();
   host.loop().dispatch([&] { save.saveToDiscSave(); });  // warms the watermark, as a click does
   host.finishBackgroundWork();
   host.loop().advanceBy(1000);

@@ -31,7 +31,7 @@ std::string folderOf(const std::string& path) {
 
 std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
-const std::set<std::string> kApplication = {"app", "items", "color", "zelwick", "export"};
+const std::set<std::string> kApplication = {"app", "items", "color", "zelwick", "saving"};
 
 // The services the application may call; the rest of platform/ is their implementations.
 const std::set<std::string> kPlatformInterfaces = {
@@ -253,7 +253,7 @@ TEST(LayerRules, WrongIncludesAreCaught) {
       {"app/screens/s.cpp", "#include <SDL.h>", "app may not use SDL"},
       {"items/face.cpp", "  #  include <cairo.h>", "items may not use cairo"},
       {"color/panel.cpp", "#include \"render/renderer.h\"", "color may not include"},
-      {"export/save.cpp", "#include \"art/art_library.h\"", "export may not include"},
+      {"saving/save.cpp", "#include \"art/art_library.h\"", "saving may not include"},
       {"app/core/c.cpp", "#include \"platform/desktop_browser.h\"", "app may not include"},
       {"app/core/c.cpp", "#include \"platform/browser.h\"", ""},
       {"items/face.cpp", "#include \"doll/doll.h\"", ""},

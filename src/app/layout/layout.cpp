@@ -1,7 +1,7 @@
 #include "app/layout/layout.h"
 
 #include "app/core/layout_constants.h"
-#include "export/save_buttons.h"
+#include "saving/save_buttons.h"
 
 namespace app {
 namespace {
@@ -88,7 +88,7 @@ void Layout::resizeListener() {
   ctx_.services().log.line("eventcalled");
   if (s.Resizetimer) s.Resizetimer->stop();
   s.zoomstate = 1;
-  showSaveButtons(ctx_, true);
+  saving::showSaveButtons(ctx_, true);
   curtain_.lift();
 }
 

@@ -1,7 +1,7 @@
 #include "app/zoom/zoom.h"
 
 #include "app/core/layout_constants.h"
-#include "export/save_buttons.h"
+#include "saving/save_buttons.h"
 
 namespace app {
 
@@ -51,7 +51,7 @@ void Zoom::scaleDoll(double factor) {
 }
 
 void Zoom::showSaveButtons(bool enabled) {
-  app::showSaveButtons(ctx_, enabled);
+  saving::showSaveButtons(ctx_, enabled);
 }
 
 }  // namespace app
