@@ -1,13 +1,13 @@
 #include "app/layout/layout.h"
 
-#include "app/core/layout_constants.h"
+#include "app/core/layout_metrics.h"
 #include "saving/save_buttons.h"
 
 namespace app {
 namespace {
 
 using engine::Node;
-using namespace app::layout;
+using namespace app::metrics;
 
 void widthUniform(Node& n, double w) {
   n.setWidth(w);
