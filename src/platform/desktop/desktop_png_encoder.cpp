@@ -1,6 +1,6 @@
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_encoder.h"
 
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_text.h"
 
 #include <zlib.h>
 
