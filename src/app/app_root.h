@@ -12,7 +12,7 @@
 #include "color/color_panel.h"
 #include "color/hidden_pickers.h"
 #include "items/item_selection.h"
-#include "export/save_picture.h"
+#include "saving/save_picture.h"
 #include "app/zoom/zoom.h"
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
@@ -44,7 +44,7 @@ class AppRoot {
   ConsentAndAds& consent() { return consent_; }
   color::ColorPanel& colorPanel() { return colorPanel_; }
   const color::ColorPanel& colorPanel() const { return colorPanel_; }
-  SavePicture& savePicture() { return savePicture_; }
+  saving::SavePicture& savePicture() { return savePicture_; }
   UndoRedo& undoRedo() { return undoRedo_; }
   Keyboard& keyboard() { return keyboard_; }
   DollExchange& dollExchange() { return dollExchange_; }
@@ -58,7 +58,7 @@ class AppRoot {
   Screens screens_;
   color::ColorPanel colorPanel_;
   items::ItemSelection items_;
-  SavePicture savePicture_;
+  saving::SavePicture savePicture_;
   Zoom zoom_;
   WholeDollActions wholeDoll_;
   ClosingTaps closingTaps_;

@@ -33,10 +33,10 @@ class Stage {
   void resize(int w, int h);
   HandlerList<>& resizeListeners() { return resizeListeners_; }
 
-  // The "changed" mark: set by every change that can alter a drawn frame (node placement,
+  // The changes mark: set by every change that can alter a drawn frame (node placement,
   // visibility, tint, pictures, tree, pages, size, background); the window redraws while it
   // is set and clears it once the frame is drawn.
-  bool changed() const { return changed_; }
+  bool hasChanges() const { return changed_; }
   void markChanged() {
     changed_ = true;
     ++changes_;

@@ -5,20 +5,20 @@
 #include "frontend/text_safety.h"
 
 #include <algorithm>
-#include "platform/desktop_browser.h"
-#include "platform/desktop_key_value_store.h"
-#include "platform/desktop_photo_library.h"
-#include "platform/desktop_clipboard.h"
-#include "platform/desktop_png_text.h"
-#include "platform/desktop_storage_permission.h"
-#include "platform/house_ad_service.h"
-#include "platform/none_ad_service.h"
-#include "platform/scripted_ad_service.h"
-#include "platform/scripted_photo_support.h"
-#include "platform/scripted_storage_permission.h"
-#include "platform/seeded_random_source.h"
-#include "platform/stderr_debug_log.h"
-#include "platform/user_folders.h"
+#include "platform/desktop/desktop_browser.h"
+#include "platform/desktop/desktop_key_value_store.h"
+#include "platform/desktop/desktop_photo_library.h"
+#include "platform/desktop/desktop_clipboard.h"
+#include "platform/desktop/desktop_png_text.h"
+#include "platform/desktop/desktop_storage_permission.h"
+#include "platform/desktop/house_ad_service.h"
+#include "platform/desktop/none_ad_service.h"
+#include "platform/scripted/scripted_ad_service.h"
+#include "platform/scripted/scripted_photo_support.h"
+#include "platform/scripted/scripted_storage_permission.h"
+#include "platform/desktop/seeded_random_source.h"
+#include "platform/desktop/stderr_debug_log.h"
+#include "platform/desktop/user_folders.h"
 
 namespace frontend {
 namespace {
@@ -43,7 +43,7 @@ class TrackingBrowser final : public platform::Browser {
 
 }  // namespace
 
-struct AppHost::Services {
+struct AppHost::OwnedServices {
   platform::StderrDebugLog log;
   std::unique_ptr<platform::DesktopKeyValueStoreFactory> stores;
   std::unique_ptr<TrackingBrowser> browser;
@@ -79,8 +79,8 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   auto overlay = std::make_unique<engine::Node>("Overlays");
   engine::Node& overlayNode = stage_->root().addChild(std::move(overlay));
 
-  services_ = std::make_unique<Services>();
-  Services& s = *services_;
+  services_ = std::make_unique<OwnedServices>();
+  OwnedServices& s = *services_;
   // A quiet terminal: the debug log reaches standard error only when asked for.
   s.log.setEchoToStream(options_.debug);
   s.log.setStreamFormat([](std::string_view line) { return printable(line); });
@@ -154,7 +154,7 @@ void AppHost::finishBackgroundWork() { services_->library->finishPending(); }
 
 void AppHost::start() {
   loop_->dispatch([this] {
-    Services& s = *services_;
+    OwnedServices& s = *services_;
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,

@@ -85,13 +85,14 @@ class AppHost {
   }
 
  private:
-  struct Services;
+  // The service objects themselves; the app borrows them as one app::Services.
+  struct OwnedServices;
   Options options_;
   std::unique_ptr<engine::Clock> clock_;
   std::unique_ptr<engine::EventLoop> loop_;
   std::unique_ptr<engine::Stage> stage_;
   std::unique_ptr<art::ArtLibrary> art_;
-  std::unique_ptr<Services> services_;
+  std::unique_ptr<OwnedServices> services_;
   render::Renderer renderer_;
   std::unique_ptr<render::PixelHitTester> hitTester_;
   std::unique_ptr<app::AppRoot> app_;

@@ -17,7 +17,7 @@
 #include "frontend/monkey_invariants.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
-#include "platform/seeded_random_source.h"
+#include "platform/desktop/seeded_random_source.h"
 #include "render/raster_cache.h"
 
 namespace frontend {

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "doll/doll.h"
-#include "export/save_buttons.h"
+#include "saving/save_buttons.h"
 #include "doll/slot_groups.h"
 #include "engine/node.h"
 
@@ -102,7 +102,7 @@ std::string oneFamily(Node& root) {
 
 std::string saveLooks(Node& root, int zoomstate) {
   const bool zoomed = zoomstate == 2;
-  for (const app::SaveButton& p : app::kSaveButtons) {
+  for (const saving::SaveButton& p : saving::kSaveButtons) {
     Node* b = root.find(p.button);
     Node* d = root.find(p.disabled);
     if (!b || !d) continue;

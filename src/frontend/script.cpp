@@ -16,7 +16,7 @@
 #include "frontend/app_host.h"
 #include "frontend/script_fields.h"
 #include "frontend/text_safety.h"
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
 
 namespace frontend {

@@ -319,7 +319,7 @@ int runWindow(const Options& options) {
     }
     // Pictures made ahead on worker threads replace their stand-ins as they arrive.
     if (host.renderer().collectDrawnAhead()) window.dirty_ = true;
-    if (window.dirty_ || host.stage().changed()) {
+    if (window.dirty_ || host.stage().hasChanges()) {
       host.stage().clearChanged();
       window.present();
       window.dirty_ = false;

@@ -29,15 +29,14 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+const std::set<std::string> kApplication = {"app", "items", "color", "zelwick", "saving"};
 
-const std::set<std::string> kApplication = {"app", "items", "color", "zelwick", "export"};
-
-// The services the application may call; the rest of platform/ is their implementations.
-const std::set<std::string> kPlatformInterfaces = {
-    "platform/ad_service.h",    "platform/browser.h",        "platform/debug_log.h",
-    "platform/key_value_store.h", "platform/photo_library.h", "platform/random_source.h",
-    "platform/scene_renderer.h", "platform/storage_permission.h", "platform/picture_text.h", "platform/clipboard.h"};
+// The services the application may call are the headers at the top of platform/; its
+// folders hold their implementations: desktop/ for the desktop, scripted/ for scripts.
+bool isPlatformInterface(const std::string& header) {
+  return folderOf(header) == "platform" && header.size() > 2 &&
+         header.compare(header.size() - 2, 2, ".h") == 0;
+}
 
 // Third-party libraries by the headers they bring.
 std::string thirdParty(const std::string& header) {
@@ -56,9 +55,7 @@ std::set<std::string> allowedLibraries(const std::string& path) {
   if (top == "art") return {"pugixml", "librsvg", "cairo"};
   if (top == "render") return {"cairo", "librsvg", "libpng"};
   if (top == "platform") {
-    const std::string f = fileName(path);
-    if (f.rfind("desktop_", 0) == 0 || f.rfind("user_folders", 0) == 0)
-      return {"GLib", "SDL", "libpng", "zlib"};
+    if (folderOf(path) == "platform/desktop") return {"GLib", "SDL", "libpng", "zlib"};
     return {};
   }
   if (top == "frontend" || top == "main.cpp") return {"SDL", "cairo", "librsvg", "libpng", "GLib"};
@@ -77,7 +74,7 @@ bool mayInclude(const std::string& path, const std::string& header) {
   if (from == "render") return to == "art";
   if (from == "platform" || from == "engine" || from == "doll") return false;
   if (kApplication.count(from))
-    return to == "doll" || kApplication.count(to) || kPlatformInterfaces.count(header);
+    return to == "doll" || kApplication.count(to) || isPlatformInterface(header);
   return false;
 }
 
@@ -225,12 +222,12 @@ TEST(LayerRules, APlatformFileNamingAnAppNodeIsCaught) {
   const auto names = appNodeNames(svg);
   EXPECT_EQ(names, (std::set<std::string>{"AppRoot", "Banneradspace", "Editor", "Savebutton"}));
   auto problems = checkPlatformNamesNoAppNode(
-      {{"platform/house_ad_service.cpp", "int a;\nfind(\"Banneradspace\");\n"},
-       {"platform/house_ad_service.h", "constexpr auto k = \"HouseBanner\";"},
+      {{"platform/desktop/house_ad_service.cpp", "int a;\nfind(\"Banneradspace\");\n"},
+       {"platform/desktop/house_ad_service.h", "constexpr auto k = \"HouseBanner\";"},
        {"app/layout/layout.cpp", "find(\"Banneradspace\");"}},
       names);
   ASSERT_EQ(problems.size(), 1u) << joined(problems);
-  EXPECT_EQ(problems[0], "platform/house_ad_service.cpp:2: platform names the app node \"Banneradspace\"");
+  EXPECT_EQ(problems[0], "platform/desktop/house_ad_service.cpp:2: platform names the app node \"Banneradspace\"");
 }
 
 TEST(LayerRules, WrongIncludesAreCaught) {
@@ -248,13 +245,15 @@ TEST(LayerRules, WrongIncludesAreCaught) {
       {"render/r.cpp", "#include \"art/svg_picture.h\"", ""},
       {"render/r.cpp", "#include <SDL.h>", "render may not use SDL"},
       {"platform/key_value_store.h", "#include <glib.h>", "platform may not use GLib"},
-      {"platform/desktop_browser.cpp", "#include <SDL.h>", ""},
+      {"platform/desktop/desktop_browser.cpp", "#include <SDL.h>", ""},
       {"doll/doll.cpp", "#include \"platform/random_source.h\"", "doll may not include"},
       {"app/screens/s.cpp", "#include <SDL.h>", "app may not use SDL"},
       {"items/face.cpp", "  #  include <cairo.h>", "items may not use cairo"},
       {"color/panel.cpp", "#include \"render/renderer.h\"", "color may not include"},
-      {"export/save.cpp", "#include \"art/art_library.h\"", "export may not include"},
-      {"app/core/c.cpp", "#include \"platform/desktop_browser.h\"", "app may not include"},
+      {"saving/save.cpp", "#include \"art/art_library.h\"", "saving may not include"},
+      {"app/core/c.cpp", "#include \"platform/desktop/desktop_browser.h\"", "app may not include"},
+      {"app/core/c.cpp", "#include \"platform/scripted/scripted_ad_service.h\"", "app may not include"},
+      {"platform/scripted/scripted_ad_service.cpp", "#include <glib.h>", "platform may not use GLib"},
       {"app/core/c.cpp", "#include \"platform/browser.h\"", ""},
       {"items/face.cpp", "#include \"doll/doll.h\"", ""},
       {"frontend/window.cpp", "#include \"render/renderer.h\"", ""},

@@ -11,7 +11,7 @@
 #include "engine/stage.h"
 #include "golden.h"
 #include "render/color_transform_apply.h"
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
 #include "zelwick/utils/qel_colorpicker.h"
 

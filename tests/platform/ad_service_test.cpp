@@ -10,9 +10,9 @@
 #include "engine/node_def.h"
 #include "engine/picture.h"
 #include "engine/stage.h"
-#include "platform/house_ad_service.h"
-#include "platform/none_ad_service.h"
-#include "platform/scripted_ad_service.h"
+#include "platform/desktop/house_ad_service.h"
+#include "platform/desktop/none_ad_service.h"
+#include "platform/scripted/scripted_ad_service.h"
 
 namespace {
 

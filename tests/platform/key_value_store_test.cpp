@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
-#include "platform/desktop_key_value_store.h"
-#include "platform/memory_key_value_store.h"
-#include "platform/recording_debug_log.h"
+#include "platform/desktop/desktop_key_value_store.h"
+#include "memory_key_value_store.h"
+#include "recording_debug_log.h"
 
 namespace fs = std::filesystem;
 

@@ -14,9 +14,9 @@
 
 #include "engine/clock.h"
 #include "engine/event_loop.h"
-#include "platform/desktop_photo_library.h"
-#include "platform/desktop_picture_file.h"
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_photo_library.h"
+#include "platform/desktop/desktop_picture_file.h"
+#include "platform/desktop/desktop_png_encoder.h"
 
 namespace fs = std::filesystem;
 

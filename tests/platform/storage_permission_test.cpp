@@ -12,8 +12,8 @@
 
 #include "engine/clock.h"
 #include "engine/event_loop.h"
-#include "platform/desktop_storage_permission.h"
-#include "platform/scripted_storage_permission.h"
+#include "platform/desktop/desktop_storage_permission.h"
+#include "platform/scripted/scripted_storage_permission.h"
 
 namespace fs = std::filesystem;
 

@@ -1,11 +1,11 @@
 #include "app/core/app_context.h"
 
-#include "app/core/layout_constants.h"
+#include "app/core/layout_metrics.h"
 
 namespace app {
 
 bool AppContext::isWide() const {
-  return stage_.width() > layout::kWideRatio * stage_.height();
+  return stage_.width() > metrics::kWideRatio * stage_.height();
 }
 
 void AppContext::switchToEditor() {

@@ -1,13 +1,13 @@
 #include "app/layout/layout.h"
 
-#include "app/core/layout_constants.h"
-#include "export/save_buttons.h"
+#include "app/core/layout_metrics.h"
+#include "saving/save_buttons.h"
 
 namespace app {
 namespace {
 
 using engine::Node;
-using namespace app::layout;
+using namespace app::metrics;
 
 void widthUniform(Node& n, double w) {
   n.setWidth(w);
@@ -88,7 +88,7 @@ void Layout::resizeListener() {
   ctx_.services().log.line("eventcalled");
   if (s.Resizetimer) s.Resizetimer->stop();
   s.zoomstate = 1;
-  showSaveButtons(ctx_, true);
+  saving::showSaveButtons(ctx_, true);
   curtain_.lift();
 }
 

@@ -1,6 +1,6 @@
 #include "app/screens/screens.h"
 
-#include "export/save_buttons.h"
+#include "saving/save_buttons.h"
 
 namespace app {
 
@@ -50,7 +50,7 @@ void Screens::editorScreenSetup() {
   ctx_.setShown("dialogBox", false);
   ctx_.setShown("checkMark", false);
   ctx_.setShown("checkMarklandscape", false);
-  showSaveButtons(ctx_, true);
+  saving::showSaveButtons(ctx_, true);
   ctx_.setShown("Panels2color", false);
   // The doll's start state: the watermark shows only while a picture is taken, the eyebrow is
   // drawn white and starts near black, and the first body extra starts on its second look.

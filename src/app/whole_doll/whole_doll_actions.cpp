@@ -5,7 +5,7 @@
 
 #include "color/hidden_pickers.h"
 #include "color/target_codes.h"
-#include "doll/whole_doll_actions.h"
+#include "doll/whole_doll_slots.h"
 
 namespace app {
 

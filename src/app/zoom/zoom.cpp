@@ -1,7 +1,7 @@
 #include "app/zoom/zoom.h"
 
-#include "app/core/layout_constants.h"
-#include "export/save_buttons.h"
+#include "app/core/layout_metrics.h"
+#include "saving/save_buttons.h"
 
 namespace app {
 
@@ -37,7 +37,7 @@ void Zoom::scaleDoll(double factor) {
     bg->setScaleX(bg->scaleY());
     // Wide: where the wide layout puts it, zoomed in or back out.
     double x = (w - bg->width()) / 2;
-    if (ctx_.isWide()) x = layout::wideBackdropX(w, bg->width(), factor > 1);
+    if (ctx_.isWide()) x = metrics::wideBackdropX(w, bg->width(), factor > 1);
     bg->setPosition(x, top);
   }
   if (character) {
@@ -51,7 +51,7 @@ void Zoom::scaleDoll(double factor) {
 }
 
 void Zoom::showSaveButtons(bool enabled) {
-  app::showSaveButtons(ctx_, enabled);
+  saving::showSaveButtons(ctx_, enabled);
 }
 
 }  // namespace app

@@ -1,4 +1,4 @@
-#include "platform/house_ad_service.h"
+#include "platform/desktop/house_ad_service.h"
 
 #include <algorithm>
 #include <memory>

@@ -1,4 +1,4 @@
-#include "platform/seeded_random_source.h"
+#include "platform/desktop/seeded_random_source.h"
 
 namespace platform {
 

@@ -4,7 +4,7 @@
 
 #include "app/core/app_context.h"
 
-namespace app {
+namespace saving {
 
 // The save button of each tool bar and its greyed look, shown in its place while saving is
 // off (zoomed in).
@@ -18,11 +18,11 @@ inline constexpr SaveButton kSaveButtons[] = {
 };
 
 // Both tool bars' save buttons, enabled or greyed.
-inline void showSaveButtons(AppContext& ctx, bool enabled) {
+inline void showSaveButtons(app::AppContext& ctx, bool enabled) {
   for (const SaveButton& b : kSaveButtons) {
     ctx.setShown(b.button, enabled);
     ctx.setShown(b.disabled, !enabled);
   }
 }
 
-}  // namespace app
+}  // namespace saving

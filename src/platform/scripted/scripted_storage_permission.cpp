@@ -1,6 +1,6 @@
-#include "platform/scripted_storage_permission.h"
+#include "platform/scripted/scripted_storage_permission.h"
 
-#include "platform/user_folders.h"
+#include "platform/desktop/user_folders.h"
 
 namespace platform {
 

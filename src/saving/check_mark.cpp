@@ -1,8 +1,8 @@
-#include "export/check_mark.h"
+#include "saving/check_mark.h"
 
-namespace app {
+namespace saving {
 
-CheckMark::CheckMark(AppContext& ctx, std::string_view nodeName)
+CheckMark::CheckMark(app::AppContext& ctx, std::string_view nodeName)
     : ctx_(ctx), name_(nodeName), ticker_(ctx.stage().loop()) {
   ticker_.ticks().add("checkMarkTick", [this] { tick(); });
 }
@@ -30,4 +30,4 @@ void CheckMark::tick() {
   if (next == 1) ticker_.stop();
 }
 
-}  // namespace app
+}  // namespace saving

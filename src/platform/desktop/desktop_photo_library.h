@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/event_loop.h"
-#include "platform/desktop_picture_file.h"
+#include "platform/desktop/desktop_picture_file.h"
 #include "platform/photo_library.h"
 
 namespace platform {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "golden.h"
-#include "platform/desktop_png_encoder.h"
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_text.h"
 #include "run_app.h"
 
 namespace fs = std::filesystem;

@@ -6,7 +6,7 @@
 #include "app/core/app_context.h"
 #include "engine/display_ticker.h"
 
-namespace app {
+namespace saving {
 
 // The sign that a picture is on disk: a paged node of 13 or more pictures that rests on its
 // first. Played, it shows and advances one picture per display tick, hides itself on its
@@ -15,7 +15,7 @@ class CheckMark {
  public:
   static constexpr int kHideAt = 13;
 
-  CheckMark(AppContext& ctx, std::string_view nodeName);
+  CheckMark(app::AppContext& ctx, std::string_view nodeName);
 
   // A mark that is showing runs on from where it is. One in its hidden tail starts again
   // from its first picture: run on, it would stop on its first picture still shown.
@@ -25,9 +25,9 @@ class CheckMark {
  private:
   void tick();
 
-  AppContext& ctx_;
+  app::AppContext& ctx_;
   std::string name_;
   engine::DisplayTicker ticker_;
 };
 
-}  // namespace app
+}  // namespace saving

@@ -1,4 +1,4 @@
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_text.h"
 
 #include <fcntl.h>
 #include <png.h>

@@ -1,4 +1,4 @@
-#include "platform/memory_key_value_store.h"
+#include "memory_key_value_store.h"
 
 namespace platform {
 namespace {

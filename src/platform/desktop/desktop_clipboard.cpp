@@ -1,4 +1,4 @@
-#include "platform/desktop_clipboard.h"
+#include "platform/desktop/desktop_clipboard.h"
 
 #include <SDL.h>
 

@@ -1,4 +1,4 @@
-#include "platform/stderr_debug_log.h"
+#include "platform/desktop/stderr_debug_log.h"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/scripted_ad_service.h"
+#include "platform/scripted/scripted_ad_service.h"
 
 namespace platform {
 

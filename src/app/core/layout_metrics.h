@@ -1,6 +1,9 @@
 #pragma once
 
-namespace app::layout {
+// The layouts' measures: screen ratios and shares. Kept in core, not beside the layout, as
+// the context's idea of wide needs them too.
+
+namespace app::metrics {
 
 // Screen shapes, as width : height.
 // Portrait layout below this ratio.
@@ -30,4 +33,4 @@ inline double wideBackdropX(double screenW, double backdropW, bool zoomedIn = fa
   return zoomedIn ? x / 2 : x;
 }
 
-}  // namespace app::layout
+}  // namespace app::metrics

@@ -1,4 +1,4 @@
-#include "platform/desktop_storage_permission.h"
+#include "platform/desktop/desktop_storage_permission.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/user_folders.h"
+#include "platform/desktop/user_folders.h"
 
 namespace platform {
 

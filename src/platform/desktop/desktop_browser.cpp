@@ -1,4 +1,4 @@
-#include "platform/desktop_browser.h"
+#include "platform/desktop/desktop_browser.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

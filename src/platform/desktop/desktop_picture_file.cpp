@@ -1,4 +1,4 @@
-#include "platform/desktop_picture_file.h"
+#include "platform/desktop/desktop_picture_file.h"
 
 #include <fcntl.h>
 #include <glib.h>

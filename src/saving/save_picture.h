@@ -4,9 +4,9 @@
 
 #include "app/core/app_context.h"
 #include "engine/bitmap.h"
-#include "export/check_mark.h"
+#include "saving/check_mark.h"
 
-namespace app {
+namespace saving {
 
 // Saving the picture from either tool bar: the storage permission, with `dialogBox` while it
 // is refused; the capture of the backdrop's rectangle with the watermark and without the
@@ -26,7 +26,7 @@ class SavePicture {
  public:
   static constexpr const char* kReferenceName = "somefile.txt";
 
-  explicit SavePicture(AppContext& ctx);
+  explicit SavePicture(app::AppContext& ctx);
 
   // Tool bar set-up: the file reference and its debug line.
   void portraitSetup();
@@ -62,10 +62,10 @@ class SavePicture {
   void hideNote();
   void log(const std::string& line) { ctx_.services().log.line(line); }
 
-  AppContext& ctx_;
+  app::AppContext& ctx_;
   std::string file_, filelandscape_;
   CheckMark checkMark_, checkMarklandscape_;
   int noteShown_ = 0;  // counts notes, so an older note's timeout leaves a newer one up
 };
 
-}  // namespace app
+}  // namespace saving

@@ -5,18 +5,18 @@
 #include <stdexcept>
 
 #include "platform/clipboard.h"
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_text.h"
 #include "app/app_root.h"
 #include "art/art_library.h"
 #include "engine/clock.h"
 #include "engine/event_loop.h"
 #include "engine/stage.h"
-#include "platform/memory_key_value_store.h"
-#include "platform/none_ad_service.h"
-#include "platform/recording_browser.h"
-#include "platform/recording_debug_log.h"
-#include "platform/scripted_storage_permission.h"
-#include "platform/seeded_random_source.h"
+#include "memory_key_value_store.h"
+#include "platform/desktop/none_ad_service.h"
+#include "recording_browser.h"
+#include "recording_debug_log.h"
+#include "platform/scripted/scripted_storage_permission.h"
+#include "platform/desktop/seeded_random_source.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "doll/whole_doll_actions.h"
+#include "doll/whole_doll_slots.h"
 
 namespace doll {
 

@@ -1,4 +1,4 @@
-#include "platform/local_time.h"
+#include "platform/desktop/local_time.h"
 
 #include <ctime>
 

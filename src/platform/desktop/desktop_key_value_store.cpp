@@ -1,6 +1,6 @@
-#include "platform/desktop_key_value_store.h"
+#include "platform/desktop/desktop_key_value_store.h"
 
-#include "platform/local_time.h"
+#include "platform/desktop/local_time.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>

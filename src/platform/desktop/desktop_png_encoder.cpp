@@ -1,6 +1,6 @@
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_encoder.h"
 
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_text.h"
 
 #include <zlib.h>
 
@@ -103,12 +103,12 @@ struct Band {
 // Filtered and deflated a few rows at a time, so that a band never holds its raw rows whole.
 void compressBand(const engine::Bitmap& b, int channels, Band& band) {
   const std::size_t rowBytes = static_cast<std::size_t>(b.width) * channels + 1;
-  const int chunkRows = std::max(1, static_cast<int>((256 * 1024) / rowBytes));
+  const int chunkRows = std::max(1, static_cast<int>((std::size_t{256} * 1024) / rowBytes));
   z_stream z{};
   // Level 1, raw deflate: a saved picture must not keep the user waiting.
   if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
   std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(std::min(chunkRows, band.y1 - band.y0)));
-  std::vector<std::uint8_t> out(64 * 1024);
+  std::vector<std::uint8_t> out(std::size_t{64} * 1024);
   band.deflated.reserve(rowBytes * static_cast<std::size_t>(band.y1 - band.y0) / 8);
   band.adler = adler32(0, nullptr, 0);
   bool ok = true, ended = false;

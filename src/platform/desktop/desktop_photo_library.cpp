@@ -1,4 +1,4 @@
-#include "platform/desktop_photo_library.h"
+#include "platform/desktop/desktop_photo_library.h"
 
 #include <glib.h>
 #include <glib/gstdio.h>
@@ -10,8 +10,8 @@
 
 #include <exception>
 
-#include "platform/desktop_png_encoder.h"
-#include "platform/local_time.h"
+#include "platform/desktop/desktop_png_encoder.h"
+#include "platform/desktop/local_time.h"
 
 namespace platform {
 namespace {

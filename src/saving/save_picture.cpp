@@ -1,4 +1,4 @@
-#include "export/save_picture.h"
+#include "saving/save_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,13 +13,13 @@
 #include "app/record/doll_record.h"
 #include "doll/doll_snapshot.h"
 
-namespace app {
+namespace saving {
 namespace {
 
 // Puts panels and watermark back however the capture ends: the screen is always restored.
 class Restore {
  public:
-  Restore(AppContext& ctx, bool panels) : ctx_(ctx), panels_(panels) {}
+  Restore(app::AppContext& ctx, bool panels) : ctx_(ctx), panels_(panels) {}
   ~Restore() {
     if (panels_) {
       // The colour panel stays closed: the user is back on the item page.
@@ -33,7 +33,7 @@ class Restore {
   Restore& operator=(const Restore&) = delete;
 
  private:
-  AppContext& ctx_;
+  app::AppContext& ctx_;
   bool panels_;
 };
 
@@ -57,7 +57,7 @@ std::string shortened(const std::string& path, std::size_t most = 44) {
 
 }  // namespace
 
-SavePicture::SavePicture(AppContext& ctx)
+SavePicture::SavePicture(app::AppContext& ctx)
     : ctx_(ctx), checkMark_(ctx, "checkMark"), checkMarklandscape_(ctx, "checkMarklandscape") {
   auto& reg = ctx_.behaviours();
   reg.onCreate("Panels3", [this](engine::Node&) { portraitSetup(); });
@@ -224,7 +224,7 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
   }
   // Every picture is also its own save file: the doll's record rides along in it.
   std::vector<platform::PictureText> texts{
-      {std::string(kRecordKeyword), recordJson(doll::capture(ctx_.doll()))}};
+      {std::string(app::kRecordKeyword), app::recordJson(doll::capture(ctx_.doll()))}};
   // The mark means the file is there: it waits for the library's answer.
   photos.addPicture(std::move(picture), std::move(texts), [this, &mark, markName](const platform::PictureStored& r) {
     if (r.ok) {
@@ -303,4 +303,4 @@ engine::Bitmap SavePicture::backdropPicture() {
   return picture;
 }
 
-}  // namespace app
+}  // namespace saving
