@@ -6,6 +6,7 @@ BIN="$1"
 ART="$2"
 DIFF="$3"
 work=$(mktemp -d)
+. "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
 trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -22,13 +23,7 @@ bx=$(num x); by=$(num y); bw=$(num width); bh=$(num height)
 play=$(grep '"node":"Firstbutton","screenX"' "$work/first.out" | sed 's/.*"screenX":\([0-9.]*\),"screenY":\([0-9.]*\).*/\1 \2/' | awk '{printf "%d %d", $1, $2}')
 [ -n "$tabs" ] && [ -n "$bw" ] && [ -n "$play" ] || { echo "no focus order or doll in: $(cat "$work/first.out")"; exit 1; }
 
-# The server picks a free display itself and says which (engineers and CI may run several).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-disp=":$(cat "$work/display")"
-export DISPLAY="$disp"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1280x1024
 
 cat > "$work/window.txt" <<SCRIPT
 tap Firstbutton

@@ -5,6 +5,7 @@ set -eu
 BIN="$1"
 ART="$2"
 work=$(mktemp -d)
+. "$(dirname "$0")/../support/xvfb.sh"
 trap 'kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # An earlier run leaves the opt-out; it also tells where the start button is.
@@ -14,13 +15,7 @@ x=$(sed -n 's/.*"screenX":\([0-9.]*\).*/\1/p' "$work/first.out" | cut -d. -f1)
 y=$(sed -n 's/.*"screenY":\([0-9.]*\).*/\1/p' "$work/first.out" | cut -d. -f1)
 [ -n "$x" ] && [ -n "$y" ] || { echo "no start button position in: $(cat "$work/first.out")"; exit 1; }
 
-# The server picks a free display itself and says which (engineers and CI may run several).
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display" >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-disp=":$(cat "$work/display")"
-export DISPLAY="$disp"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1280x1024
 
 printf 'get zoomstate\nwait 4000\nget zoomstate\n' > "$work/window.txt"
 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" --script "$work/window.txt" > "$work/window.out" 2>"$work/window.err" &

@@ -11,17 +11,13 @@ set -eu
 BIN="$1"
 ART="$2"
 work=$(mktemp -d)
+. "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
 wmpid=""
 trap '[ -n "$wmpid" ] && kill $wmpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "window fit: $*"; exit 1; }
 
-# The server picks a free display itself and says which.
-Xvfb -displayfd 3 -screen 0 1366x768x24 -nolisten tcp 3> "$work/display" >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(cat "$work/display")"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1366x768
 HOME="$work/home" openbox --sm-disable >/dev/null 2>&1 &
 wmpid=$!
 # The window manager is up once it has claimed the screen.

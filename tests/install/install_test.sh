@@ -9,6 +9,7 @@ set -eu
 BUILD="$1"
 SOURCE_ART="$2"
 work=$(mktemp -d)
+. "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
 trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 fail() { echo "install test: $*"; exit 1; }
@@ -67,13 +68,7 @@ cmp -s "$work/tree.before" "$work/tree.after" || {
   diff "$work/tree.before" "$work/tree.after"; fail "running the app changed its install tree"; }
 
 # The window: title and class as the menu entry says, and an icon.
-# The server picks a free display itself and says which (engineers and CI may run several).
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3> "$work/display" >/dev/null 2>&1 &
-xpid=$!
-for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
-disp=":$(cat "$work/display")"
-export DISPLAY="$disp"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1024x768
 printf 'wait 2000\nget zoomstate\n' > "$work/window.txt"
 "$root/bin/dollmaker" --size 540x600 --ads none --data-dir "$work/data" --script "$work/window.txt" > /dev/null 2>&1 &
 app=$!

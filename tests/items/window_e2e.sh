@@ -6,6 +6,7 @@ BIN="$1"
 ART="$2"
 DIFF="$3"
 work=$(mktemp -d)
+. "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
 trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -30,15 +31,7 @@ tab=$(at Panelsbutton3); next=$(at Category3button1); item=$(at Bottomwearbutton
 bx=$(num x); by=$(num y); bw=$(num width); bh=$(num height)
 [ -n "$tab" ] && [ -n "$next" ] && [ -n "$item" ] && [ -n "$bw" ] || { echo "no positions in: $(cat "$work/first.out")"; exit 1; }
 
-disp=""
-for n in 81 82 83 84 85 86 87 88 89; do
-  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
-done
-[ -n "$disp" ] || { echo "no free display number"; exit 1; }
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-export DISPLAY="$disp"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1280x1024
 
 cat > "$work/window.txt" <<SCRIPT
 tap Firstbutton

@@ -7,6 +7,7 @@ BIN="$1"
 ART="$2"
 DIFF="$3"
 work=$(mktemp -d)
+. "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
 trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
 
@@ -43,15 +44,7 @@ bx=$(num x); by=$(num y); bw=$(num width); bh=$(num height)
 startDiff=$("$DIFF" "$work/start.png" "$work/expected.png" "$bx" "$by" "$bw" "$bh")
 [ "$startDiff" -gt 1000 ] || { echo "the saved doll looks like the start doll ($startDiff pixels differ)"; exit 1; }
 
-disp=""
-for n in 71 72 73 74 75 76 77 78 79; do
-  [ -e "/tmp/.X$n-lock" ] || { disp=":$n"; break; }
-done
-[ -n "$disp" ] || { echo "no free display number"; exit 1; }
-Xvfb "$disp" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-xpid=$!
-export DISPLAY="$disp"
-for _ in $(seq 50); do xdotool getmouselocation >/dev/null 2>&1 && break; sleep 0.1; done
+start_xvfb 1280x1024
 
 # The window, started with the picture: its script only enters the editor and looks.
 printf 'tap Firstbutton\nwait 500\ncapture %s\nget historySteps\n' "$work/window.png" > "$work/window.txt"
