@@ -24,8 +24,8 @@
 #include "frontend/memory_settings.h"
 
 using countedheap::gCount;
-using countedheap::kHeader;
 using countedheap::gLive;
+using countedheap::kHeader;
 
 namespace {
 
@@ -45,10 +45,12 @@ Pickers buildPickers(engine::Node& containers) {
   Pickers p;
   for (int k = 1; k <= 14; ++k)
     for (bool second : {false, true}) {
-      auto q = std::make_unique<QelColorpicker>(k == 2 ? 7 : 5, "Color" + std::to_string(k) + (second ? "part2colors" : "colors"));
+      auto q = std::make_unique<QelColorpicker>(
+          k == 2 ? 7 : 5, "Color" + std::to_string(k) + (second ? "part2colors" : "colors"));
       if (k == 2) q->SetSizesAndMargin(40, 44, 0, 7);
       q->AddColorsFromScheme("Color" + std::to_string(k));
-      q->AddButtonEventhandlers({"h", [](const engine::PointerEvent& e) { benchmark::DoNotOptimize(e.currentTarget); }});
+      q->AddButtonEventhandlers(
+          {"h", [](const engine::PointerEvent& e) { benchmark::DoNotOptimize(e.currentTarget); }});
       containers.addChild(q->takeNode());
       p.swatches += q->buttons().size();
       p.all.push_back(std::move(q));
@@ -56,7 +58,8 @@ Pickers buildPickers(engine::Node& containers) {
   for (int i = 0; i < 38; ++i) {
     auto q = std::make_unique<QelColorpicker>(16, "Hidden" + std::to_string(i));
     q->AddColorsFromScheme("AllColors");
-    q->AddButtonEventhandlers({"h", [&p](const engine::PointerEvent& e) { benchmark::DoNotOptimize(e.currentTarget); }});
+    q->AddButtonEventhandlers(
+        {"h", [&p](const engine::PointerEvent& e) { benchmark::DoNotOptimize(e.currentTarget); }});
     p.swatches += q->buttons().size();
     p.all.push_back(std::move(q));
   }
@@ -129,7 +132,8 @@ const std::filesystem::path kDir = std::filesystem::temp_directory_path() / "dol
 void BM_EnterEditor(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    auto host = std::make_unique<frontend::AppHost>(options(kDir), std::make_unique<engine::VirtualClock>());
+    auto host = std::make_unique<frontend::AppHost>(options(kDir),
+                                                    std::make_unique<engine::VirtualClock>());
     host->start();
     run(*host, "ads consent required\ntap optOut_Btn");
     state.ResumeTiming();
@@ -145,7 +149,8 @@ BENCHMARK(BM_EnterEditor)->Unit(benchmark::kMillisecond);
 struct OpenPanel {
   std::unique_ptr<frontend::AppHost> host;
   OpenPanel() {
-    host = std::make_unique<frontend::AppHost>(options(kDir), std::make_unique<engine::VirtualClock>());
+    host = std::make_unique<frontend::AppHost>(options(kDir),
+                                               std::make_unique<engine::VirtualClock>());
     host->start();
     run(*host, "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250");
     host->stage().root().find("Panels2color")->setVisible(true);  // what Gotocolors does

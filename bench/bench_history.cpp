@@ -211,8 +211,10 @@ void BM_ReturnOnTile(benchmark::State& state) {
   Editor e;
   e.tapAndDraw("Nosebutton5");
   e.tapAndDraw("Nosebutton3");
-  for (int k = 0; k < 200 && e.host->app().keyboard().focus() != "Nosebutton4"; ++k) e.keyAndDraw("tab");
-  if (e.host->app().keyboard().focus() != "Nosebutton4") throw std::runtime_error("Tab never reached Nosebutton4");
+  for (int k = 0; k < 200 && e.host->app().keyboard().focus() != "Nosebutton4"; ++k)
+    e.keyAndDraw("tab");
+  if (e.host->app().keyboard().focus() != "Nosebutton4")
+    throw std::runtime_error("Tab never reached Nosebutton4");
   double tap = 0, key = 0;
   for (auto _ : state) {
     const auto t0 = Clock::now();

@@ -12,8 +12,8 @@
 #include <string>
 
 #include "frontend/app_host.h"
-#include "render/raster_cache.h"
 #include "frontend/memory_settings.h"
+#include "render/raster_cache.h"
 
 namespace {
 
@@ -28,7 +28,8 @@ class App {
     o.height = 1920;
     o.headless = true;
     o.artFile = std::string(DOLL_ART_DIR) + "/dollmaker.svg";
-    dir_ = std::filesystem::temp_directory_path() / ("dollmaker-bench-" + std::to_string(::getpid()));
+    dir_ =
+        std::filesystem::temp_directory_path() / ("dollmaker-bench-" + std::to_string(::getpid()));
     o.dataDir = dir_.string();
     o.picturesDir = (dir_ / "pictures").string();
     host_ = std::make_unique<frontend::AppHost>(o, std::make_unique<engine::VirtualClock>());

@@ -8,11 +8,11 @@
 
 #include "art/svg_picture.h"
 #include "bench_scene.h"
+#include "frontend/memory_settings.h"
+#include "platform/desktop/desktop_png_encoder.h"
 #include "render/color_transform_apply.h"
 #include "render/raster_cache.h"
-#include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
-#include "frontend/memory_settings.h"
 
 namespace {
 

@@ -12,11 +12,11 @@
 
 #include "bench_scene.h"
 #include "frontend/app_host.h"
+#include "frontend/memory_settings.h"
 #include "frontend/options.h"
 #include "platform/desktop/desktop_picture_file.h"
 #include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
-#include "frontend/memory_settings.h"
 
 namespace {
 

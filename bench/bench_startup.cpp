@@ -11,15 +11,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
-#include <vector>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "art/art_library.h"
 #include "frontend/app_host.h"
+#include "frontend/memory_settings.h"
 #include "frontend/script.h"
 #include "render/raster_cache.h"
-#include "frontend/memory_settings.h"
 
 namespace {
 
@@ -78,7 +78,8 @@ void BM_StartScreenFirstFrame(benchmark::State& state) {
     host.loop().runDue();
     benchmark::DoNotOptimize(host.frame().pixels.data());
     mb = static_cast<double>(host.renderer().cache().rasterBytes() +
-                             host.renderer().cache().tintedBytes()) / 1e6;
+                             host.renderer().cache().tintedBytes()) /
+         1e6;
   }
   state.counters["cacheMB"] = mb;
 }
@@ -95,7 +96,8 @@ void BM_HeadlessStartToEditor(benchmark::State& state) {
     runScript(host, "tap Firstbutton\nwait 250\n");
     benchmark::DoNotOptimize(host.frame().pixels.data());
     mb = static_cast<double>(host.renderer().cache().rasterBytes() +
-                             host.renderer().cache().tintedBytes()) / 1e6;
+                             host.renderer().cache().tintedBytes()) /
+         1e6;
   }
   state.counters["goalMs"] = 150;
   state.counters["cacheMB"] = mb;
@@ -130,8 +132,10 @@ BENCHMARK(BM_EditorFullRecomposite)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecon
 void collectSlots(engine::Node& n, std::vector<engine::Node*>& out) {
   for (std::size_t i = 0; i < n.childCount(); ++i) {
     engine::Node& c = *n.childAt(i);
-    if (c.pageCount() > 1) out.push_back(&c);
-    else collectSlots(c, out);
+    if (c.pageCount() > 1)
+      out.push_back(&c);
+    else
+      collectSlots(c, out);
   }
 }
 

@@ -11,9 +11,9 @@
 
 #include "engine/clock.h"
 #include "frontend/app_host.h"
+#include "frontend/memory_settings.h"
 #include "frontend/script.h"
 #include "render/raster_cache.h"
-#include "frontend/memory_settings.h"
 
 namespace {
 

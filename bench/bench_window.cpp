@@ -7,8 +7,8 @@
 
 #include "bench_scene.h"
 #include "frontend/frame_presenter.h"
-#include "render/renderer.h"
 #include "frontend/memory_settings.h"
+#include "render/renderer.h"
 
 namespace {
 

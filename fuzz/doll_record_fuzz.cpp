@@ -40,7 +40,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   roundTrips(app::readDollCode(text, counts()));
   const platform::PictureTextRead png =
       platform::pngTextFromBytes(std::span<const std::uint8_t>(data, size), app::kRecordKeyword);
-  if (png.text) roundTrips(app::readRecordJson(*png.text, counts()));
-  else if (png.error.empty()) __builtin_trap();
+  if (png.text)
+    roundTrips(app::readRecordJson(*png.text, counts()));
+  else if (png.error.empty())
+    __builtin_trap();
   return 0;
 }

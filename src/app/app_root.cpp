@@ -12,12 +12,19 @@ constexpr std::string_view kColorMarksKey = "app.colorPanelMarks";
 
 AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services,
                  const ArtCheck& check)
-    : ctx_(stage, services), consent_(ctx_), layout_(ctx_),
+    : ctx_(stage, services),
+      consent_(ctx_),
+      layout_(ctx_),
       hiddenPickers_(ctx_),
       screens_(ctx_, consent_, layout_, hiddenPickers_),
-      colorPanel_(ctx_), items_(ctx_), savePicture_(ctx_), zoom_(ctx_),
+      colorPanel_(ctx_),
+      items_(ctx_),
+      savePicture_(ctx_),
+      zoom_(ctx_),
       wholeDoll_(ctx_),
-      closingTaps_(ctx_), undoRedo_(ctx_), keyboard_(ctx_),
+      closingTaps_(ctx_),
+      undoRedo_(ctx_),
+      keyboard_(ctx_),
       dollExchange_(ctx_) {
   if (check) {
     std::vector<engine::NodeRequirement> needs(requiredNodes().begin(), requiredNodes().end());
@@ -26,7 +33,8 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
   }
   // An opened or pasted doll is one step that undo takes back.
   dollExchange_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
-  keyboard_.setClipboardControl({[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});
+  keyboard_.setClipboardControl(
+      {[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

@@ -12,12 +12,27 @@ std::span<const engine::NodeRequirement> requiredNodes() {
   static const std::vector<engine::NodeRequirement> needs = [] {
     std::vector<engine::NodeRequirement> n = {
         {"AppRoot", false, 2},
-        {"Firstassets"}, {"GDPR_Menu"}, {"GDPR_Backdrop"},
-        {"Character"}, {"Background"}, {"Banneradspace"}, {"Panels1"}, {"Panels1landscape"},
-        {"Panels2"}, {"Panels2color", false, 13}, {"Panels3"}, {"Panels3landscape"}, {"Settingboxes"},
-        {"areyousurebox"}, {"dialogBox"}, {"Savepicbuttonfalse"}, {"checkMark", false, 13},
-        {"Savepicbuttonlandscapefalse"}, {"checkMarklandscape", false, 13},
-        {"Colorselectionmarker"}, {"Hidesecondpalette"},
+        {"Firstassets"},
+        {"GDPR_Menu"},
+        {"GDPR_Backdrop"},
+        {"Character"},
+        {"Background"},
+        {"Banneradspace"},
+        {"Panels1"},
+        {"Panels1landscape"},
+        {"Panels2"},
+        {"Panels2color", false, 13},
+        {"Panels3"},
+        {"Panels3landscape"},
+        {"Settingboxes"},
+        {"areyousurebox"},
+        {"dialogBox"},
+        {"Savepicbuttonfalse"},
+        {"checkMark", false, 13},
+        {"Savepicbuttonlandscapefalse"},
+        {"checkMarklandscape", false, 13},
+        {"Colorselectionmarker"},
+        {"Hidesecondpalette"},
     };
     // The colour panel's containers, one per family.
     for (int k = 1; k <= 14; ++k) n.push_back({"Color" + std::to_string(k) + "container"});

@@ -65,11 +65,13 @@ const engine::NodeDef* ArtLibrary::find(std::string_view name) const {
 void ArtLibrary::require(const std::vector<Requirement>& needs) const {
   for (const Requirement& need : needs) {
     const engine::NodeDef* d = find(need.name);
-    if (!d) throw LoadError(fileName_, 1, "missing node " + detail::quote(need.name) + " (needed by the app)");
+    if (!d)
+      throw LoadError(fileName_, 1,
+                      "missing node " + detail::quote(need.name) + " (needed by the app)");
     if (need.button && !d->button)
       throw LoadError(fileName_, d->line,
-                      "node " + detail::quote(need.name) + " must be a button (doll:kind=\"button\"), not a " +
-                          kindName(*d));
+                      "node " + detail::quote(need.name) +
+                          " must be a button (doll:kind=\"button\"), not a " + kindName(*d));
     if (d->pageCount < need.minPages)
       throw LoadError(fileName_, d->line,
                       "node " + detail::quote(need.name) + " has " + std::to_string(d->pageCount) +

@@ -56,7 +56,8 @@ class TreeReader {
   void checkCharacters() const {
     std::string problem;
     std::size_t at = findBadCharacter(t_.text, problem);
-    if (at != std::string_view::npos) t_.fail(t_.lines.at(static_cast<std::ptrdiff_t>(at)), problem);
+    if (at != std::string_view::npos)
+      t_.fail(t_.lines.at(static_cast<std::ptrdiff_t>(at)), problem);
   }
 
   // One pass over every element: indices, depth, ids, namespace prefixes, attributes twice.
@@ -104,13 +105,14 @@ class TreeReader {
   bool readAttribute(int idx, pugi::xml_attribute a, bool onRoot) {
     std::string_view name = a.name();
     if (name == "xmlns" && std::string_view(a.value()) != kSvgNs)
-      t_.fail(t_.lineOf(a, t_.elems[idx].line),
-              "xmlns must be the SVG namespace, not " + quote(a.value()) +
-                  " (other markup needs a prefix)");
+      t_.fail(t_.lineOf(a, t_.elems[idx].line), "xmlns must be the SVG namespace, not " +
+                                                    quote(a.value()) +
+                                                    " (other markup needs a prefix)");
     if (name.substr(0, 6) == "xmlns:") {
       std::string prefix(name.substr(6));
       if (prefix == "xml" || prefix == "xmlns")
-        t_.fail(t_.lineOf(a, t_.elems[idx].line), "the prefix " + quote(prefix) + " cannot be declared");
+        t_.fail(t_.lineOf(a, t_.elems[idx].line),
+                "the prefix " + quote(prefix) + " cannot be declared");
       if (!t_.namespaces.count(prefix)) {
         t_.namespaces[prefix] = a.value();
         t_.namespaceOrder.push_back(prefix);
@@ -179,7 +181,8 @@ class TreeReader {
     const std::vector<Elem>& elems = t_.elems;
     std::string id = elems[second].node.attribute("id").value();
     if (elems[first].parent == elems[second].parent && t_.isNode(first) && t_.isNode(second))
-      t_.fail(elems[second].line, "two sibling nodes named " + quote(id) + " (the other is at line " +
+      t_.fail(elems[second].line, "two sibling nodes named " + quote(id) +
+                                      " (the other is at line " +
                                       std::to_string(elems[first].line) + ")");
     t_.fail(elems[second].line, "duplicate id " + quote(id) + " (first used at line " +
                                     std::to_string(elems[first].line) + ")");

@@ -23,10 +23,10 @@ struct Elem {
   pugi::xml_node node;
   int parent = -1;
   int line = 1;
-  std::vector<int> children;  // element children, document order
-  std::vector<int> refs;      // elements this one references
-  std::vector<int> refLines;  // the line of each reference
-  std::uint64_t expanded = 0; // elements drawn for it, references followed
+  std::vector<int> children;   // element children, document order
+  std::vector<int> refs;       // elements this one references
+  std::vector<int> refLines;   // the line of each reference
+  std::uint64_t expanded = 0;  // elements drawn for it, references followed
 };
 
 struct ArtTree {

@@ -15,7 +15,9 @@ std::string_view localName(const char* name) {
   return colon == std::string_view::npos ? n : n.substr(colon + 1);
 }
 
-bool isFilterPrimitive(std::string_view n) { return n == "filter" || (n.size() > 2 && n.substr(0, 2) == "fe"); }
+bool isFilterPrimitive(std::string_view n) {
+  return n == "filter" || (n.size() > 2 && n.substr(0, 2) == "fe");
+}
 
 std::string lower(std::string_view s) {
   std::string o(s);
@@ -29,15 +31,16 @@ std::vector<std::string> cssValues(std::string_view css, std::string_view proper
   const std::string text = lower(css);
   std::size_t at = 0;
   while ((at = text.find(property, at)) != std::string::npos) {
-    const bool startsWord = at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) ||
-                                         text[at - 1] == '-');
+    const bool startsWord =
+        at == 0 || !(std::isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '-');
     std::size_t i = at + property.size();
     at = i;
     if (!startsWord) continue;
     while (i < text.size() && isWsp(text[i])) ++i;
     if (i >= text.size() || text[i] != ':') continue;
     std::size_t end = text.find_first_of(";}", i + 1);
-    out.push_back(std::string(trim(std::string_view(text).substr(i + 1, end == std::string::npos ? std::string::npos : end - i - 1))));
+    out.push_back(std::string(trim(std::string_view(text).substr(
+        i + 1, end == std::string::npos ? std::string::npos : end - i - 1))));
   }
   return out;
 }
@@ -55,20 +58,33 @@ std::optional<double> fontLength(std::string_view v, double inherited) {
   std::optional<double> n = scanNumber(s, pos);
   if (!n) return std::nullopt;
   std::string unit = std::string(trim(std::string_view(s).substr(pos)));
-  if (auto bang = unit.find('!'); bang != std::string::npos) unit = std::string(trim(std::string_view(unit).substr(0, bang)));
+  if (auto bang = unit.find('!'); bang != std::string::npos)
+    unit = std::string(trim(std::string_view(unit).substr(0, bang)));
   double f = 1;
-  if (unit.empty() || unit == "px") f = 1;
-  else if (unit == "pt") f = 96.0 / 72;
-  else if (unit == "pc") f = 16;
-  else if (unit == "mm") f = 96 / 25.4;
-  else if (unit == "cm") f = 96 / 2.54;
-  else if (unit == "in") f = 96;
-  else if (unit == "q") f = 96 / 101.6;
-  else if (unit == "em" || unit == "rem") f = inherited;
-  else if (unit == "ex" || unit == "ch") f = inherited / 2;
-  else if (unit == "%") f = inherited / 100;
-  else if (unit == "vw" || unit == "vh" || unit == "vmin" || unit == "vmax") f = 100;  // of a big view
-  else return std::nullopt;
+  if (unit.empty() || unit == "px")
+    f = 1;
+  else if (unit == "pt")
+    f = 96.0 / 72;
+  else if (unit == "pc")
+    f = 16;
+  else if (unit == "mm")
+    f = 96 / 25.4;
+  else if (unit == "cm")
+    f = 96 / 2.54;
+  else if (unit == "in")
+    f = 96;
+  else if (unit == "q")
+    f = 96 / 101.6;
+  else if (unit == "em" || unit == "rem")
+    f = inherited;
+  else if (unit == "ex" || unit == "ch")
+    f = inherited / 2;
+  else if (unit == "%")
+    f = inherited / 100;
+  else if (unit == "vw" || unit == "vh" || unit == "vmin" || unit == "vmax")
+    f = 100;  // of a big view
+  else
+    return std::nullopt;
   return std::abs(*n) * f;
 }
 
@@ -119,8 +135,10 @@ double transformScale(std::string_view t) {
       f = std::max(std::hypot(args[0], args[1]), std::hypot(args[2], args[3]));
     else if ((name == "skewx" || name == "skewy") && !args.empty())
       f = 1 + std::abs(std::tan(args[0] * M_PI / 180));
-    if (std::isfinite(f)) scale *= std::max(f, 1e-9);
-    else scale = INFINITY;
+    if (std::isfinite(f))
+      scale *= std::max(f, 1e-9);
+    else
+      scale = INFINITY;
     i = close + 1;
   }
   return scale;
@@ -128,7 +146,8 @@ double transformScale(std::string_view t) {
 
 class CostCheck {
  public:
-  explicit CostCheck(const ArtTree& tree) : t_(tree), scale_(tree.elems.size(), 1.0), size_(tree.elems.size(), 16.0) {}
+  explicit CostCheck(const ArtTree& tree)
+      : t_(tree), scale_(tree.elems.size(), 1.0), size_(tree.elems.size(), 16.0) {}
 
   void run() {
     sheets();
@@ -169,7 +188,8 @@ class CostCheck {
   // A filter in CSS; a font size in CSS against the limit at `scale`.
   void checkCss(std::string_view css, int line, double inherited, double scale, bool sheet) {
     for (const auto& v : cssValues(css, "filter"))
-      if (v != "none") t_.fail(line, "filters are not part of the art format (filter: " + quote(v) + ")");
+      if (v != "none")
+        t_.fail(line, "filters are not part of the art format (filter: " + quote(v) + ")");
     for (const auto& v : cssValues(css, "font-size"))
       if (auto n = fontLength(v, inherited)) checkSize(*n * (sheet ? 1 : scale), line);
     for (const auto& v : cssValues(css, "font"))
@@ -178,22 +198,24 @@ class CostCheck {
 
   void checkSize(double effective, int line) {
     if (!(effective <= kMaxFontSize))
-      t_.fail(line, "text drawn " + bigNumber(effective) + " units high; the art format allows at most " +
-                        bigNumber(kMaxFontSize));
+      t_.fail(line, "text drawn " + bigNumber(effective) +
+                        " units high; the art format allows at most " + bigNumber(kMaxFontSize));
   }
 
   void visit(int idx) {
     const Elem& e = t_.elems[idx];
     const std::string_view name = localName(e.node.name());
     if (isFilterPrimitive(name))
-      t_.fail(e.line, "filters are not part of the art format (<" + std::string(e.node.name()) + ">)");
+      t_.fail(e.line,
+              "filters are not part of the art format (<" + std::string(e.node.name()) + ">)");
     double inherited = e.parent >= 0 ? size_[e.parent] : 16;
     double scale = e.parent >= 0 ? scale_[e.parent] : 1;
     if (pugi::xml_attribute a = e.node.attribute("transform")) scale *= transformScale(a.value());
     scale_[idx] = scale;
     double size = inherited;
     if (pugi::xml_attribute a = e.node.attribute("filter"); a && lower(trim(a.value())) != "none")
-      t_.fail(t_.lineOf(a, e.line), "filters are not part of the art format (filter=" + quote(a.value()) + ")");
+      t_.fail(t_.lineOf(a, e.line),
+              "filters are not part of the art format (filter=" + quote(a.value()) + ")");
     if (pugi::xml_attribute a = e.node.attribute("font-size"))
       if (auto n = fontLength(a.value(), inherited)) size = *n;
     if (pugi::xml_attribute a = e.node.attribute("style")) {

@@ -10,7 +10,9 @@ class LoadError : public std::runtime_error {
  public:
   LoadError(std::string file, int line, std::string problem)
       : std::runtime_error(file + ":" + std::to_string(line) + ": " + problem),
-        file_(std::move(file)), line_(line), problem_(std::move(problem)) {}
+        file_(std::move(file)),
+        line_(line),
+        problem_(std::move(problem)) {}
   const std::string& file() const { return file_; }
   int line() const { return line_; }
   const std::string& problem() const { return problem_; }

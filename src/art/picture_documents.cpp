@@ -148,11 +148,13 @@ void PictureDocuments::checkCharacterReferences(const std::string& document, int
   std::string problem;
   if (findBadCharacter(document, problem) != std::string_view::npos)
     tree_.fail(line, "this picture holds a character reference that XML forbids (" + problem + ")");
-  for (std::size_t p = document.find("&#"); p != std::string::npos; p = document.find("&#", p + 2)) {
+  for (std::size_t p = document.find("&#"); p != std::string::npos;
+       p = document.find("&#", p + 2)) {
     long code = std::strtol(document.c_str() + p + 2, nullptr, 10);
     if (code != 9 && code != 10 && code != 13)
-      tree_.fail(line, "this picture holds a character reference that XML forbids (control character " +
-                           std::to_string(code) + ")");
+      tree_.fail(line,
+                 "this picture holds a character reference that XML forbids (control character " +
+                     std::to_string(code) + ")");
   }
 }
 
@@ -161,7 +163,8 @@ bool PictureDocuments::hasStyles() {
   if (!stylesFound_) {
     stylesFound_ = true;
     for (std::size_t i = 0; i < tree_.elems.size(); ++i)
-      if (std::string_view(tree_.elems[i].node.name()) == "style") styles_.push_back(static_cast<int>(i));
+      if (std::string_view(tree_.elems[i].node.name()) == "style")
+        styles_.push_back(static_cast<int>(i));
   }
   return !styles_.empty();
 }

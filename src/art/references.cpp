@@ -26,8 +26,8 @@ void addUrlRefs(ArtTree& tree, int from, std::string_view value, int line) {
     if (q < value.size() && (value[q] == '\'' || value[q] == '"')) ++q;
     if (q >= value.size() || value[q] != '#') continue;  // not a local reference
     std::size_t end = q + 1;
-    while (end < value.size() && value[end] != ')' && value[end] != '\'' &&
-           value[end] != '"' && !isWsp(value[end]))
+    while (end < value.size() && value[end] != ')' && value[end] != '\'' && value[end] != '"' &&
+           !isWsp(value[end]))
       ++end;
     addRef(tree, from, value.substr(q + 1, end - q - 1), line);
   }
@@ -45,11 +45,11 @@ void resolveReferences(ArtTree& tree) {
         continue;
       std::string_view value = a.value();
       int line = tree.lineOf(a, e.line);
-      bool href = name == "href" ||
-                  (name.size() > 5 && name.substr(name.size() - 5) == ":href");
+      bool href = name == "href" || (name.size() > 5 && name.substr(name.size() - 5) == ":href");
       if (href) {
         std::string_view v = trim(value);
-        if (!link && !v.empty() && v[0] == '#') addRef(tree, static_cast<int>(i), v.substr(1), line);
+        if (!link && !v.empty() && v[0] == '#')
+          addRef(tree, static_cast<int>(i), v.substr(1), line);
         continue;
       }
       addUrlRefs(tree, static_cast<int>(i), value, line);

@@ -30,13 +30,15 @@ struct ParentInfo {
 
 class Loader {
  public:
-  Loader(std::string_view text, std::string file) : tree_(text, std::move(file)), pictures_(tree_) {}
+  Loader(std::string_view text, std::string file)
+      : tree_(text, std::move(file)), pictures_(tree_) {}
 
   std::vector<engine::NodeDef> run() {
     readTree(tree_);
     const Elem& root = tree_.elems[0];
     if (std::string_view(root.node.name()) != "svg")
-      tree_.fail(root.line, "the root element is <" + std::string(root.node.name()) + ">, not <svg>");
+      tree_.fail(root.line,
+                 "the root element is <" + std::string(root.node.name()) + ">, not <svg>");
     if (tree_.isNode(0))
       tree_.fail(root.line, "the root <svg> cannot be a node: put the nodes inside it");
     checkRootSize();
@@ -48,8 +50,10 @@ class Loader {
     ParentInfo top;
     top.topLevel = true;
     for (int c : tree_.elems[0].children) {
-      if (tree_.isNode(c)) roots.push_back(buildNode(c, top));
-      else forbidNodesInside(c);
+      if (tree_.isNode(c))
+        roots.push_back(buildNode(c, top));
+      else
+        forbidNodesInside(c);
     }
     return roots;
   }
@@ -92,9 +96,10 @@ class Loader {
                                         (picture.empty() ? std::string() : " " + quote(picture)) +
                                         " (line " + std::to_string(elems[idx].line) +
                                         "): a picture holds plain SVG only");
-        tree_.fail(elems[i].line, what + " inside <" + elems[idx].node.name() + "> (line " +
-                                      std::to_string(elems[idx].line) +
-                                      "), which is not a node: give that a doll:kind or move the node out");
+        tree_.fail(elems[i].line,
+                   what + " inside <" + elems[idx].node.name() + "> (line " +
+                       std::to_string(elems[idx].line) +
+                       "), which is not a node: give that a doll:kind or move the node out");
       }
       stack.insert(stack.end(), elems[i].children.begin(), elems[i].children.end());
     }
@@ -102,9 +107,8 @@ class Loader {
 
   static bool drawsNothing(std::string_view name) {
     static const char* const kSkipped[] = {
-        "defs",   "title",  "desc",           "metadata",       "style",    "script",
-        "symbol", "marker", "linearGradient", "radialGradient", "clipPath", "mask",
-        "filter", "pattern"};
+        "defs",   "title",          "desc",           "metadata", "style", "script", "symbol",
+        "marker", "linearGradient", "radialGradient", "clipPath", "mask",  "filter", "pattern"};
     if (name.find(':') != std::string_view::npos) return true;  // editor data, foreign markup
     return std::any_of(std::begin(kSkipped), std::end(kSkipped),
                        [&](const char* s) { return name == s; });
@@ -115,7 +119,8 @@ class Loader {
     pugi::xml_attribute kindAttr = tree_.dollAttr(idx, "kind");
     std::string_view kind = kindAttr.value();
     if (std::string_view(e.node.name()) != "g")
-      tree_.fail(e.line, "doll:kind on <" + std::string(e.node.name()) + ">: only a <g> can be a node");
+      tree_.fail(e.line,
+                 "doll:kind on <" + std::string(e.node.name()) + ">: only a <g> can be a node");
     bool picture = kind == "picture", button = kind == "button", paged = kind == "paged";
     if (!picture && !button && !paged && kind != "group")
       tree_.fail(tree_.lineOf(kindAttr, e.line),
@@ -183,13 +188,19 @@ class Loader {
       } else if (local == "on") {
         readPageRange(line, parent, value, def);
       } else if (local == "visible") {
-        if (trim(value) == "true") def.visible = true;
-        else if (trim(value) == "false") def.visible = false;
-        else tree_.fail(line, "doll:visible must be true or false, not " + quote(value));
+        if (trim(value) == "true")
+          def.visible = true;
+        else if (trim(value) == "false")
+          def.visible = false;
+        else
+          tree_.fail(line, "doll:visible must be true or false, not " + quote(value));
       } else if (local == "touch") {
-        if (trim(value) == "none") def.ignoreTouches = true;
-        else if (trim(value) == "auto") def.ignoreTouches = false;
-        else tree_.fail(line, "doll:touch must be none or auto, not " + quote(value));
+        if (trim(value) == "none")
+          def.ignoreTouches = true;
+        else if (trim(value) == "auto")
+          def.ignoreTouches = false;
+        else
+          tree_.fail(line, "doll:touch must be none or auto, not " + quote(value));
       } else {
         tree_.fail(line, "unknown attribute " + quote(name) +
                              " (doll: has kind, pages, on, visible and touch)");
@@ -218,7 +229,8 @@ class Loader {
     std::string_view v = trim(value);
     std::size_t dash = v.find('-');
     std::optional<long> first = parseWhole(v.substr(0, dash));
-    std::optional<long> last = dash == std::string_view::npos ? first : parseWhole(v.substr(dash + 1));
+    std::optional<long> last =
+        dash == std::string_view::npos ? first : parseWhole(v.substr(dash + 1));
     if (!first || !last)
       tree_.fail(line, "doll:on must be a page 'K' or a range 'K-L', not " + quote(value));
     if (*first > *last) tree_.fail(line, "doll:on range " + quote(v) + " is backwards");

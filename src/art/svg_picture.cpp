@@ -126,9 +126,9 @@ SvgPicture::Raster SvgPicture::rasterize(double sx, double sy, const PixelRect& 
 
   // librsvg draws straight into the bitmap: no second surface, no copy.
   r.bitmap = engine::Bitmap(width, height);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(
-      reinterpret_cast<unsigned char*>(r.bitmap.pixels.data()), CAIRO_FORMAT_ARGB32, width,
-      height, width * 4);
+  cairo_surface_t* surface =
+      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(r.bitmap.pixels.data()),
+                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
     return Raster{};
@@ -146,8 +146,9 @@ SvgPicture::Raster SvgPicture::rasterize(double sx, double sy, const PixelRect& 
   }
   cairo_destroy(cr);
   if (!ok)
-    std::cerr << file_ << ":" << line_ << ": cannot draw this picture: "
-              << takeMessage(error, "unknown librsvg error") << "\n";
+    std::cerr << file_ << ":" << line_
+              << ": cannot draw this picture: " << takeMessage(error, "unknown librsvg error")
+              << "\n";
   if (error) g_error_free(error);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);

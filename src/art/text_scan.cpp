@@ -52,8 +52,10 @@ std::optional<double> scanNumber(std::string_view s, std::size_t& pos) {
   auto [end, ec] = std::from_chars(s.data() + start, s.data() + i, value);
   if (ec != std::errc() || end != s.data() + i) {
     // Out of range: report it as huge rather than unreadable.
-    if (ec == std::errc::result_out_of_range) value = HUGE_VAL;
-    else return std::nullopt;
+    if (ec == std::errc::result_out_of_range)
+      value = HUGE_VAL;
+    else
+      return std::nullopt;
   }
   pos = i;
   return negative ? -value : value;
@@ -87,7 +89,7 @@ std::size_t findBadCharacter(std::string_view text, std::string& problem) {
     bool ok = len > 0 && i + len <= n;
     for (int k = 1; ok && k < len; ++k) ok = (s[i + k] & 0xC0) == 0x80;
     if (ok && len == 3) {
-      if (c == 0xE0 && s[i + 1] < 0xA0) ok = false;  // overlong
+      if (c == 0xE0 && s[i + 1] < 0xA0) ok = false;   // overlong
       if (c == 0xED && s[i + 1] >= 0xA0) ok = false;  // surrogate
     }
     if (ok && len == 4) {

@@ -11,7 +11,9 @@ std::string familyName(std::string_view prefix, int k, std::string_view suffix) 
   return std::string(prefix) + std::to_string(k) + std::string(suffix);
 }
 
-engine::HandlerKey key(const std::string& name) { return engine::HandlerKey(std::string_view(name)); }
+engine::HandlerKey key(const std::string& name) {
+  return engine::HandlerKey(std::string_view(name));
+}
 
 struct Placing {
   int columns;
@@ -30,7 +32,8 @@ ColorPanel::ColorPanel(app::AppContext& ctx) : ctx_(ctx) {
   auto& reg = ctx_.behaviours();
   for (int page = 1; page <= 13; ++page)
     reg.onPage("Panels2color", page, [this, page](engine::Node& n) { runPageSetup(n, page); });
-  ctx_.onClick("Gotoitems", "GotoitemsClick", [this](const engine::PointerEvent&) { GotoitemsClick(); });
+  ctx_.onClick("Gotoitems", "GotoitemsClick",
+               [this](const engine::PointerEvent&) { GotoitemsClick(); });
   for (int k = 1; k <= kFamilies; ++k)
     ctx_.onClick(familyName("Colorbutton", k, ""), key(familyName("Colorbutton", k, "Click")),
                  [this, k](const engine::PointerEvent&) { ColorbuttonClick(k); });
@@ -73,9 +76,10 @@ void ColorPanel::buildPickers(engine::Node& panel) {
           at.columns, familyName("Color", k, second ? "part2colors" : "colors"));
       if (k == 2) p->SetSizesAndMargin(40, 44, 0, 7);
       p->AddColorsFromScheme(familyName("Color", k, ""));
-      p->AddButtonEventhandlers(
-          {key(familyName("Color", k, second ? "part2color" : "color")),
-           [this, second](const engine::PointerEvent& e) { applySwatch(*e.currentTarget, second); }});
+      p->AddButtonEventhandlers({key(familyName("Color", k, second ? "part2color" : "color")),
+                                 [this, second](const engine::PointerEvent& e) {
+                                   applySwatch(*e.currentTarget, second);
+                                 }});
       if (container) {
         engine::Node& node = container->addChild(p->takeNode());
         node.setPosition(second ? at.secondX : at.firstX, second ? at.secondY : at.firstY);
@@ -88,7 +92,8 @@ void ColorPanel::buildPickers(engine::Node& panel) {
 void ColorPanel::showFamily(engine::Node& panel, int family) {
   openFamily_ = family;
   for (int k = 1; k <= kFamilies; ++k)
-    if (engine::Node* c = panel.find(familyName("Color", k, "container"))) c->setVisible(k == family);
+    if (engine::Node* c = panel.find(familyName("Color", k, "container")))
+      c->setVisible(k == family);
   refreshMarks();
 }
 
@@ -112,7 +117,8 @@ void ColorPanel::ColorbuttonClick(int family) {
 
 void ColorPanel::TargetButtonClick(const TargetButton& b) {
   // The marker's visibility is the page's: a target button only moves it.
-  if (engine::Node* p = panel()) select(*p, b.code, {{b.markerX, b.markerY}}, std::nullopt, b.coverSecondPalette);
+  if (engine::Node* p = panel())
+    select(*p, b.code, {{b.markerX, b.markerY}}, std::nullopt, b.coverSecondPalette);
 }
 
 void ColorPanel::applySwatch(const engine::Node& swatch, bool second) {

@@ -34,7 +34,8 @@ std::span<const TargetCode> targetCodes() {
 
 const TargetCode* targetCode(int code) {
   auto rows = targetCodes();
-  auto it = std::find_if(rows.begin(), rows.end(), [&](const TargetCode& r) { return r.code == code; });
+  auto it =
+      std::find_if(rows.begin(), rows.end(), [&](const TargetCode& r) { return r.code == code; });
   return it == rows.end() ? nullptr : &*it;
 }
 
@@ -60,10 +61,10 @@ std::span<const TargetButton> targetButtons() {
 
 const PageSetup& pageSetup(int page) {
   static const PageSetup pages[] = {
-      {1, 2, false, true},   {2, 4, true, true},    {3, 22, true, true},  {4, 5, false, false},
-      {5, 6, false, false},  {6, 7, true, false},   {7, 8, false, false}, {8, 9, false, false},
-      {9, 10, false, false}, {10, 11, false, false}, {11, 12, true, false},
-      {12, 15, false, false}, {13, 16, true, true},
+      {1, 2, false, true},   {2, 4, true, true},     {3, 22, true, true},   {4, 5, false, false},
+      {5, 6, false, false},  {6, 7, true, false},    {7, 8, false, false},  {8, 9, false, false},
+      {9, 10, false, false}, {10, 11, false, false}, {11, 12, true, false}, {12, 15, false, false},
+      {13, 16, true, true},
   };
   return pages[std::clamp(page, 1, 13) - 1];
 }

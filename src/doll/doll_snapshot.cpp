@@ -72,7 +72,8 @@ void restore(Doll& doll, const DollSnapshot& snap) {
     if (brow->visible() != (doll.currentVariant("Eye1") <= 8)) doll.applyEyebrowRule();
   const auto pairs = stackingPairs();
   for (std::size_t i = 0; i < pairs.size() && i < snap.swapped.size(); ++i)
-    if (isSwapped(doll, pairs[i]) != snap.swapped[i]) doll.stackingSwap(pairs[i].slot, pairs[i].marker);
+    if (isSwapped(doll, pairs[i]) != snap.swapped[i])
+      doll.stackingSwap(pairs[i].slot, pairs[i].marker);
 }
 
 }  // namespace doll

@@ -56,10 +56,14 @@ const SlotGroup* groupOf(std::string_view slot) {
 
 std::span<const StackingPair> stackingPairs() {
   static const StackingPair pairs[] = {
-      {"Hairtail1", "Hairtail11"},     {"Hairtail2", "Hairtail22"},
-      {"Bottomwear1", "Bottomwear11"}, {"Bottomwear2", "Bottomwear22"},
-      {"Shoe1", "Shoe11"},             {"Shoe2", "Shoe22"},
-      {"Bonusitem3", "Bonusitem33"},   {"Bonusitem4", "Bonusitem44"},
+      {"Hairtail1", "Hairtail11"},
+      {"Hairtail2", "Hairtail22"},
+      {"Bottomwear1", "Bottomwear11"},
+      {"Bottomwear2", "Bottomwear22"},
+      {"Shoe1", "Shoe11"},
+      {"Shoe2", "Shoe22"},
+      {"Bonusitem3", "Bonusitem33"},
+      {"Bonusitem4", "Bonusitem44"},
   };
   return pairs;
 }

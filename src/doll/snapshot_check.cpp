@@ -40,7 +40,8 @@ std::vector<int> variantCounts(const engine::NodeDef& editorDef) {
 std::string snapshotFault(const DollSnapshot& snap, std::span<const int> counts) {
   const auto names = snapshotSlots();
   if (snap.slots.size() != names.size() || counts.size() != names.size())
-    return "it holds " + std::to_string(snap.slots.size()) + " slots, not " + std::to_string(names.size());
+    return "it holds " + std::to_string(snap.slots.size()) + " slots, not " +
+           std::to_string(names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     const SlotState& s = snap.slots[i];
     const std::string name(names[i]);
@@ -58,12 +59,13 @@ std::string snapshotFault(const DollSnapshot& snap, std::span<const int> counts)
     for (std::string_view m : g.members)
       if (snapshotIndex(m) >= 0 && variant(snap, m) != lead)
         return std::string(m) + ": variant " + std::to_string(variant(snap, m)) + " differs from " +
-               std::string(g.lead()) + "'s " + std::to_string(lead) + " (they are one linked group)";
+               std::string(g.lead()) + "'s " + std::to_string(lead) +
+               " (they are one linked group)";
   }
   if (shown(snap, "Eyebrow") != (variant(snap, "Eye1") <= 8))
     return std::string("Eyebrow: it must be ") + (variant(snap, "Eye1") <= 8 ? "shown" : "hidden") +
            " while Eye1 shows variant " + std::to_string(variant(snap, "Eye1"));
-  constexpr std::string_view hair[] = {"Hairfront1", "Hairfront2", "Hairback1",   "Hairback2",
+  constexpr std::string_view hair[] = {"Hairfront1",  "Hairfront2",  "Hairback1", "Hairback2",
                                        "Hairstrand1", "Hairstrand2", "Hairtail1", "Hairtail2"};
   for (std::string_view h : hair)
     if (shown(snap, h) != shown(snap, hair[0]))
@@ -71,7 +73,8 @@ std::string snapshotFault(const DollSnapshot& snap, std::span<const int> counts)
   const auto pairs = stackingPairs();
   for (std::size_t p = 0; p + 1 < pairs.size() && p + 1 < snap.swapped.size(); p += 2)
     if (snap.swapped[p] != snap.swapped[p + 1])
-      return std::string(pairs[p + 1].slot) + ": its stacking goes with " + std::string(pairs[p].slot) + "'s";
+      return std::string(pairs[p + 1].slot) + ": its stacking goes with " +
+             std::string(pairs[p].slot) + "'s";
   for (std::string_view low : {"Background2", "Background2part2"})
     if (!shown(snap, low)) return std::string(low) + ": the backdrop's lower scene is always shown";
   const bool upper = shown(snap, "Background3");

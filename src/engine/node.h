@@ -119,7 +119,9 @@ class Node {
   using PointerHandlers = HandlerList<const PointerEvent&>;
   bool isButton() const { return button_; }
   void setButton(bool b) { button_ = b; }
-  bool addClickHandler(HandlerKey key, PointerHandlers::Fn fn) { return click_.add(key, std::move(fn)); }
+  bool addClickHandler(HandlerKey key, PointerHandlers::Fn fn) {
+    return click_.add(key, std::move(fn));
+  }
   // For handlers that need nothing of the event.
   bool addClickHandler(HandlerKey key, std::function<void()> fn) {
     return click_.add(key, [fn = std::move(fn)](const PointerEvent&) { fn(); });
@@ -127,7 +129,9 @@ class Node {
   bool removeClickHandler(HandlerKey key) { return click_.remove(key); }
   bool hasClickHandler(HandlerKey key) const { return click_.contains(key); }
   std::size_t clickHandlerCount() const { return click_.size(); }
-  bool addPressHandler(HandlerKey key, PointerHandlers::Fn fn) { return press_.add(key, std::move(fn)); }
+  bool addPressHandler(HandlerKey key, PointerHandlers::Fn fn) {
+    return press_.add(key, std::move(fn));
+  }
   bool addPressHandler(HandlerKey key, std::function<void()> fn) {
     return press_.add(key, [fn = std::move(fn)](const PointerEvent&) { fn(); });
   }

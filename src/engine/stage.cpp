@@ -127,7 +127,7 @@ void Stage::pointerUp(double x, double y) {
     // Its look first: the click may drop it (forget() then clears the pointers).
     Node* over = buttonAt(x, y);
     pressed->setPointerLook(pressed == hovered_ && over == pressed ? Node::PointerLook::Hover
-                                                                  : Node::PointerLook::Normal);
+                                                                   : Node::PointerLook::Normal);
     if (over == pressed) pressed->click(pressed->eventAt(x, y));
   });
 }

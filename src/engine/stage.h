@@ -59,8 +59,8 @@ class Stage {
 
   // --- touch, in stage pixels ---
   void setHitTester(HitTester* tester) { hitTester_ = tester; }
-  Node* pick(double x, double y);        // topmost picture node at the point, or null
-  Node* buttonAt(double x, double y);    // the button that a touch there reaches, or null
+  Node* pick(double x, double y);      // topmost picture node at the point, or null
+  Node* buttonAt(double x, double y);  // the button that a touch there reaches, or null
   // The pressed button looks pressed while the pointer is down over it; with a mouse, the
   // button under the pointer looks hovered. Looks are drawing only.
   void pointerDown(double x, double y);  // press on the button under the point

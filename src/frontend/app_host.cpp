@@ -6,19 +6,19 @@
 
 #include <algorithm>
 #include "platform/desktop/desktop_browser.h"
+#include "platform/desktop/desktop_clipboard.h"
 #include "platform/desktop/desktop_key_value_store.h"
 #include "platform/desktop/desktop_photo_library.h"
-#include "platform/desktop/desktop_clipboard.h"
 #include "platform/desktop/desktop_png_text.h"
 #include "platform/desktop/desktop_storage_permission.h"
 #include "platform/desktop/house_ad_service.h"
 #include "platform/desktop/none_ad_service.h"
-#include "platform/scripted/scripted_ad_service.h"
-#include "platform/scripted/scripted_photo_support.h"
-#include "platform/scripted/scripted_storage_permission.h"
 #include "platform/desktop/seeded_random_source.h"
 #include "platform/desktop/stderr_debug_log.h"
 #include "platform/desktop/user_folders.h"
+#include "platform/scripted/scripted_ad_service.h"
+#include "platform/scripted/scripted_photo_support.h"
+#include "platform/scripted/scripted_storage_permission.h"
 
 namespace frontend {
 namespace {
@@ -89,8 +89,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   s.browser = std::make_unique<TrackingBrowser>(
       options_.headless ? nullptr : std::make_unique<platform::DesktopBrowser>(*loop_, s.log));
   switch (options_.adsMode()) {
-    case AdsMode::House:
-    {
+    case AdsMode::House: {
       auto house = std::make_unique<platform::HouseAdService>(
           *stage_, overlayNode, [this](std::string_view name) { return art_->root(name); },
           options_.density);
@@ -98,9 +97,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
       s.ads = std::move(house);
       break;
     }
-    case AdsMode::None:
-      s.ads = std::make_unique<platform::NoAdService>();
-      break;
+    case AdsMode::None: s.ads = std::make_unique<platform::NoAdService>(); break;
     case AdsMode::Scripted: {
       auto scripted = std::make_unique<platform::ScriptedAdService>(*loop_);
       s.scriptedAds = scripted.get();
@@ -162,10 +159,12 @@ void AppHost::start() {
         [this](std::span<const engine::NodeRequirement> needs) {
           art_->require({needs.begin(), needs.end()});
         });
-    if (s.houseAds) s.houseAds->setBannerSpace([this] { return app_->layout().bannerSpaceHeight(); });
+    if (s.houseAds)
+      s.houseAds->setBannerSpace([this] { return app_->layout().bannerSpaceHeight(); });
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
-    app_->keyboard().setWindowControl({[this] { fullScreen_ = !fullScreen_; }, [this] { requestQuit(); }});
+    app_->keyboard().setWindowControl(
+        {[this] { fullScreen_ = !fullScreen_; }, [this] { requestQuit(); }});
     // Read now, so a refused picture's line comes at once; its doll waits for the editor.
     if (options_.openFile) app_->dollExchange().open(*options_.openFile);
   });
@@ -228,8 +227,7 @@ bool AppHost::scriptPhotos(bool supported) {
 const engine::Bitmap& AppHost::frame() {
   // Nothing marked changed since the last frame and nothing drawn ahead arrived: it stands.
   const std::uint64_t changes = stage_->changeCount();
-  if (changes == frameChanges_ &&
-      renderer_.frameCurrent(frame_, stage_->width(), stage_->height()))
+  if (changes == frameChanges_ && renderer_.frameCurrent(frame_, stage_->width(), stage_->height()))
     return frame_;
   renderer_.draw(stage_->root(), stage_->width(), stage_->height(),
                  0xFF000000u | stage_->backgroundColor(), frame_);

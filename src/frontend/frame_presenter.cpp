@@ -33,7 +33,8 @@ void FramePresenter::present(SDL_Window* window, const engine::Bitmap& frame,
     const auto* src = reinterpret_cast<const unsigned char*>(frame.pixels.data()) +
                       (static_cast<std::size_t>(r.y) * frame.width + r.x) * 4;
     auto* dst = static_cast<unsigned char*>(surface->pixels) +
-                static_cast<std::size_t>(r.y) * surface->pitch + static_cast<std::size_t>(r.x) * bpp;
+                static_cast<std::size_t>(r.y) * surface->pitch +
+                static_cast<std::size_t>(r.x) * bpp;
     SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888, src, frame.width * 4,
                       surface->format->format, dst, surface->pitch);
   }

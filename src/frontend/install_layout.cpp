@@ -39,7 +39,8 @@ std::string shippedFile(const std::filesystem::path& binary, const std::filesyst
 std::string defaultArtFile() {
   std::filesystem::path binary = runningBinary();
   std::filesystem::path tree = sourceTreeOf(binary);
-  return shippedFile(binary, DOLL_ART_RELATIVE, tree.empty() ? tree : tree / "art" / "dollmaker.svg");
+  return shippedFile(binary, DOLL_ART_RELATIVE,
+                     tree.empty() ? tree : tree / "art" / "dollmaker.svg");
 }
 
 std::string windowIconFile() {

@@ -29,7 +29,9 @@ namespace fs = std::filesystem;
 struct ScratchFolder {
   fs::path path;
   explicit ScratchFolder(const char* what) {
-    std::string tmpl = (fs::temp_directory_path() / (std::string("dollmaker-monkey-") + what + "-XXXXXX")).string();
+    std::string tmpl =
+        (fs::temp_directory_path() / (std::string("dollmaker-monkey-") + what + "-XXXXXX"))
+            .string();
     if (char* made = ::mkdtemp(tmpl.data())) path = made;
   }
   ~ScratchFolder() {
@@ -77,7 +79,8 @@ class Monkey {
       platformAnswer();
     } else {
       std::vector<double> draws;
-      for (int i = 0, n = 1 + pick(6); i < n; ++i) draws.push_back(pick(4) == 0 ? 0.0 : uniform(0, 0.999999));
+      for (int i = 0, n = 1 + pick(6); i < n; ++i)
+        draws.push_back(pick(4) == 0 ? 0.0 : uniform(0, 0.999999));
       host_.queueRandom(draws);
     }
     return false;
@@ -85,7 +88,9 @@ class Monkey {
 
  private:
   int pick(int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng_); }
-  double uniform(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(rng_); }
+  double uniform(double lo, double hi) {
+    return std::uniform_real_distribution<double>(lo, hi)(rng_);
+  }
 
   void tapAt(double x, double y) {
     host_.stage().pointerDown(x, y);
@@ -107,18 +112,22 @@ class Monkey {
   // A key, through the same handling as the window's (Ctrl+Q only asks the host, which the
   // monkey does not heed).
   void key() {
-    static const char* const keys[] = {"tab", "shift+tab", "return", "space", "escape", "left", "right",
-                                       "up", "down", "home", "end", "pageup", "pagedown", "ctrl+z",
-                                       "ctrl+y", "ctrl+shift+z", "ctrl+s", "f11", "ctrl+q"};
-    host_.app().keyboard().press(*app::parseKeyCombo(keys[pick(static_cast<int>(std::size(keys)))]));
+    static const char* const keys[] = {"tab",          "shift+tab", "return",   "space",  "escape",
+                                       "left",         "right",     "up",       "down",   "home",
+                                       "end",          "pageup",    "pagedown", "ctrl+z", "ctrl+y",
+                                       "ctrl+shift+z", "ctrl+s",    "f11",      "ctrl+q"};
+    host_.app().keyboard().press(
+        *app::parseKeyCombo(keys[pick(static_cast<int>(std::size(keys)))]));
   }
 
   void pressAndWander() {
     engine::Stage& s = host_.stage();
     s.pointerDown(uniform(0, s.width()), uniform(0, s.height()));
     if (pick(3) == 0) host_.loop().advanceBy(pick(200));
-    if (pick(4) == 0) s.pointerCancel();
-    else s.pointerUp(uniform(0, s.width()), uniform(0, s.height()));
+    if (pick(4) == 0)
+      s.pointerCancel();
+    else
+      s.pointerUp(uniform(0, s.width()), uniform(0, s.height()));
   }
 
   void resize() {
@@ -128,8 +137,10 @@ class Monkey {
         w = 100 + pick(300), h = 100 + pick(300);
         break;
       case 1:  // odd: very thin or very flat
-        if (pick(2)) w = 100 + pick(60), h = 1200 + pick(849);
-        else w = 1200 + pick(849), h = 100 + pick(60);
+        if (pick(2))
+          w = 100 + pick(60), h = 1200 + pick(849);
+        else
+          w = 1200 + pick(849), h = 100 + pick(60);
         break;
       default:  // large
         w = 800 + pick(1249), h = 800 + pick(1249);
@@ -147,8 +158,10 @@ class Monkey {
 
   void platformAnswer() {
     static const char* answers[] = {"grant", "deny", "fail"};
-    if (pick(2)) host_.scriptPermission(answers[pick(3)]);
-    else host_.scriptPhotos(pick(3) != 0);
+    if (pick(2))
+      host_.scriptPermission(answers[pick(3)]);
+    else
+      host_.scriptPhotos(pick(3) != 0);
   }
 
   AppHost& host_;
@@ -201,8 +214,8 @@ int runMonkey(const Options& given) {
       render::RasterCache& cache = host.renderer().cache();
       const std::size_t held = host.renderer().heldBytes();
       if (held > cache.inUseBytes() + cache.budgetBytes())
-        broken = "cache-budget: " + std::to_string(held) + " bytes, " + std::to_string(cache.inUseBytes()) +
-                 " of them on screen";
+        broken = "cache-budget: " + std::to_string(held) + " bytes, " +
+                 std::to_string(cache.inUseBytes()) + " of them on screen";
     }
     if (broken.empty()) {
       InvariantContext ctx;
@@ -229,7 +242,8 @@ int runMonkey(const Options& given) {
   std::fprintf(stderr,
                "dollmaker: monkey: %lld events in %.1f s (%.0f events/s), editor from event %lld, "
                "peak memory %ld MB\n",
-               events, seconds, seconds > 0 ? static_cast<double>(events) / seconds : 0.0, editorAt, peakRssMb());
+               events, seconds, seconds > 0 ? static_cast<double>(events) / seconds : 0.0, editorAt,
+               peakRssMb());
   return 0;
 }
 

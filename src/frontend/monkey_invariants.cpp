@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "doll/doll.h"
-#include "saving/save_buttons.h"
 #include "doll/slot_groups.h"
 #include "engine/node.h"
+#include "saving/save_buttons.h"
 
 namespace frontend {
 namespace {
@@ -16,7 +16,8 @@ using engine::Node;
 
 std::string slotsInRange(Node& root) {
   for (const auto& g : doll::slotGroups()) {
-    Node* container = root.child(g.container == doll::Container::Character ? "Character" : "Background");
+    Node* container =
+        root.child(g.container == doll::Container::Character ? "Character" : "Background");
     if (!container) continue;
     int first = -1;
     for (auto m : g.members) {
@@ -26,8 +27,8 @@ std::string slotsInRange(Node& root) {
         return "variant-in-range: " + std::string(m) + " shows " + std::to_string(s->page());
       if (first < 0) first = s->page();
       if (s->page() != first)
-        return "linked-group: " + std::string(m) + " shows " + std::to_string(s->page()) + ", its lead " +
-               std::to_string(first);
+        return "linked-group: " + std::string(m) + " shows " + std::to_string(s->page()) +
+               ", its lead " + std::to_string(first);
     }
   }
   return {};
@@ -47,8 +48,8 @@ std::string hairTogether(Node& root) {
   Node* c = root.child("Character");
   if (!c) return {};
   int seen = -1;
-  for (const char* h : {"Hairback1", "Hairback2", "Hairfront1", "Hairfront2", "Hairtail1", "Hairtail2",
-                        "Hairstrand1", "Hairstrand2"}) {
+  for (const char* h : {"Hairback1", "Hairback2", "Hairfront1", "Hairfront2", "Hairtail1",
+                        "Hairtail2", "Hairstrand1", "Hairstrand2"}) {
     const Node* n = c->child(h);
     if (!n) continue;
     if (seen < 0) seen = n->visible();
@@ -65,7 +66,8 @@ std::string stackingPairs(Node& root) {
   std::vector<std::string> now, art;
   for (std::size_t i = 0; i < c->childCount(); ++i) now.push_back(c->childAt(i)->name());
   for (const auto& d : c->def()->children) art.push_back(d.name);
-  if (now.size() != art.size()) return "stacking: the doll has " + std::to_string(now.size()) + " layers";
+  if (now.size() != art.size())
+    return "stacking: the doll has " + std::to_string(now.size()) + " layers";
   auto at = [](const std::vector<std::string>& v, std::string_view n) {
     for (std::size_t i = 0; i < v.size(); ++i)
       if (v[i] == n) return static_cast<int>(i);
@@ -80,7 +82,8 @@ std::string stackingPairs(Node& root) {
       swapped[k] = slot == at(art, sp.marker) && marker == at(art, sp.slot);
       if (swapped[k]) std::swap(now[slot], now[marker]);
     }
-    if (swapped[0] != swapped[1]) return "stacking: " + std::string(pairs[p].slot) + " swapped alone";
+    if (swapped[0] != swapped[1])
+      return "stacking: " + std::string(pairs[p].slot) + " swapped alone";
   }
   if (now != art) return "stacking: layers out of the art's order";
   return {};
@@ -96,7 +99,8 @@ std::string oneFamily(Node& root) {
     ++present;
     visible += f->visible();
   }
-  if (present > 0 && visible != 1) return "one-family: " + std::to_string(visible) + " families shown";
+  if (present > 0 && visible != 1)
+    return "one-family: " + std::to_string(visible) + " families shown";
   return {};
 }
 
@@ -107,8 +111,8 @@ std::string saveLooks(Node& root, int zoomstate) {
     Node* d = root.find(p.disabled);
     if (!b || !d) continue;
     if (b->visible() == zoomed || d->visible() != zoomed)
-      return std::string("save-looks: ") + std::string(p.button) + (b->visible() ? " shown" : " hidden") +
-             " at zoomstate " + std::to_string(zoomstate);
+      return std::string("save-looks: ") + std::string(p.button) +
+             (b->visible() ? " shown" : " hidden") + " at zoomstate " + std::to_string(zoomstate);
   }
   return {};
 }
@@ -120,7 +124,8 @@ std::string historyLooks(Node& root, bool canUndo, bool canRedo) {
     const char* disabled;
     bool enabled;
   };
-  for (Pair p : {Pair{"Undobutton", "Undobuttonfalse", canUndo}, Pair{"Redobutton", "Redobuttonfalse", canRedo},
+  for (Pair p : {Pair{"Undobutton", "Undobuttonfalse", canUndo},
+                 Pair{"Redobutton", "Redobuttonfalse", canRedo},
                  Pair{"Undobuttonlandscape", "Undobuttonlandscapefalse", canUndo},
                  Pair{"Redobuttonlandscape", "Redobuttonlandscapefalse", canRedo}}) {
     Node* b = root.find(p.button);
@@ -136,7 +141,9 @@ std::string dollOnBackdrop(Node& root) {
   Node* c = root.child("Character");
   Node* b = root.child("Background");
   if (!c || !b) return {};
-  auto near = [](double p, double q) { return std::abs(p - q) <= 1e-6 * std::max(1.0, std::abs(q)); };
+  auto near = [](double p, double q) {
+    return std::abs(p - q) <= 1e-6 * std::max(1.0, std::abs(q));
+  };
   if (!near(c->x(), b->x()) || !near(c->y(), b->y()) || !near(c->scaleX(), b->scaleX()) ||
       !near(c->scaleY(), b->scaleY()))
     return "doll-on-backdrop: the doll is not where the backdrop is";
@@ -151,7 +158,8 @@ std::string brokenInvariant(const InvariantContext& ctx) {
   for (auto check : {slotsInRange, eyebrowRule, hairTogether, stackingPairs, oneFamily})
     if (std::string broken = check(*root); !broken.empty()) return broken;
   if (std::string broken = saveLooks(*root, ctx.zoomstate); !broken.empty()) return broken;
-  if (std::string broken = historyLooks(*root, ctx.canUndo, ctx.canRedo); !broken.empty()) return broken;
+  if (std::string broken = historyLooks(*root, ctx.canUndo, ctx.canRedo); !broken.empty())
+    return broken;
   if (ctx.justLaidOut)
     if (std::string broken = dollOnBackdrop(*root); !broken.empty()) return broken;
   return {};

@@ -13,7 +13,7 @@ namespace frontend {
 struct InvariantContext {
   engine::Node* root = nullptr;  // the app's root node
   int zoomstate = 1;
-  bool justLaidOut = false;      // a relayout ran during the last event
+  bool justLaidOut = false;               // a relayout ran during the last event
   bool canUndo = false, canRedo = false;  // the history's ends
 };
 

@@ -34,7 +34,8 @@ std::string usage() {
          "  --ads MODE        ad and consent service: house (window default), none,\n"
          "                    scripted (headless default)\n"
          "  --data-dir DIR    where the consent record is kept (default: XDG data folder)\n"
-         "  --pictures-dir DIR  where saved pictures go (default: Dollmaker in the XDG pictures folder)\n"
+         "  --pictures-dir DIR  where saved pictures go (default: Dollmaker in the XDG pictures "
+         "folder)\n"
          "  --art FILE        the art file to load (default: the one installed with the app)\n"
          "  --monkey N        headless: play N random events, checking invariants after each\n"
          "  --debug           also write the debug log to standard error\n"
@@ -94,14 +95,19 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       if (!value(v)) return fail("--seed needs a number");
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), r.options.seed);
       if (ec != std::errc() || p != v.data() + v.size() || v.empty())
-        return fail("--seed: " + quote(v) + " is not a whole number from 0 to 18446744073709551615");
+        return fail("--seed: " + quote(v) +
+                    " is not a whole number from 0 to 18446744073709551615");
       r.options.seedGiven = true;
     } else if (a == "--ads") {
       if (!value(v)) return fail("--ads needs house, none or scripted");
-      if (v == "house") r.options.ads = AdsMode::House;
-      else if (v == "none") r.options.ads = AdsMode::None;
-      else if (v == "scripted") r.options.ads = AdsMode::Scripted;
-      else return fail("--ads: " + quote(v) + " is not house, none or scripted");
+      if (v == "house")
+        r.options.ads = AdsMode::House;
+      else if (v == "none")
+        r.options.ads = AdsMode::None;
+      else if (v == "scripted")
+        r.options.ads = AdsMode::Scripted;
+      else
+        return fail("--ads: " + quote(v) + " is not house, none or scripted");
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       r.options.dataDir = v;
@@ -119,7 +125,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
         return fail("--monkey: " + quote(v) + " is not a whole number from 1 to 1000000000");
       r.options.monkey = n;
     } else if (!a.empty() && a[0] != '-') {
-      if (r.options.openFile) return fail("only one picture can be opened: '" + a + "' is a second");
+      if (r.options.openFile)
+        return fail("only one picture can be opened: '" + a + "' is a second");
       r.options.openFile = a;
     } else {
       return fail("unknown option " + quote(a) + " (see --help)");

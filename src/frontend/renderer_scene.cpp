@@ -20,8 +20,10 @@ std::string xmlEscaped(std::string_view text) {
       case '"': out += "&quot;"; break;
       default:
         // Control bytes have no place in an SVG text; a folder's name may hold them.
-        if (static_cast<unsigned char>(c) < 0x20) out += "?";
-        else out += c;
+        if (static_cast<unsigned char>(c) < 0x20)
+          out += "?";
+        else
+          out += c;
     }
   }
   return out;
@@ -47,10 +49,10 @@ std::shared_ptr<const engine::Picture> RendererScene::textPicture(const Text& te
     char box[8];
     std::snprintf(box, sizeof box, "#%06x", static_cast<unsigned>(text.boxArgb & 0xFFFFFF));
     const double h = text.size * static_cast<double>(text.lines.size()) + 2 * pad;
-    doc += "<rect x=\"" + num(-text.boxWidth / 2) + "\" y=\"" + num(-pad) + "\" width=\"" + num(text.boxWidth) +
-           "\" height=\"" + num(h) + "\" rx=\"" + num(h / 2) + "\" fill=\"" + box + "\" fill-opacity=\"" +
-           num((text.boxArgb >> 24) / 255.0) + "\" stroke=\"" + colour + "\" stroke-opacity=\"0.35\" stroke-width=\"" +
-           num(text.size * 0.06) + "\"/>";
+    doc += "<rect x=\"" + num(-text.boxWidth / 2) + "\" y=\"" + num(-pad) + "\" width=\"" +
+           num(text.boxWidth) + "\" height=\"" + num(h) + "\" rx=\"" + num(h / 2) + "\" fill=\"" +
+           box + "\" fill-opacity=\"" + num((text.boxArgb >> 24) / 255.0) + "\" stroke=\"" +
+           colour + "\" stroke-opacity=\"0.35\" stroke-width=\"" + num(text.size * 0.06) + "\"/>";
   }
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     const double baseline = text.size * (static_cast<double>(i) + 0.8);
@@ -64,14 +66,17 @@ std::shared_ptr<const engine::Picture> RendererScene::textPicture(const Text& te
 }
 
 std::shared_ptr<const engine::Picture> RendererScene::framePicture(engine::Rect r, double thickness,
-                                                                   double radius, std::uint32_t argb) {
+                                                                   double radius,
+                                                                   std::uint32_t argb) {
   char colour[8];
   std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(argb & 0xFFFFFF));
   const double h = thickness / 2;
-  std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect x=\"" + num(r.x + h) + "\" y=\"" + num(r.y + h) +
-                    "\" width=\"" + num(r.w - thickness) + "\" height=\"" + num(r.h - thickness) + "\" rx=\"" +
-                    num(std::max(0.0, radius - h)) + "\" fill=\"none\" stroke=\"" + colour + "\" stroke-opacity=\"" +
-                    num((argb >> 24) / 255.0) + "\" stroke-width=\"" + num(thickness) + "\"/></svg>";
+  std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\"><rect x=\"" + num(r.x + h) +
+                    "\" y=\"" + num(r.y + h) + "\" width=\"" + num(r.w - thickness) +
+                    "\" height=\"" + num(r.h - thickness) + "\" rx=\"" +
+                    num(std::max(0.0, radius - h)) + "\" fill=\"none\" stroke=\"" + colour +
+                    "\" stroke-opacity=\"" + num((argb >> 24) / 255.0) + "\" stroke-width=\"" +
+                    num(thickness) + "\"/></svg>";
   return std::make_shared<art::SvgPicture>(std::move(doc), "(frame)", 1);
 }
 

@@ -31,9 +31,9 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
   }
   if (std::error_code ec; !std::filesystem::exists(o.artFile, ec)) {
     std::cerr << "dollmaker: no art at " << printable(o.artFile)
-              << (o.artFile == defaultArtFile
-                      ? " (the app looks in share/dollmaker/ beside its own folder; --art FILE names another)\n"
-                      : "\n");
+              << (o.artFile == defaultArtFile ? " (the app looks in share/dollmaker/ beside its "
+                                                "own folder; --art FILE names another)\n"
+                                              : "\n");
     return 1;
   }
   try {

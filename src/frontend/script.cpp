@@ -30,7 +30,9 @@ std::vector<std::string> words(const std::string& line) {
   return out;
 }
 
-[[noreturn]] void fail(const ScriptCommand& c, std::string msg) { throw ScriptError{c.line, std::move(msg)}; }
+[[noreturn]] void fail(const ScriptCommand& c, std::string msg) {
+  throw ScriptError{c.line, std::move(msg)};
+}
 
 double number(const ScriptCommand& c, const std::string& s, const char* what) {
   double v = 0;
@@ -45,8 +47,8 @@ long long whole(const ScriptCommand& c, const std::string& s, const char* what, 
   long long v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
-    fail(c, std::string(what) + " " + quote(s) + " is not a whole number from " + std::to_string(lo) +
-                " to " + std::to_string(hi));
+    fail(c, std::string(what) + " " + quote(s) + " is not a whole number from " +
+                std::to_string(lo) + " to " + std::to_string(hi));
   return v;
 }
 
@@ -250,7 +252,8 @@ std::optional<std::int64_t> ScriptRunner::photosVerb(const ScriptCommand& c) {
 std::optional<std::int64_t> ScriptRunner::locateVerb(const ScriptCommand& c) {
   auto [x, y] = touchPoint(c, c.args[0]);
   out_ << "{\"node\":" << jsonString(c.args[0]) << ",\"screenX\":" << jsonNumber(x)
-       << ",\"screenY\":" << jsonNumber(y) << "}\n" << std::flush;
+       << ",\"screenY\":" << jsonNumber(y) << "}\n"
+       << std::flush;
   return std::nullopt;
 }
 
@@ -305,7 +308,8 @@ namespace {
 std::optional<std::array<double, 4>> onScreen(engine::Stage& stage, engine::Node& n) {
   engine::Rect r = n.globalPlacement().apply(n.contentBounds());
   double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
-  double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
+  double rr = std::min<double>(stage.width(), r.right()),
+         b = std::min<double>(stage.height(), r.bottom());
   if (rr <= l || b <= t) return std::nullopt;
   return std::array{l, t, rr, b};
 }
@@ -326,7 +330,8 @@ std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, eng
 }
 
 // The point a tap on `name` uses (see reachingPoint), or why there is none.
-std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const std::string& name) {
+std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c,
+                                                   const std::string& name) {
   engine::Stage& stage = host_.stage();
   engine::Node* n = findNode(c, name);
   if (!n) fail(c, "no node " + quote(name) + " on the scene");

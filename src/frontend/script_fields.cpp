@@ -42,8 +42,10 @@ std::string json(const app::Reading& r) {
 const Field kFields[] = {
     {"openedUrls", [](AppHost& h, const app::AppState&) { return json(h.openedUrls()); }},
     // The doll's history: whether a step can be undone or redone, and how many can be undone.
-    {"canUndo", [](AppHost& h, const app::AppState&) { return json(h.app().undoRedo().history().canUndo()); }},
-    {"canRedo", [](AppHost& h, const app::AppState&) { return json(h.app().undoRedo().history().canRedo()); }},
+    {"canUndo",
+     [](AppHost& h, const app::AppState&) { return json(h.app().undoRedo().history().canUndo()); }},
+    {"canRedo",
+     [](AppHost& h, const app::AppState&) { return json(h.app().undoRedo().history().canRedo()); }},
     // The focused node by the name scripts use, null when nothing has the focus.
     {"focus",
      [](AppHost& h, const app::AppState&) -> std::string {

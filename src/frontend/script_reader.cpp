@@ -17,8 +17,8 @@ std::unique_ptr<ScriptReader> ScriptReader::open(const std::string& path) {
   if (path == "-") return std::make_unique<ScriptReader>(STDIN_FILENO, false);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    std::cerr << "dollmaker: cannot read script " << quote(path) << ": "
-              << std::strerror(errno) << "\n";
+    std::cerr << "dollmaker: cannot read script " << quote(path) << ": " << std::strerror(errno)
+              << "\n";
     return nullptr;
   }
   struct stat st {};
@@ -63,7 +63,8 @@ bool ScriptReader::fill() {
     if (stopPipe_[0] >= 0 && (fds[1].revents & POLLIN)) return false;
     ssize_t n = ::read(fd_, buf_.get() + end_, kMaxLineBytes + 1 - end_);
     if (n < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (n < 0) throw ScriptError{line_ + 1, std::string("cannot read the script: ") + std::strerror(errno)};
+    if (n < 0)
+      throw ScriptError{line_ + 1, std::string("cannot read the script: ") + std::strerror(errno)};
     if (n == 0) {
       eof_ = true;
       return false;
@@ -116,8 +117,10 @@ void ScriptFeed::read() {
       std::unique_lock<std::mutex> lock(mutex_);
       room_.wait(lock, [this] { return quit_ || held_.size() < kHeld; });
       if (quit_) return;
-      if (c) held_.push_back(std::move(*c));
-      else ended_ = true;
+      if (c)
+        held_.push_back(std::move(*c));
+      else
+        ended_ = true;
       error_ = std::move(failed);
     }
     if (arrived_) arrived_();

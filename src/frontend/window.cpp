@@ -9,12 +9,12 @@
 #include <thread>
 
 #include "frontend/app_host.h"
-#include "frontend/install_layout.h"
 #include "frontend/frame_presenter.h"
+#include "frontend/install_layout.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
-#include "frontend/window_fit.h"
 #include "frontend/script_reader.h"
+#include "frontend/window_fit.h"
 
 namespace frontend {
 namespace {
@@ -23,7 +23,8 @@ struct SdlSession {
   bool ok = false;
   std::string error;
   SdlSession() {
-    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") &&
+        !SDL_getenv("SDL_VIDEODRIVER")) {
       error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
       return;
     }
@@ -78,7 +79,9 @@ std::string keyName(SDL_Keycode k) {
 constexpr int kDrawnAheadPollMs = 4;
 
 // The screen's room for windows (without panels and docks), in window points.
-bool usableBounds(SDL_Rect& r) { return SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0; }
+bool usableBounds(SDL_Rect& r) {
+  return SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0;
+}
 
 int hintOr(const char* hint, int fallback) {
   const char* v = SDL_GetHint(hint);
@@ -118,13 +121,15 @@ class Window {
     if (SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right) != 0 || top <= 0) return;
     framed_ = true;
     SDL_Rect room;
-    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) || !usableBounds(room)) return;
+    if ((SDL_GetWindowFlags(window_) & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED)) ||
+        !usableBounds(room))
+      return;
     int x, y, w, h;
     SDL_GetWindowPosition(window_, &x, &y);
     SDL_GetWindowSize(window_, &w, &h);
     const WindowSize fit = fitWindow({w, h}, {room.w - left - right, room.h - top - bottom});
-    const bool inside = x - left >= room.x && y - top >= room.y && x + w + right <= room.x + room.w &&
-                        y + h + bottom <= room.y + room.h;
+    const bool inside = x - left >= room.x && y - top >= room.y &&
+                        x + w + right <= room.x + room.w && y + h + bottom <= room.y + room.h;
     if (inside && fit == WindowSize{w, h}) return;
     if (!(fit == WindowSize{w, h})) SDL_SetWindowSize(window_, fit.w, fit.h);
     SDL_SetWindowPosition(window_, room.x + left + (room.w - left - right - fit.w) / 2,
@@ -138,14 +143,16 @@ class Window {
       case SDL_KEYDOWN:
         if (std::string name = keyName(e.key.keysym.sym); !name.empty()) {
           const Uint16 mod = e.key.keysym.mod;
-          keys.press({name, (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
+          keys.press(
+              {name, (mod & KMOD_CTRL) != 0, (mod & KMOD_SHIFT) != 0, (mod & KMOD_ALT) != 0});
         }
         break;
       case SDL_WINDOWEVENT:
         if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_MOVED)
           keepFrameOnScreen();
-        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || e.window.event == SDL_WINDOWEVENT_RESIZED)
+        if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+            e.window.event == SDL_WINDOWEVENT_RESIZED)
           syncSize();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
         // Nothing is hovered once the mouse has left the window.
@@ -186,8 +193,7 @@ class Window {
           if (e.type == SDL_DROPFILE) openDropped(dropped);
         }
         break;
-      default:
-        break;
+      default: break;
     }
   }
 
@@ -266,7 +272,8 @@ int runWindow(const Options& options) {
               << "); run it without one: dollmaker --headless --script FILE\n";
     return 1;
   }
-  SDL_SetWindowMinimumSize(sdlWindow, std::min(kMinimumWindow.w, size.w), std::min(kMinimumWindow.h, size.h));
+  SDL_SetWindowMinimumSize(sdlWindow, std::min(kMinimumWindow.w, size.w),
+                           std::min(kMinimumWindow.h, size.h));
   SDL_GetWindowSurface(sdlWindow);  // made now, while the frame is still being drawn
 
   if (std::string icon = windowIconFile(); !icon.empty()) {
@@ -290,7 +297,8 @@ int runWindow(const Options& options) {
   if (ww > 0) host.setDensity(static_cast<double>(pw) / ww);
   // A double tap is what the platform counts as a double click (its hints may change it).
   host.stage().setDoubleTap({hintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, 500),
-                             hintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32) * (ww > 0 ? static_cast<double>(pw) / ww : 1.0)});
+                             hintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32) *
+                                 (ww > 0 ? static_cast<double>(pw) / ww : 1.0)});
   if (pw != host.stage().width() || ph != host.stage().height()) host.resizeScreen(pw, ph);
   // Answers from other threads (a picture written) wake the wait for input.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
@@ -304,7 +312,9 @@ int runWindow(const Options& options) {
   ScriptRunner runner(host, std::cout);
   // The script is read on a thread of its own as it arrives; a command read wakes the wait.
   std::unique_ptr<ScriptFeed> feed;
-  if (reader) feed = std::make_unique<ScriptFeed>(std::move(reader), [&host] { host.loop().postFromAnyThread([] {}); });
+  if (reader)
+    feed = std::make_unique<ScriptFeed>(std::move(reader),
+                                        [&host] { host.loop().postFromAnyThread([] {}); });
   std::int64_t scriptResumeAt = 0;
   int exitCode = 0;
   bool fullScreen = false;  // as last asked of the window
@@ -350,18 +360,22 @@ int runWindow(const Options& options) {
     // no CPU.
     int timeout = -1;
     std::int64_t now = host.clock().nowMs();
-    if (auto due = host.loop().nextDueMs()) timeout = static_cast<int>(std::max<std::int64_t>(0, *due - now));
+    if (auto due = host.loop().nextDueMs())
+      timeout = static_cast<int>(std::max<std::int64_t>(0, *due - now));
     // A script's last wait counts too: the app closes when it is over.
     if (feed && now < scriptResumeAt) {
       int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }
-    if (host.renderer().drawingAhead()) timeout = timeout < 0 ? kDrawnAheadPollMs : std::min(timeout, kDrawnAheadPollMs);
+    if (host.renderer().drawingAhead())
+      timeout = timeout < 0 ? kDrawnAheadPollMs : std::min(timeout, kDrawnAheadPollMs);
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
       do {
-        if (e.type == SDL_QUIT) quit = true;
-        else window.handle(e);
+        if (e.type == SDL_QUIT)
+          quit = true;
+        else
+          window.handle(e);
       } while (SDL_PollEvent(&e));
     }
   }

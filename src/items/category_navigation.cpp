@@ -62,7 +62,8 @@ void CategoryNavigation::flipTo(std::string_view flipper, int subPage) {
 
 void CategoryNavigation::GotocolorsGuardSetup() {
   const engine::Stage& s = ctx_.stage();
-  if (static_cast<long long>(s.width()) * kGuardHeightParts > static_cast<long long>(s.height()) * kGuardWidthParts)
+  if (static_cast<long long>(s.width()) * kGuardHeightParts >
+      static_cast<long long>(s.height()) * kGuardWidthParts)
     return;
   if (engine::Node* panels2 = ctx_.child("Panels2"))
     if (engine::Node* go = panels2->find("Gotocolors")) go->setVisible(false);

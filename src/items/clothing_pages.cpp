@@ -3,7 +3,9 @@
 namespace items {
 
 ClothingPages::ClothingPages(PageKit& kit) : kit_(kit) {
-  auto bottomwearSwap = [this] { swapPair("Bottomwear1", "Bottomwear11", "Bottomwear2", "Bottomwear22"); };
+  auto bottomwearSwap = [this] {
+    swapPair("Bottomwear1", "Bottomwear11", "Bottomwear2", "Bottomwear22");
+  };
   auto shoeSwap = [this] { swapPair("Shoe1", "Shoe11", "Shoe2", "Shoe22"); };
   auto gloveSwap = [this] { swapPair("Bonusitem3", "Bonusitem33", "Bonusitem4", "Bonusitem44"); };
 

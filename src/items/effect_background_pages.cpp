@@ -8,7 +8,8 @@ EffectBackgroundPages::EffectBackgroundPages(PageKit& kit) : kit_(kit) {
   kit_.randomButton("Cat5random1", "Effect");
   kit_.button("Blankbackgroundbutton", [this] { blankBackgroundToggle(); });
   // Marked while the backdrop is blank.
-  kit_.markWhile("EffectPage", "Blankbackgroundbutton", [this] { return !kit_.doll().isShown("Background3"); });
+  kit_.markWhile("EffectPage", "Blankbackgroundbutton",
+                 [this] { return !kit_.doll().isShown("Background3"); });
 
   kit_.page("BackgroundPage", 13);
   kit_.setTiles("BackgroundPage", "Backgroundbutton", 3, "Background2");
@@ -24,7 +25,8 @@ void EffectBackgroundPages::blankBackgroundToggle() {
   const bool blankNow = d.isShown("Background3");
   d.setShown("Background2", true);
   d.setShown("Background2part2", true);
-  for (auto layer : {"Background3", "Background3part2", "Background4"}) d.setShown(layer, !blankNow);
+  for (auto layer : {"Background3", "Background3part2", "Background4"})
+    d.setShown(layer, !blankNow);
 }
 
 }  // namespace items

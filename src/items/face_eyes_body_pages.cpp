@@ -27,7 +27,8 @@ void FaceEyesBodyPages::facePage() {
     d.setVariant(extra, d.currentVariant(extra) == 1 ? 2 : 1);
   });
   for (int k = 1; k <= 7; ++k)
-    kit_.markWhile(page, "Extrabutton" + std::to_string(k), kit_.shows("Extra" + std::to_string(k), 2));
+    kit_.markWhile(page, "Extrabutton" + std::to_string(k),
+                   kit_.shows("Extra" + std::to_string(k), 2));
   kit_.randomButton("Cat1random1", "Nose");
   kit_.randomButton("Cat1random2", "Mouth1");
   kit_.button("Cat1random3", [this] {

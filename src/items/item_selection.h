@@ -16,8 +16,13 @@ namespace items {
 class ItemSelection {
  public:
   explicit ItemSelection(app::AppContext& ctx)
-      : navigation_(ctx), marks_(ctx), kit_(ctx, marks_), face_(kit_), hair_(kit_),
-        clothing_(kit_), scene_(kit_) {}
+      : navigation_(ctx),
+        marks_(ctx),
+        kit_(ctx, marks_),
+        face_(kit_),
+        hair_(kit_),
+        clothing_(kit_),
+        scene_(kit_) {}
 
   WornMarks& marks() { return marks_; }
 

@@ -40,8 +40,8 @@ class PageKit {
 
   // Numbered tiles on `page` that set the group of `slot` to variant k; tile k is marked
   // while the group shows k.
-  void setTiles(std::string_view page, std::string_view prefix, int count,
-                const std::string& slot, const std::function<void(int)>& after = {});
+  void setTiles(std::string_view page, std::string_view prefix, int count, const std::string& slot,
+                const std::function<void(int)>& after = {});
   // Tiles that toggle variant k + 1 of the group of `slot` (a second tap goes back to 1);
   // tile k is marked while the group shows k + 1.
   void toggleTiles(std::string_view page, std::string_view prefix, int count,

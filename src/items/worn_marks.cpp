@@ -23,7 +23,8 @@ constexpr double kTileOutline = 3, kTileCorner = 13.5;
 // A frame over the tile's outline, as wide as it and a little more, with the same corners, so
 // no outline shows past it and the picture inside stays visible. Smooth where the platform
 // draws frames; else four bars and small squares along the corners.
-std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r, platform::SceneRenderer& scene) {
+std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r,
+                                          platform::SceneRenderer& scene) {
   auto mark = app::markNode(std::move(name));
   const double side = std::min(r.w, r.h);
   if (auto smooth = scene.framePicture(r, std::max(kTileOutline + 1.5, 0.075 * side),
@@ -54,7 +55,8 @@ WornMarks::WornMarks(app::AppContext& ctx) : ctx_(ctx) {
 WornMarks::~WornMarks() { ctx_.stage().loop().endOfEvent().remove(refreshKey(this)); }
 
 void WornMarks::tile(std::string_view page, std::string button, std::function<bool()> worn) {
-  auto it = std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.name == page; });
+  auto it =
+      std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.name == page; });
   if (it == pages_.end()) it = pages_.insert(pages_.end(), Page{std::string(page), {}});
   it->tiles.push_back({std::move(button), std::move(worn)});
 }

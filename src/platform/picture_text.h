@@ -21,7 +21,7 @@ struct PictureTextRead {
 };
 
 // Limits that keep a read quick and small whatever the file is.
-inline constexpr std::size_t kMaxPictureFileBytes = 50u << 20;  // 50 MB
+inline constexpr std::size_t kMaxPictureFileBytes = 50u << 20;   // 50 MB
 inline constexpr std::size_t kMaxPictureChunkBytes = 64u << 10;  // 64 KB
 
 // Reads the text of one keyword from a picture file, without decoding its pixels. Never

@@ -43,7 +43,8 @@ class SceneRenderer {
   // A smooth frame along the inside of `r`: a band `thickness` wide whose outer corners are
   // rounded with `radius`, in straight 0xAARRGGBB. Null where the platform draws none.
   virtual std::shared_ptr<const engine::Picture> framePicture(engine::Rect, double /*thickness*/,
-                                                              double /*radius*/, std::uint32_t /*argb*/) {
+                                                              double /*radius*/,
+                                                              std::uint32_t /*argb*/) {
     return nullptr;
   }
 };

@@ -21,8 +21,8 @@ inline std::uint32_t toByte(float v) {
 constexpr std::size_t kBlock = 16;
 
 struct Params {
-  float mr, mg, mb;     // colour multipliers
-  float kr, kg, kb;     // colour offsets / 255
+  float mr, mg, mb;  // colour multipliers
+  float kr, kg, kb;  // colour offsets / 255
   bool keepAlpha;
   float alphaOut[256];  // new alpha per old alpha
   float factor[256];    // new alpha / old alpha (unpremultiply and premultiply in one)
@@ -71,8 +71,7 @@ struct Params {
   }
 }
 
-template <void (*Kernel)(const std::uint32_t* __restrict, std::uint32_t* __restrict,
-                         const Params&)>
+template <void (*Kernel)(const std::uint32_t* __restrict, std::uint32_t* __restrict, const Params&)>
 void run(const std::uint32_t* src, std::uint32_t* dst, std::size_t n, const Params& q) {
   std::uint32_t in[kBlock];
   std::size_t i = 0;

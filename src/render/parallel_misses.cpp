@@ -41,17 +41,20 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
     const bool shows = !b.empty() && on.right() > 0 && on.bottom() > 0 && on.x < w && on.y < h;
     const double px = std::abs(b.w * g.scaleX) * std::abs(b.h * g.scaleY);
     // The cache's own limit on a picture's whole raster, partial or not.
-    const double ww = std::ceil(b.w * std::abs(g.scaleX)) + 2, hh = std::ceil(b.h * std::abs(g.scaleY)) + 2;
+    const double ww = std::ceil(b.w * std::abs(g.scaleX)) + 2,
+                 hh = std::ceil(b.h * std::abs(g.scaleY)) + 2;
     const bool allowed = ww <= kMaxSide && hh <= kMaxSide && ww * hh <= kMaxRasterPixels;
     if (svg && shows && allowed && std::isfinite(px) && px > 0 && std::abs(g.x) < kFar &&
         std::abs(g.y) < kFar && !cache.find(pic.get(), g.scaleX, g.scaleY) &&
         // A tinted layer whose copy is at hand needs no plain raster, an invisible one none.
         !(t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5) &&
         (t.isIdentity() || !cache.findTinted(pic.get(), g.scaleX, g.scaleY, t))) {
-      auto key = std::make_tuple(pic.get(), RasterCache::scaleKey(g.scaleX), RasterCache::scaleKey(g.scaleY));
+      auto key = std::make_tuple(pic.get(), RasterCache::scaleKey(g.scaleX),
+                                 RasterCache::scaleKey(g.scaleY));
       // Whole-pixel origin, as the frame places the layer: large pictures are drawn only
       // where they show, as the cache would.
-      const int ox = static_cast<int>(std::floor(g.x + 0.5)), oy = static_cast<int>(std::floor(g.y + 0.5));
+      const int ox = static_cast<int>(std::floor(g.x + 0.5)),
+                oy = static_cast<int>(std::floor(g.y + 0.5));
       if (std::get<1>(key) != 0 && std::get<2>(key) != 0 && seen.insert(key).second)
         out.push_back({pic, g.scaleX, g.scaleY, {-ox, -oy, w, h}, nullptr, {}, false});
     }
@@ -65,9 +68,11 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
 int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int w, int h) {
   std::vector<Miss> misses;
   std::set<std::tuple<const engine::Picture*, std::int64_t, std::int64_t>> seen;
-  const engine::Placement above = root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
+  const engine::Placement above =
+      root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
   engine::ColorTransform tintAbove;
-  for (const engine::Node* p = root.parent(); p; p = p->parent()) tintAbove = tintAbove.then(p->tint());
+  for (const engine::Node* p = root.parent(); p; p = p->parent())
+    tintAbove = tintAbove.then(p->tint());
   collect(cache, root, above, tintAbove, w, h, misses, seen);
   if (misses.size() < kWorthThreads) return 0;
 

@@ -121,7 +121,6 @@ class RasterCache {
       std::function<RasterPtr(const std::shared_ptr<const engine::Picture>&, double, double)>;
   void setMissHook(MissHook hook) { missHook_ = std::move(hook); }
 
-
   // Marks the start of a frame: entries touched from now on count as in use. What a hit test
   // read before it no longer does.
   void beginFrame() {

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -70,7 +70,8 @@ SavePicture::SavePicture(app::AppContext& ctx)
   // makes one request.
   reg.onPress("okaybtn", "grantPermission_fnc",
               [this](const engine::PointerEvent&) { grantPermission_fnc(); });
-  ctx_.onClick("dialogBoxClose", "closeDialogBox", [this](const engine::PointerEvent&) { closeDialogBox(); });
+  ctx_.onClick("dialogBoxClose", "closeDialogBox",
+               [this](const engine::PointerEvent&) { closeDialogBox(); });
   ctx_.stage().resizeListeners().add("dialogBoxVeil", [this] { placeVeil(); });
 }
 
@@ -110,14 +111,17 @@ void SavePicture::showDialogBox(const platform::StoragePermission::Refusal& why)
   engine::Node* box = ctx_.find("dialogBox");
   engine::Node* root = ctx_.root();
   if (!box || !root) return;
-  if (!why.folder.empty()) log("permission refused: " + why.folder + ": " + why.reason);
-  else log("permission refused");
+  if (!why.folder.empty())
+    log("permission refused: " + why.folder + ": " + why.reason);
+  else
+    log("permission refused");
 
   // The details, drawn anew for each refusal (the folder may have been fixed and broken
   // another way since).
   std::vector<std::string> lines;
   if (!why.folder.empty()) {
-    lines = {"The pictures folder", shortened(why.folder), why.reason + ".", "Fix it, then tap Try again."};
+    lines = {"The pictures folder", shortened(why.folder), why.reason + ".",
+             "Fix it, then tap Try again."};
   } else {
     lines = {"The app may not use", "your pictures folder.", "", "Tap Try again to ask again."};
   }
@@ -159,14 +163,15 @@ void SavePicture::placeVeil() {
   const engine::Placement g = root->globalPlacement();
   const double sw = ctx_.stage().width(), sh = ctx_.stage().height();
   const double x = -g.x / g.scaleX, y = -g.y / g.scaleY;
-  veil->setPicture(std::make_shared<engine::RectPicture>(engine::Rect{x, y, sw / g.scaleX, sh / g.scaleY},
-                                                         0x66302038u));
+  veil->setPicture(std::make_shared<engine::RectPicture>(
+      engine::Rect{x, y, sw / g.scaleX, sh / g.scaleY}, 0x66302038u));
 }
 
 void SavePicture::requestPermission() {
   bool asked = false;
   try {
-    asked = ctx_.services().permission.request([this](bool granted) { permissionListener(granted); });
+    asked =
+        ctx_.services().permission.request([this](bool granted) { permissionListener(granted); });
   } catch (const std::exception&) {
     asked = false;
   }
@@ -189,7 +194,8 @@ void SavePicture::permissionListener(bool granted) {
 void SavePicture::saveScreenShot() {
   hideNote();  // the note of an earlier save is no part of this picture
   Restore restore(ctx_, true);
-  for (const char* panel : {"Panels1", "Panels2", "Panels2color", "Panels3"}) ctx_.setShown(panel, false);
+  for (const char* panel : {"Panels1", "Panels2", "Panels2color", "Panels3"})
+    ctx_.setShown(panel, false);
   ctx_.doll().setShown("Watermark", true);
   captureAndAdd(checkMark_);
 }
@@ -226,15 +232,17 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
   std::vector<platform::PictureText> texts{
       {std::string(app::kRecordKeyword), app::recordJson(doll::capture(ctx_.doll()))}};
   // The mark means the file is there: it waits for the library's answer.
-  photos.addPicture(std::move(picture), std::move(texts), [this, &mark, markName](const platform::PictureStored& r) {
-    if (r.ok) {
-      mark.play();
-      showNote("Saved " + std::filesystem::path(r.file).filename().string(), markName);
-    } else {
-      log("save failed: " + r.file + ": " + r.reason);
-      showNote("Not saved: " + r.reason, markName);
-    }
-  });
+  photos.addPicture(std::move(picture), std::move(texts),
+                    [this, &mark, markName](const platform::PictureStored& r) {
+                      if (r.ok) {
+                        mark.play();
+                        showNote("Saved " + std::filesystem::path(r.file).filename().string(),
+                                 markName);
+                      } else {
+                        log("save failed: " + r.file + ": " + r.reason);
+                        showNote("Not saved: " + r.reason, markName);
+                      }
+                    });
 }
 
 void SavePicture::hideNote() { ctx_.setShown(kNote, false); }

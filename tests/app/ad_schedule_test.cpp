@@ -7,16 +7,18 @@ namespace {
 
 AppRun run(const std::string& name, const std::string& script, const std::string& args = "") {
   auto dir = scratchDir("ads-" + name);
-  auto r = runApp(script, "--size 540x960 --data-dir '" + (dir / "data").string() + "' " + args, dir);
+  auto r =
+      runApp(script, "--size 540x960 --data-dir '" + (dir / "data").string() + "' " + args, dir);
   std::filesystem::remove_all(dir);
   return r;
 }
 
 TEST(BannerRetry, CountsDownThreeTicksAndAsksAgain) {
-  auto r = run("banner", "ads consent required\ntap optIn_Btn\nget cdsBanner\nwait 1000\n"
-                         "get cdsBanner\nwait 1000\nget cdsBanner\nwait 999\nget cdsBanner\n"
-                         "wait 1\nget cdsBanner\nads banner ready\nwait 3000\nget isBannerShown\n"
-                         "ads calls\n");
+  auto r = run("banner",
+               "ads consent required\ntap optIn_Btn\nget cdsBanner\nwait 1000\n"
+               "get cdsBanner\nwait 1000\nget cdsBanner\nwait 999\nget cdsBanner\n"
+               "wait 1\nget cdsBanner\nads banner ready\nwait 3000\nget isBannerShown\n"
+               "ads calls\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.outputs(),
             (std::vector<std::string>{
@@ -30,22 +32,30 @@ TEST(BannerRetry, CountsDownThreeTicksAndAsksAgain) {
 TEST(InterstitialRetry, ASecondPressResetsTheCountdownButKeepsTheRhythm) {
   // Ticks fall at 200, 400, 600, ... after the first press. The press at 300 resets the counter
   // to 2, so the retry comes on the third tick after it, at 800, not 900.
-  auto r = run("second-press", "ads consent not-required\ntap Firstbutton\nwait 300\n"
-                               "tap Firstbutton\nget cds\nwait 100\nget cds\nwait 399\n"
-                               "ads calls\nwait 1\nads calls\n");
+  auto r = run("second-press",
+               "ads consent not-required\ntap Firstbutton\nwait 300\n"
+               "tap Firstbutton\nget cds\nwait 100\nget cds\nwait 399\n"
+               "ads calls\nwait 1\nads calls\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  const std::string two = "{\"adcalls\":[\"consent-query\",\"is-interstitial-ready\",\"is-interstitial-ready\"]}";
-  const std::string three = "{\"adcalls\":[\"consent-query\",\"is-interstitial-ready\",\"is-interstitial-ready\",\"is-interstitial-ready\"]}";
-  EXPECT_EQ(r.outputs(), (std::vector<std::string>{field("cds", "2"), field("cds", "1"), two, three}));
-  EXPECT_EQ(r.logs(), (std::vector<std::string>{"Inters Not Ready", "Inters Not Ready", "Inters Not Ready"}));
+  const std::string two =
+      "{\"adcalls\":[\"consent-query\",\"is-interstitial-ready\",\"is-interstitial-ready\"]}";
+  const std::string three =
+      "{\"adcalls\":[\"consent-query\",\"is-interstitial-ready\",\"is-interstitial-ready\",\"is-"
+      "interstitial-ready\"]}";
+  EXPECT_EQ(r.outputs(),
+            (std::vector<std::string>{field("cds", "2"), field("cds", "1"), two, three}));
+  EXPECT_EQ(r.logs(),
+            (std::vector<std::string>{"Inters Not Ready", "Inters Not Ready", "Inters Not Ready"}));
 }
 
 TEST(InterstitialRetry, AnOptOutMakesThePendingRetryDoNothing) {
-  auto r = run("optout-retry", "ads consent required\ntap optIn_Btn\ntap Firstbutton\n"
-                               "tap privacyPolicyInGame_Btn\ntap optOut_Btn\nwait 600\n"
-                               "get zoomstate\ntap Firstbutton\nget zoomstate\n");
+  auto r = run("optout-retry",
+               "ads consent required\ntap optIn_Btn\ntap Firstbutton\n"
+               "tap privacyPolicyInGame_Btn\ntap optOut_Btn\nwait 600\n"
+               "get zoomstate\ntap Firstbutton\nget zoomstate\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_EQ(r.outputs(), (std::vector<std::string>{field("zoomstate", "null"), field("zoomstate", "1")}));
+  EXPECT_EQ(r.outputs(),
+            (std::vector<std::string>{field("zoomstate", "null"), field("zoomstate", "1")}));
   EXPECT_EQ(r.logs(), (std::vector<std::string>{"Banner Not Ready", "Inters Not Ready"}));
 }
 
@@ -53,9 +63,10 @@ TEST(InterstitialRetry, APendingRetryIsDroppedOnceTheEditorShows) {
   // The first press arms a retry; the second finds an ad ready and enters the editor. The
   // retry that would have come at 600 is dropped there: one full-screen ad, one relayout, and
   // no readiness question after the entry but the banner's.
-  auto r = run("late-retry", "ads consent not-required\ntap Firstbutton\nwait 100\n"
-                             "ads interstitial ready\ntap Firstbutton\nwait 2000\nads calls\n"
-                             "get zoomstate\n");
+  auto r = run("late-retry",
+               "ads consent not-required\ntap Firstbutton\nwait 100\n"
+               "ads interstitial ready\ntap Firstbutton\nwait 2000\nads calls\n"
+               "get zoomstate\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.logs(), (std::vector<std::string>{"Inters Not Ready", "Banner Not Ready", "mode1",
                                                 "eventcalled"}));
@@ -65,25 +76,28 @@ TEST(InterstitialRetry, APendingRetryIsDroppedOnceTheEditorShows) {
 }
 
 TEST(Banner, OptOutHidesItAndALaterOptInAsksAgain) {
-  auto r = run("optout-banner", "ads consent required\nads banner ready\ntap optIn_Btn\n"
-                                "get isBannerShown\ntap privacyPolicyInGame_Btn\ntap optOut_Btn\n"
-                                "get isBannerShown\ntap privacyPolicyInGame_Btn\ntap optIn_Btn\n"
-                                "tap privacyPolicyInGame_Btn\ntap optIn_Btn\nads calls\n");
+  auto r = run("optout-banner",
+               "ads consent required\nads banner ready\ntap optIn_Btn\n"
+               "get isBannerShown\ntap privacyPolicyInGame_Btn\ntap optOut_Btn\n"
+               "get isBannerShown\ntap privacyPolicyInGame_Btn\ntap optIn_Btn\n"
+               "tap privacyPolicyInGame_Btn\ntap optIn_Btn\nads calls\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
-  EXPECT_EQ(r.outputs(),
-            (std::vector<std::string>{
-                field("isBannerShown", "true"), field("isBannerShown", "false"),
-                "{\"adcalls\":[\"consent-query\",\"opt-in admob\",\"is-banner-ready\",\"show-banner top\","
-                "\"opt-out\",\"hide-banner\",\"opt-in admob\",\"is-banner-ready\",\"show-banner top\","
-                "\"opt-in admob\"]}"}));
+  EXPECT_EQ(
+      r.outputs(),
+      (std::vector<std::string>{
+          field("isBannerShown", "true"), field("isBannerShown", "false"),
+          "{\"adcalls\":[\"consent-query\",\"opt-in admob\",\"is-banner-ready\",\"show-banner "
+          "top\","
+          "\"opt-out\",\"hide-banner\",\"opt-in admob\",\"is-banner-ready\",\"show-banner top\","
+          "\"opt-in admob\"]}"}));
 }
 
 TEST(ConsentStore, ABrokenRecordReadsAsNoneAndIsKeptAside) {
   auto dir = scratchDir("bad-store");
   std::filesystem::create_directories(dir / "data");
   std::ofstream(dir / "data" / "PelloraGDPR.ini") << "\x01\x02 this is not a key file [[[";
-  auto r = runApp("get consentPicked\nads calls\n",
-                  "--data-dir '" + (dir / "data").string() + "'", dir / "run");
+  auto r = runApp("get consentPicked\nads calls\n", "--data-dir '" + (dir / "data").string() + "'",
+                  dir / "run");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(r.has(field("consentPicked", "null")));
   EXPECT_TRUE(r.has("{\"adcalls\":[\"consent-query\"]}")) << "no record: the service is asked";
@@ -95,12 +109,13 @@ TEST(ConsentStore, ABrokenRecordReadsAsNoneAndIsKeptAside) {
 }
 
 TEST(EditorStart, TheDollAndPanelsStartAsSetUp) {
-  auto r = run("initial", "ads consent required\ntap optOut_Btn\ntap Firstbutton\n"
-                          "dump Bodyextra1\ndump Eyebrow\ndump Watermark\ndump Panels2color\n"
-                          "dump areyousurebox\ndump dialogBox\ndump Savepicbutton\n"
-                          "dump Savepicbuttonfalse\ndump Savepicbuttonlandscapefalse\n"
-                          "dump checkMark\ndump Mouth1\nget zoomstate\nget areyousure\n"
-                          "get shownomore1\nget shownomore3\n");
+  auto r = run("initial",
+               "ads consent required\ntap optOut_Btn\ntap Firstbutton\n"
+               "dump Bodyextra1\ndump Eyebrow\ndump Watermark\ndump Panels2color\n"
+               "dump areyousurebox\ndump dialogBox\ndump Savepicbutton\n"
+               "dump Savepicbuttonfalse\ndump Savepicbuttonlandscapefalse\n"
+               "dump checkMark\ndump Mouth1\nget zoomstate\nget areyousure\n"
+               "get shownomore1\nget shownomore3\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto has = [&](const char* node, const char* part) {
     auto l = r.line(std::string("{\"node\":\"") + node + "\"");

@@ -17,7 +17,8 @@ double luminance(std::uint32_t rgb) {
     c /= 255;
     return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
   };
-  return 0.2126 * lin((rgb >> 16) & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) + 0.0722 * lin(rgb & 0xFF);
+  return 0.2126 * lin((rgb >> 16) & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) +
+         0.0722 * lin(rgb & 0xFF);
 }
 double contrast(std::uint32_t a, std::uint32_t b) {
   double la = luminance(a), lb = luminance(b);
@@ -27,7 +28,8 @@ double contrast(std::uint32_t a, std::uint32_t b) {
 TEST(BoxLabels, ContrastWithTheirButtonsAtLeastFourAndAHalfToOne) {
   const auto dir = scratchDir("box-labels");
   const char* buttons[] = {"areyousureboxyes", "areyousureboxno", "dontshowagain"};
-  std::string script = "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\ntap Clearbutton\n";
+  std::string script =
+      "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\ntap Clearbutton\n";
   for (const char* b : buttons) script += std::string("locate ") + b + "\n";
   script += "capture " + (dir / "box.png").string() + "\n";
   AppRun r = runApp(script, "--size 540x960", dir);
@@ -40,7 +42,8 @@ TEST(BoxLabels, ContrastWithTheirButtonsAtLeastFourAndAHalfToOne) {
   };
   for (const char* b : buttons) {
     const std::string where = r.line(std::string("{\"node\":\"") + b + "\"");
-    const int cx = static_cast<int>(jsonField(where, "screenX")), cy = static_cast<int>(jsonField(where, "screenY"));
+    const int cx = static_cast<int>(jsonField(where, "screenX")),
+              cy = static_cast<int>(jsonField(where, "screenY"));
     // Around the label's middle: the commonest colour is the fill, the label is what stands
     // out most from it.
     std::map<std::uint32_t, int> count;

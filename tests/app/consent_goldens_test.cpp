@@ -37,9 +37,11 @@ TEST_P(ConsentGolden, HouseBanner) {
   // The built-in service asks, the user says yes, its interstitial is closed, and the editor
   // shows its first layout with the banner above it.
   const auto png = dir / "banner.png";
-  auto r = runApp("wait 400\ntap optIn_Btn\ntap Firstbutton\n"
-                  "tap HouseInterstitialClose\nwait 250\ncapture " + png.string() + "\n",
-                  std::string("--ads house --size ") + GetParam(), dir / "run");
+  auto r = runApp(
+      "wait 400\ntap optIn_Btn\ntap Firstbutton\n"
+      "tap HouseInterstitialClose\nwait 250\ncapture " +
+          png.string() + "\n",
+      std::string("--ads house --size ") + GetParam(), dir / "run");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_TRUE(keepTopRows(png, 100));
   EXPECT_EQ(compareWithGolden(png, std::string("house-banner-") + GetParam()), "");

@@ -7,8 +7,8 @@ namespace {
 
 struct StateCase {
   const char* name;
-  const char* setup;      // script lines that reach the state
-  int record;             // consent record stored by an earlier run: -1 none, 0, 1
+  const char* setup;  // script lines that reach the state
+  int record;         // consent record stored by an earlier run: -1 none, 0, 1
   const char* startAds;
   const char* required;
   bool menuShown;
@@ -29,13 +29,14 @@ TEST_P(ConsentStates, FlagsAndMenu) {
                         "--data-dir '" + (dir / "data").string() + "'", dir / "run1");
     ASSERT_EQ(first.exitCode, 0) << first.errors;
   }
-  std::string script = std::string(c.setup) +
-                       "get startAds\nget GDPRRequired\ndump GDPR_Menu\nget consentPicked\n";
+  std::string script =
+      std::string(c.setup) + "get startAds\nget GDPRRequired\ndump GDPR_Menu\nget consentPicked\n";
   auto r = runApp(script, "--data-dir '" + (dir / "data").string() + "'", dir / "run2");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(r.has(field("startAds", c.startAds))) << r.errors;
   EXPECT_TRUE(r.has(field("GDPRRequired", c.required)));
-  EXPECT_NE(r.line("{\"node\":\"GDPR_Menu\"").find(c.menuShown ? "\"visible\":true" : "\"visible\":false"),
+  EXPECT_NE(r.line("{\"node\":\"GDPR_Menu\"")
+                .find(c.menuShown ? "\"visible\":true" : "\"visible\":false"),
             std::string::npos);
   EXPECT_TRUE(r.has(field("consentPicked", c.record < 0 ? "null" : std::to_string(c.record))));
   std::filesystem::remove_all(dir);
@@ -94,33 +95,57 @@ INSTANTIATE_TEST_SUITE_P(
     Table, StartButtons,
     ::testing::Values(
         // Waiting for the service: the start button does nothing, privacy opens the page.
-        ButtonCase{"A_start", -1, "", "tap Firstbutton\ndump AppRoot\nads calls\n",
-                   {"~\"page\":1,\"index\":0,",
-                    "{\"adcalls\":[\"consent-query\"]}"},
+        ButtonCase{"A_start",
+                   -1,
+                   "",
+                   "tap Firstbutton\ndump AppRoot\nads calls\n",
+                   {"~\"page\":1,\"index\":0,", "{\"adcalls\":[\"consent-query\"]}"},
                    {}},
-        ButtonCase{"A_privacy", -1, "", "tap privacyPolicyInGame_Btn\nget openedUrls\n",
-                   {"{\"field\":\"openedUrls\",\"value\":" + kPolicy + "}"}, {}},
-        ButtonCase{"B_privacy", -1, "ads consent required\ntap privacyPolicy_Btn\n",
+        ButtonCase{"A_privacy",
+                   -1,
+                   "",
+                   "tap privacyPolicyInGame_Btn\nget openedUrls\n",
+                   {"{\"field\":\"openedUrls\",\"value\":" + kPolicy + "}"},
+                   {}},
+        ButtonCase{"B_privacy",
+                   -1,
+                   "ads consent required\ntap privacyPolicy_Btn\n",
                    "get openedUrls\n",
-                   {"{\"field\":\"openedUrls\",\"value\":" + kPolicy + "}"}, {}},
+                   {"{\"field\":\"openedUrls\",\"value\":" + kPolicy + "}"},
+                   {}},
         // Consent not required: the interstitial path, which retries while none is ready.
-        ButtonCase{"C_start_not_ready", -1, "ads consent not-required\n",
+        ButtonCase{"C_start_not_ready",
+                   -1,
+                   "ads consent not-required\n",
                    "tap Firstbutton\nget cds\nwait 200\nget cds\nwait 200\nget cds\nwait 200\n"
                    "get cds\nads calls\n",
                    {field("cds", "2"), field("cds", "1"), field("cds", "0"), field("cds", "2"),
                     "{\"adcalls\":[\"consent-query\",\"is-interstitial-ready\","
                     "\"is-interstitial-ready\"]}"},
                    {"Inters Not Ready", "Inters Not Ready"}},
-        ButtonCase{"C_privacy", -1, "ads consent not-required\n",
+        ButtonCase{"C_privacy",
+                   -1,
+                   "ads consent not-required\n",
                    "tap privacyPolicyInGame_Btn\nget openedUrls\n",
-                   {"{\"field\":\"openedUrls\",\"value\":" + kPolicy + "}"}, {}},
+                   {"{\"field\":\"openedUrls\",\"value\":" + kPolicy + "}"},
+                   {}},
         // Opted out: the editor at once, no ad and no banner.
-        ButtonCase{"D_start", 0, "", "tap Firstbutton\nget zoomstate\nads calls\n",
-                   {field("zoomstate", "1"), "{\"adcalls\":[]}"}, {}},
-        ButtonCase{"D_privacy", 0, "", "tap privacyPolicyInGame_Btn\ndump GDPR_Menu\n",
-                   {"~\"node\":\"GDPR_Menu\",\"exists\":true,\"visible\":true,"}, {}},
+        ButtonCase{"D_start",
+                   0,
+                   "",
+                   "tap Firstbutton\nget zoomstate\nads calls\n",
+                   {field("zoomstate", "1"), "{\"adcalls\":[]}"},
+                   {}},
+        ButtonCase{"D_privacy",
+                   0,
+                   "",
+                   "tap privacyPolicyInGame_Btn\ndump GDPR_Menu\n",
+                   {"~\"node\":\"GDPR_Menu\",\"exists\":true,\"visible\":true,"},
+                   {}},
         // Opted in with an interstitial ready: ad, editor, banner.
-        ButtonCase{"E_start_ready", 1, "ads interstitial ready\nads banner ready\n",
+        ButtonCase{"E_start_ready",
+                   1,
+                   "ads interstitial ready\nads banner ready\n",
                    "tap Firstbutton\nget zoomstate\nget isBannerShown\nads calls\n",
                    {field("zoomstate", "1"), field("isBannerShown", "true"),
                     "{\"adcalls\":[\"is-interstitial-ready\",\"show-interstitial\","
@@ -144,10 +169,12 @@ TEST(ConsentMenu, ItsBackdropTakesTheStartScreensTaps) {
                      std::to_string(jsonField(l, "screenY")) + "\n");
     ASSERT_EQ(taps.size(), 3u);
 
-    auto r = runApp("ads consent required\nwait 1\ndump GDPR_Backdrop\n" + taps[0] + taps[1] + taps[2] +
-                        "wait 4000\ndump AppRoot\nget openedUrls\nads calls\ntap optOut_Btn\n"
-                        "dump GDPR_Backdrop\n" + taps[0] + "dump AppRoot\n",
-                    "--size " + size, dir / "run");
+    auto r =
+        runApp("ads consent required\nwait 1\ndump GDPR_Backdrop\n" + taps[0] + taps[1] + taps[2] +
+                   "wait 4000\ndump AppRoot\nget openedUrls\nads calls\ntap optOut_Btn\n"
+                   "dump GDPR_Backdrop\n" +
+                   taps[0] + "dump AppRoot\n",
+               "--size " + size, dir / "run");
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     auto out = r.outputs();
     ASSERT_EQ(out.size(), 6u) << ::testing::PrintToString(out);

@@ -50,7 +50,8 @@ doll::DollSnapshot reachable(std::mt19937& rng) {
     const int v = 1 + pick(kVariants);
     for (auto m : g.members) slot(s, m).variant = v;
     for (auto m : g.members)
-      if (tintable.count(m)) slot(s, m).tint = tints[static_cast<std::size_t>(pick(int(tints.size())))];
+      if (tintable.count(m))
+        slot(s, m).tint = tints[static_cast<std::size_t>(pick(int(tints.size())))];
   }
   slot(s, "Mouth2").shown = pick(2);
   const bool hair = pick(2);
@@ -75,7 +76,8 @@ TEST(DollRecord, EveryReachableStateComesBackExactlyFromTheRecordAndTheCode) {
     EXPECT_EQ(*fromRecord.doll, d);
     const std::string code = app::dollCode(d);
     longest = std::max(longest, code.size());
-    for (char ch : code) ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_') << code;
+    for (char ch : code)
+      ASSERT_TRUE(std::isalnum(static_cast<unsigned char>(ch)) || ch == '-' || ch == '_') << code;
     const app::DollRead fromCode = app::readDollCode(code, counts());
     ASSERT_TRUE(fromCode.doll) << fromCode.error;
     EXPECT_EQ(*fromCode.doll, d);
@@ -109,7 +111,8 @@ TEST(DollRecord, EveryMistypedCharacterOfACodeIsRefused) {
     if (i + 1 < code.size() && code[i] != code[i + 1]) {
       std::string swapped = code;
       std::swap(swapped[i], swapped[i + 1]);
-      EXPECT_FALSE(app::readDollCode(swapped, counts()).doll) << "characters " << i << ", " << i + 1;
+      EXPECT_FALSE(app::readDollCode(swapped, counts()).doll)
+          << "characters " << i << ", " << i + 1;
     }
   }
   EXPECT_TRUE(app::readDollCode("  " + code + "\n", counts()).doll) << "spaces around are fine";
@@ -125,7 +128,8 @@ TEST(DollRecord, BadCodesSayWhy) {
       {code.substr(0, code.size() / 2), "mistyped"},
       {code.substr(0, 4), "too short"},
       {code + "AAAA", "mistyped"},
-      {code.substr(0, 10) + "#" + code.substr(11), "character 11 ('#') is not part of any doll code"},
+      {code.substr(0, 10) + "#" + code.substr(11),
+       "character 11 ('#') is not part of any doll code"},
       {code.substr(0, 10) + "." + code.substr(11), "character 11 ('.')"},
       {code.substr(0, 10) + " " + code.substr(11), "character 11 (\\x20)"},
       {std::string(9000, 'A'), "longer than 8192"},
@@ -141,11 +145,13 @@ TEST(DollRecord, ACodeOfTheRightShapeButAnUnreachableDollIsRefused) {
   // Valid checksums over dolls the rules refuse: the same reasons as for a record.
   doll::DollSnapshot brow = startDoll();
   slot(brow, "Eye1").variant = slot(brow, "Eye2").variant = slot(brow, "Eye3").variant = 10;
-  EXPECT_NE(app::readDollCode(app::dollCode(brow), counts()).error.find("Eyebrow: it must be hidden"),
-            std::string::npos);
+  EXPECT_NE(
+      app::readDollCode(app::dollCode(brow), counts()).error.find("Eyebrow: it must be hidden"),
+      std::string::npos);
   doll::DollSnapshot far = startDoll();
   slot(far, "Nose").variant = 14;
-  EXPECT_EQ(app::readDollCode(app::dollCode(far), counts()).error, "Nose: variant 14 is out of range (1 to 12)");
+  EXPECT_EQ(app::readDollCode(app::dollCode(far), counts()).error,
+            "Nose: variant 14 is out of range (1 to 12)");
 }
 
 // One fault per record: the text of a good record with one change.
@@ -164,40 +170,66 @@ TEST(DollRecord, ARecordWithAnyFaultIsRefusedAsAWhole) {
       {"cut_short", good, good.substr(0, good.size() / 2), "does not parse"},
       {"not_an_object", good, "[1,2,3]", "the record is a list, not an object"},
       {"other_format", "\"dollmaker-doll\"", "\"otherapp\"", "format is not \"dollmaker-doll\""},
-      {"other_version", "\"version\":1", "\"version\":2", "the record is of version 2; this app reads version 1"},
+      {"other_version", "\"version\":1", "\"version\":2",
+       "the record is of version 2; this app reads version 1"},
       {"no_version", "\"version\":1,", "", "no version number"},
-      {"variant_out_of_range", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":13", "Nose: variant 13 is out of range (1 to 12)"},
-      {"variant_zero", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":0", "Nose: variant 0 is out of range"},
-      {"variant_fraction", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":1.5", "Nose: the variant is a fraction"},
-      {"variant_text", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":\"1\"", "Nose: the variant is text"},
-      {"tint_seven", noseTint, R"("Nose":{"variant":1,"tint":[1,1,1,1,0,0,0])", "Nose: the tint has 7 numbers, not 8"},
-      {"tint_nine", noseTint, R"("Nose":{"variant":1,"tint":[1,1,1,1,0,0,0,0,0])", "Nose: the tint has 9 numbers"},
-      {"tint_not_a_list", noseTint, R"("Nose":{"variant":1,"tint":1)", "Nose: the tint is a number"},
-      {"tint_text", noseTint, R"("Nose":{"variant":1,"tint":[1,"red",1,1,0,0,0,0])", "Nose: tint number 2 is text"},
-      {"tint_null", noseTint, R"("Nose":{"variant":1,"tint":[1,null,1,1,0,0,0,0])", "Nose: tint number 2 is null"},
+      {"variant_out_of_range", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":13",
+       "Nose: variant 13 is out of range (1 to 12)"},
+      {"variant_zero", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":0",
+       "Nose: variant 0 is out of range"},
+      {"variant_fraction", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":1.5",
+       "Nose: the variant is a fraction"},
+      {"variant_text", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":\"1\"",
+       "Nose: the variant is text"},
+      {"tint_seven", noseTint, R"("Nose":{"variant":1,"tint":[1,1,1,1,0,0,0])",
+       "Nose: the tint has 7 numbers, not 8"},
+      {"tint_nine", noseTint, R"("Nose":{"variant":1,"tint":[1,1,1,1,0,0,0,0,0])",
+       "Nose: the tint has 9 numbers"},
+      {"tint_not_a_list", noseTint, R"("Nose":{"variant":1,"tint":1)",
+       "Nose: the tint is a number"},
+      {"tint_text", noseTint, R"("Nose":{"variant":1,"tint":[1,"red",1,1,0,0,0,0])",
+       "Nose: tint number 2 is text"},
+      {"tint_null", noseTint, R"("Nose":{"variant":1,"tint":[1,null,1,1,0,0,0,0])",
+       "Nose: tint number 2 is null"},
       {"tint_nan", noseTint, R"("Nose":{"variant":1,"tint":[1,NaN,1,1,0,0,0,0])", "does not parse"},
-      {"tint_infinite", noseTint, R"("Nose":{"variant":1,"tint":[1,1e999,1,1,0,0,0,0])", "does not parse: number overflow"},
-      {"tint_huge", noseTint, R"("Nose":{"variant":1,"tint":[1,1,1,1,0,0,0,5000])", "Nose: tint number 8 (5000) is out of range"},
-      {"shown_number", "\"Nose\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,0.0,0.0,0.0,0.0],\"shown\":true",
-       "\"Nose\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,0.0,0.0,0.0,0.0],\"shown\":1", "Nose: shown is a number"},
-      {"unknown_slot", "\"slots\":{", "\"slots\":{\"Tail9\":{\"variant\":1,\"tint\":[1,1,1,1,0,0,0,0],\"shown\":true},",
+      {"tint_infinite", noseTint, R"("Nose":{"variant":1,"tint":[1,1e999,1,1,0,0,0,0])",
+       "does not parse: number overflow"},
+      {"tint_huge", noseTint, R"("Nose":{"variant":1,"tint":[1,1,1,1,0,0,0,5000])",
+       "Nose: tint number 8 (5000) is out of range"},
+      {"shown_number",
+       "\"Nose\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,0.0,0.0,0.0,0.0],\"shown\":true",
+       "\"Nose\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,0.0,0.0,0.0,0.0],\"shown\":1",
+       "Nose: shown is a number"},
+      {"unknown_slot", "\"slots\":{",
+       "\"slots\":{\"Tail9\":{\"variant\":1,\"tint\":[1,1,1,1,0,0,0,0],\"shown\":true},",
        "unknown slot 'Tail9'"},
-      {"watermark_is_no_slot", "\"slots\":{", "\"slots\":{\"Watermark\":{\"variant\":1,\"tint\":[1,1,1,1,0,0,0,0],\"shown\":true},",
+      {"watermark_is_no_slot", "\"slots\":{",
+       "\"slots\":{\"Watermark\":{\"variant\":1,\"tint\":[1,1,1,1,0,0,0,0],\"shown\":true},",
        "unknown slot 'Watermark'"},
       {"missing_slot", noseTint + ",\"shown\":true},", "", "slot 'Nose' is missing"},
-      {"unknown_slot_key", "\"Nose\":{", "\"Nose\":{\"sparkle\":1,", "unknown key 'sparkle' in slot Nose"},
-      {"unknown_key", "\"version\":1,", "\"version\":1,\"author\":\"x\",", "unknown key 'author' in the record"},
+      {"unknown_slot_key", "\"Nose\":{", "\"Nose\":{\"sparkle\":1,",
+       "unknown key 'sparkle' in slot Nose"},
+      {"unknown_key", "\"version\":1,", "\"version\":1,\"author\":\"x\",",
+       "unknown key 'author' in the record"},
       {"no_stacking", "\"stacking\":", "\"stackin\":", "unknown key 'stackin'"},
-      {"stacking_unknown", "\"stacking\":{", "\"stacking\":{\"Nose\":true,", "unknown key 'Nose' in \"stacking\""},
-      {"stacking_alone", "\"Hairtail2\":false", "\"Hairtail2\":true", "Hairtail2: its stacking goes with Hairtail1's"},
-      {"linked_group_apart", "\"Mouth2\":{\"variant\":1", "\"Mouth2\":{\"variant\":3", "Mouth2: variant 3 differs from Mouth1's 1"},
-      {"eyebrow_rule", "\"Eyebrow\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,-245.0,-245.0,-245.0,0.0],\"shown\":true",
-       "\"Eyebrow\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,-245.0,-245.0,-245.0,0.0],\"shown\":false",
+      {"stacking_unknown", "\"stacking\":{", "\"stacking\":{\"Nose\":true,",
+       "unknown key 'Nose' in \"stacking\""},
+      {"stacking_alone", "\"Hairtail2\":false", "\"Hairtail2\":true",
+       "Hairtail2: its stacking goes with Hairtail1's"},
+      {"linked_group_apart", "\"Mouth2\":{\"variant\":1", "\"Mouth2\":{\"variant\":3",
+       "Mouth2: variant 3 differs from Mouth1's 1"},
+      {"eyebrow_rule",
+       "\"Eyebrow\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,-245.0,-245.0,-245.0,0.0],\"shown\":"
+       "true",
+       "\"Eyebrow\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,-245.0,-245.0,-245.0,0.0],\"shown\":"
+       "false",
        "Eyebrow: it must be shown while Eye1 shows variant 1"},
-      {"hair_apart", "\"Hairback2\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,0.0,0.0,0.0,0.0],\"shown\":true",
+      {"hair_apart",
+       "\"Hairback2\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,0.0,0.0,0.0,0.0],\"shown\":true",
        "\"Hairback2\":{\"variant\":1,\"tint\":[1.0,1.0,1.0,1.0,0.0,0.0,0.0,0.0],\"shown\":false",
        "Hairback2: the hair is shown or hidden as a whole"},
-      {"blank_disagrees", "\"blank\":false", "\"blank\":true", "the backdrop is blank but Background3 is shown"},
+      {"blank_disagrees", "\"blank\":false", "\"blank\":true",
+       "the backdrop is blank but Background3 is shown"},
   };
   for (const RecordCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -14,8 +14,8 @@
 namespace {
 
 struct Live {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("dollmaker-history-" + std::to_string(::getpid()));
+  std::filesystem::path dir =
+      std::filesystem::temp_directory_path() / ("dollmaker-history-" + std::to_string(::getpid()));
   frontend::AppHost host{[this] {
                            frontend::Options o;
                            o.width = 540;
@@ -54,9 +54,10 @@ TEST(HistoryLive, AWholeSnapshotIsOneStep) {
   Live app;
   const doll::DollSnapshot start = app.now();
   // Another doll, made elsewhere: items and colours drawn, tails and shoes swapped.
-  app.run("tap Randomitembutton\ntap dontshowagain\ntap Randomcolorbutton\ntap dontshowagain\n"
-          "tap Panelsbutton2\ntap Category2button1\ntap Category2button3\ntap Swaptailbutton\n"
-          "tap Panelsbutton3\ntap Category3button1\ntap Swapshoebutton1");
+  app.run(
+      "tap Randomitembutton\ntap dontshowagain\ntap Randomcolorbutton\ntap dontshowagain\n"
+      "tap Panelsbutton2\ntap Category2button1\ntap Category2button3\ntap Swaptailbutton\n"
+      "tap Panelsbutton3\ntap Category3button1\ntap Swapshoebutton1");
   const doll::DollSnapshot other = app.now();
   ASSERT_NE(other, start);
   ASSERT_TRUE(other.swapped[0] && other.swapped[4]);
@@ -68,7 +69,8 @@ TEST(HistoryLive, AWholeSnapshotIsOneStep) {
   std::size_t steps = app.history().history().undoSteps();
   app.host.loop().dispatch([&] { EXPECT_TRUE(app.history().applyAsStep(other)); });
   EXPECT_EQ(app.now(), other);
-  EXPECT_EQ(app.history().history().undoSteps(), steps + 1) << "one step, and the end of the event adds none";
+  EXPECT_EQ(app.history().history().undoSteps(), steps + 1)
+      << "one step, and the end of the event adds none";
   app.host.loop().dispatch([&] { EXPECT_FALSE(app.history().applyAsStep(other)); });
   EXPECT_EQ(app.history().history().undoSteps(), steps + 1) << "the doll already shows it";
 

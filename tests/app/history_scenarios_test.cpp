@@ -76,19 +76,20 @@ TEST_P(EachKindOfStep, UndoAndRedoGiveBackTheFrames) {
           if (wide) continue;
           l = l.substr(7);
         }
-        for (auto at = l.find('@'); at != std::string::npos; at = l.find('@')) l.replace(at, 1, sfx);
+        for (auto at = l.find('@'); at != std::string::npos; at = l.find('@'))
+          l.replace(at, 1, sfx);
         out += l + "\n";
       }
       return out;
     };
     auto dir = scratchDir(std::string("history-") + c.name + "-" + size);
     auto png = [&](const char* n) { return (dir / (std::string(n) + ".png")).string(); };
-    const std::string script = std::string(kToEditor) + forLayout(c.before) + "get historySteps\ncapture " +
-                               png("before") + "\n" + forLayout(c.step) + "get historySteps\ncapture " +
-                               png("after") + "\ntap Undobutton" + sfx + "\nget historySteps\ncapture " +
-                               png("undone") + "\ntap Redobutton" + sfx + "\nget historySteps\ncapture " +
-                               png("redone") + "\ndump " + bar + "\ndump Undobutton" + sfx +
-                               "\ndump Redobutton" + sfx + "\n";
+    const std::string script =
+        std::string(kToEditor) + forLayout(c.before) + "get historySteps\ncapture " +
+        png("before") + "\n" + forLayout(c.step) + "get historySteps\ncapture " + png("after") +
+        "\ntap Undobutton" + sfx + "\nget historySteps\ncapture " + png("undone") +
+        "\ntap Redobutton" + sfx + "\nget historySteps\ncapture " + png("redone") + "\ndump " +
+        bar + "\ndump Undobutton" + sfx + "\ndump Redobutton" + sfx + "\n";
     auto r = runApp(script, std::string("--size ") + size, dir);
     ASSERT_EQ(r.exitCode, 0) << size << ": " << r.errors;
     std::vector<std::string> steps;
@@ -102,7 +103,8 @@ TEST_P(EachKindOfStep, UndoAndRedoGiveBackTheFrames) {
     const std::vector<Rect> masks = {onScreen(r, bar, "Undobutton" + sfx),
                                      onScreen(r, bar, "Redobutton" + sfx)};
     if (c.shows) {
-      EXPECT_GT(differingPixels(png("before"), png("after"), masks), 0) << size << ": the step shows";
+      EXPECT_GT(differingPixels(png("before"), png("after"), masks), 0)
+          << size << ": the step shows";
     }
     EXPECT_EQ(differingPixels(png("before"), png("undone"), masks), 0) << size;
     EXPECT_EQ(differingPixels(png("after"), png("redone"), masks), 0) << size;
@@ -115,7 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, EachKindOfStep,
     ::testing::Values(
         StepCase{"tile", "", "tap Nosebutton3\n"},
-        StepCase{"toggle_tile", "tap Category1button1\ntap Category1button3\n", "tap Bodyextrabutton1\n"},
+        StepCase{"toggle_tile", "tap Category1button1\ntap Category1button3\n",
+                 "tap Bodyextrabutton1\n"},
         StepCase{"mouth_layer", "", "tap Mouthbutton11\n"},
         StepCase{"eyes_hide_the_eyebrow", "tap Category1button1\n", "tap Eyebutton10\n"},
         StepCase{"hair_visibility", "tap Panelsbutton@2\n", "tap Hairvisibilitybutton1\n"},
@@ -139,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(HistoryScenarios, WhatIsNoStep) {
   auto dir = scratchDir("history-nostep");
   auto r = runApp(std::string(kToEditor) +
-                      "tap Nosebutton1\n"                    // the variant already worn
+                      "tap Nosebutton1\n"  // the variant already worn
                       "tap Panelsbutton2\ntap Category2button1\ntap Panelsbutton1\n"  // pages
                       "tap Gotocolors\ntap Colorbutton5\ntap Gotoitems\n"  // colour panel, family
                       "tap zoombutton\ntap zoombutton\n"                   // zoom
@@ -163,13 +166,14 @@ TEST(HistoryScenarios, ButtonsAtBothEnds) {
     const std::string looks = "dump " + u + "\ndump " + u + "false\ndump " + rd + "\ndump " + rd +
                               "false\nget canUndo\nget canRedo\nget historySteps\n";
     auto dir = scratchDir(std::string("history-ends-") + size);
-    auto r = runApp(std::string(kToEditor) + looks +                         // 0: nothing yet
-                        "tap Nosebutton3\ntap Nosebutton4\n" + looks +        // 1: two steps
-                        "tap " + u + "\ntap " + u + "\n" + looks +            // 2: at the start
-                        "tap " + u + "false\ntap " + rd + "\n" + looks +      // 3: one redone
-                        "tap zoombutton" + sfx + "\ntap Mouthbutton5\n" + looks +  // 4: new step, zoomed
-                        "tap " + u + "\ntap " + u + "\n" + looks,             // 5: undone while zoomed
-                    std::string("--size ") + size, dir);
+    auto r =
+        runApp(std::string(kToEditor) + looks +                               // 0: nothing yet
+                   "tap Nosebutton3\ntap Nosebutton4\n" + looks +             // 1: two steps
+                   "tap " + u + "\ntap " + u + "\n" + looks +                 // 2: at the start
+                   "tap " + u + "false\ntap " + rd + "\n" + looks +           // 3: one redone
+                   "tap zoombutton" + sfx + "\ntap Mouthbutton5\n" + looks +  // 4: new step, zoomed
+                   "tap " + u + "\ntap " + u + "\n" + looks,  // 5: undone while zoomed
+               std::string("--size ") + size, dir);
     ASSERT_EQ(r.exitCode, 0) << size << ": " << r.errors;
     struct Expect {
       bool undo, redo;
@@ -185,14 +189,19 @@ TEST(HistoryScenarios, ButtonsAtBothEnds) {
     for (int i = 0; i < 6; ++i) {
       const auto& b = blocks[i];
       ASSERT_EQ(b.size(), 7u) << size << " block " << i;
-      auto visible = [](const std::string& l) { return l.find("\"visible\":true") != std::string::npos; };
+      auto visible = [](const std::string& l) {
+        return l.find("\"visible\":true") != std::string::npos;
+      };
       EXPECT_EQ(visible(b[0]), expect[i].undo) << size << " block " << i;
       EXPECT_EQ(visible(b[1]), !expect[i].undo) << size << " block " << i;
       EXPECT_EQ(visible(b[2]), expect[i].redo) << size << " block " << i;
       EXPECT_EQ(visible(b[3]), !expect[i].redo) << size << " block " << i;
-      EXPECT_EQ(b[4], field("canUndo", expect[i].undo ? "true" : "false")) << size << " block " << i;
-      EXPECT_EQ(b[5], field("canRedo", expect[i].redo ? "true" : "false")) << size << " block " << i;
-      EXPECT_EQ(b[6], field("historySteps", std::to_string(expect[i].steps))) << size << " block " << i;
+      EXPECT_EQ(b[4], field("canUndo", expect[i].undo ? "true" : "false"))
+          << size << " block " << i;
+      EXPECT_EQ(b[5], field("canRedo", expect[i].redo ? "true" : "false"))
+          << size << " block " << i;
+      EXPECT_EQ(b[6], field("historySteps", std::to_string(expect[i].steps)))
+          << size << " block " << i;
     }
     std::filesystem::remove_all(dir);
   }
@@ -224,7 +233,7 @@ TEST(HistoryScenarios, KeepsAThousandSteps) {
 TEST(HistoryScenarios, ButtonsFitEveryToolBar) {
   struct Case {
     int w, h;
-  } cases[] = {{540, 960},  {360, 640},  {699, 1000},  {1080, 1920}, {700, 1000},  {800, 1000},
+  } cases[] = {{540, 960},   {360, 640},   {699, 1000}, {1080, 1920}, {700, 1000},  {800, 1000},
                {1024, 1024}, {1400, 1000}, {1280, 800}, {1920, 1080}, {2560, 1080}, {160, 111}};
   for (auto c : cases) {
     const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
@@ -235,8 +244,9 @@ TEST(HistoryScenarios, ButtonsFitEveryToolBar) {
     std::string script = std::string(kToEditor) + "dump " + bar + "\n";
     for (const auto& n : names) script += "dump " + n + "\n";
     // The disabled looks at the start, the buttons after a step and an undo.
-    script += "locate " + names[0] + "\nlocate " + names[1] + "\ntap Nosebutton3\ntap Nosebutton4\ntap " + names[2] +
-              "\nlocate " + names[2] + "\nlocate " + names[3] + "\n";
+    script += "locate " + names[0] + "\nlocate " + names[1] +
+              "\ntap Nosebutton3\ntap Nosebutton4\ntap " + names[2] + "\nlocate " + names[2] +
+              "\nlocate " + names[3] + "\n";
     auto dir = scratchDir("history-fit-" + at);
     auto r = runApp(script, "--size " + at, dir);
     ASSERT_EQ(r.exitCode, 0) << at << ": " << r.errors;
@@ -251,7 +261,8 @@ TEST(HistoryScenarios, ButtonsFitEveryToolBar) {
       EXPECT_GE(s.x + 2, jsonField(b, "x") - 1e-6) << n << " at " << at;
       EXPECT_GE(s.y + 2, jsonField(b, "y") - 1e-6) << n << " at " << at;
       EXPECT_LE(s.x + s.w - 2, right + 1) << n << " at " << at;
-      EXPECT_LE(s.y + s.h - 2, std::min<double>(c.h, jsonField(b, "y") + jsonField(b, "height")) + 1)
+      EXPECT_LE(s.y + s.h - 2,
+                std::min<double>(c.h, jsonField(b, "y") + jsonField(b, "height")) + 1)
           << n << " at " << at;
     }
     std::filesystem::remove_all(dir);

@@ -58,8 +58,10 @@ TEST_P(EachKey, DoesWhatItsButtonDoes) {
   auto dir = scratchDir(std::string("keys-") + c.name);
   std::string tail;
   for (const auto& e : c.expect) {
-    if (auto eq = e.find('='); eq != std::string::npos) tail += "get " + e.substr(0, eq) + "\n";
-    else if (e.rfind("files ", 0) != 0) tail += "dump " + e.substr(0, e.find(' ')) + "\n";
+    if (auto eq = e.find('='); eq != std::string::npos)
+      tail += "get " + e.substr(0, eq) + "\n";
+    else if (e.rfind("files ", 0) != 0)
+      tail += "dump " + e.substr(0, e.find(' ')) + "\n";
   }
   auto r = runApp(std::string(kToEditor) + c.script + tail, std::string("--size ") + c.size, dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
@@ -70,10 +72,14 @@ TEST_P(EachKey, DoesWhatItsButtonDoes) {
       continue;
     }
     const std::string what = e.substr(0, e.find(' ')), how = e.substr(e.find(' ') + 1);
-    if (what == "files") EXPECT_EQ(filesIn(dir / "pictures"), std::stoi(how)) << e;
-    else if (how == "shown") EXPECT_TRUE(last.shown(what)) << e;
-    else if (how == "hidden") EXPECT_FALSE(last.shown(what)) << e;
-    else EXPECT_EQ(last.page(what), std::stoi(how.substr(5))) << e;
+    if (what == "files")
+      EXPECT_EQ(filesIn(dir / "pictures"), std::stoi(how)) << e;
+    else if (how == "shown")
+      EXPECT_TRUE(last.shown(what)) << e;
+    else if (how == "hidden")
+      EXPECT_FALSE(last.shown(what)) << e;
+    else
+      EXPECT_EQ(last.page(what), std::stoi(how.substr(5))) << e;
   }
   std::filesystem::remove_all(dir);
 }
@@ -81,56 +87,98 @@ TEST_P(EachKey, DoesWhatItsButtonDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Table, EachKey,
     ::testing::Values(
-        KeyCase{"ctrl_z_undoes", "540x960", "tap Nosebutton3\ntap Nosebutton4\nkey ctrl+z\n",
+        KeyCase{"ctrl_z_undoes",
+                "540x960",
+                "tap Nosebutton3\ntap Nosebutton4\nkey ctrl+z\n",
                 {"historySteps=1", "canRedo=true", "Nose page 3"}},
-        KeyCase{"ctrl_shift_z_redoes", "540x960", "tap Nosebutton3\nkey ctrl+z\nkey ctrl+shift+z\n",
+        KeyCase{"ctrl_shift_z_redoes",
+                "540x960",
+                "tap Nosebutton3\nkey ctrl+z\nkey ctrl+shift+z\n",
                 {"historySteps=1", "canRedo=false", "Nose page 3"}},
-        KeyCase{"ctrl_y_redoes_wide", "1280x800", "tap Nosebutton3\nkey ctrl+z\nkey ctrl+y\n",
+        KeyCase{"ctrl_y_redoes_wide",
+                "1280x800",
+                "tap Nosebutton3\nkey ctrl+z\nkey ctrl+y\n",
                 {"historySteps=1", "Nose page 3"}},
-        KeyCase{"ctrl_z_at_the_start_does_nothing", "540x960", "key ctrl+z\nkey ctrl+y\n",
+        KeyCase{"ctrl_z_at_the_start_does_nothing",
+                "540x960",
+                "key ctrl+z\nkey ctrl+y\n",
                 {"historySteps=0", "canRedo=false"}},
-        KeyCase{"ctrl_z_while_zoomed", "1280x800", "tap Nosebutton3\ntap zoombuttonlandscape\nkey ctrl+z\n",
+        KeyCase{"ctrl_z_while_zoomed",
+                "1280x800",
+                "tap Nosebutton3\ntap zoombuttonlandscape\nkey ctrl+z\n",
                 {"historySteps=0", "zoomstate=2", "Nose page 1"}},
-        KeyCase{"letters_alone_do_nothing", "540x960", "tap Nosebutton3\nkey z\nkey shift+z\nkey alt+z\n",
+        KeyCase{"letters_alone_do_nothing",
+                "540x960",
+                "tap Nosebutton3\nkey z\nkey shift+z\nkey alt+z\n",
                 {"historySteps=1"}},
         KeyCase{"ctrl_s_saves", "540x960", "key ctrl+s\nwait 1\n", {"files 1", "checkMark shown"}},
-        KeyCase{"ctrl_s_saves_wide", "1280x800", "key ctrl+s\nwait 1\n",
+        KeyCase{"ctrl_s_saves_wide",
+                "1280x800",
+                "key ctrl+s\nwait 1\n",
                 {"files 1", "checkMarklandscape shown"}},
-        KeyCase{"ctrl_s_asks_as_the_button_does", "540x960", "permission deny\nkey ctrl+s\nwait 1\n",
+        KeyCase{"ctrl_s_asks_as_the_button_does",
+                "540x960",
+                "permission deny\nkey ctrl+s\nwait 1\n",
                 {"files 0", "dialogBox shown"}},
-        KeyCase{"ctrl_s_while_zoomed_does_nothing", "540x960", "tap zoombutton\nkey ctrl+s\nwait 1\n",
+        KeyCase{"ctrl_s_while_zoomed_does_nothing",
+                "540x960",
+                "tap zoombutton\nkey ctrl+s\nwait 1\n",
                 {"files 0", "dialogBox hidden", "zoomstate=2"}},
-        KeyCase{"escape_answers_the_box_no", "540x960", "tap Clearbutton\nkey escape\n",
+        KeyCase{"escape_answers_the_box_no",
+                "540x960",
+                "tap Clearbutton\nkey escape\n",
                 {"areyousurebox hidden", "Bodyextra1 page 2", "historySteps=0", "zoomstate=1"}},
-        KeyCase{"escape_closes_the_box_before_the_zoom", "540x960",
+        KeyCase{"escape_closes_the_box_before_the_zoom",
+                "540x960",
                 "tap zoombutton\ntap Randomitembutton\nkey escape\n",
                 {"areyousurebox hidden", "zoomstate=2"}},
-        KeyCase{"escape_hides_the_permission_box", "540x960",
-                "permission deny\ntap Savepicbutton\nwait 1\npermission grant\nkey escape\nwait 1\n",
-                {"dialogBox hidden", "files 0"}},
-        KeyCase{"escape_leaves_the_zoom", "1280x800", "tap zoombuttonlandscape\nkey escape\n",
-                {"zoomstate=1", "Savepicbuttonlandscape shown", "Savepicbuttonlandscapefalse hidden"}},
-        KeyCase{"escape_with_nothing_open", "540x960", "key escape\n",
+        KeyCase{
+            "escape_hides_the_permission_box",
+            "540x960",
+            "permission deny\ntap Savepicbutton\nwait 1\npermission grant\nkey escape\nwait 1\n",
+            {"dialogBox hidden", "files 0"}},
+        KeyCase{
+            "escape_leaves_the_zoom",
+            "1280x800",
+            "tap zoombuttonlandscape\nkey escape\n",
+            {"zoomstate=1", "Savepicbuttonlandscape shown", "Savepicbuttonlandscapefalse hidden"}},
+        KeyCase{"escape_with_nothing_open",
+                "540x960",
+                "key escape\n",
                 {"zoomstate=1", "historySteps=0", "Panels2 page 1"}},
-        KeyCase{"pagedown_and_pageup_flip", "540x960", "key pagedown\nkey pagedown\nkey pagedown\nkey pageup\n",
+        KeyCase{"pagedown_and_pageup_flip",
+                "540x960",
+                "key pagedown\nkey pagedown\nkey pagedown\nkey pageup\n",
                 {"Category1Flipper page 2"}},
-        KeyCase{"pagedown_on_a_page_without_flipper", "540x960", "tap Panelsbutton4\nkey pagedown\n",
+        KeyCase{"pagedown_on_a_page_without_flipper",
+                "540x960",
+                "tap Panelsbutton4\nkey pagedown\n",
                 {"Panels2 page 4", "BonusItemPage shown"}},
-        KeyCase{"pagedown_under_the_colour_panel", "540x960", "tap Gotocolors\nkey pagedown\n",
+        KeyCase{"pagedown_under_the_colour_panel",
+                "540x960",
+                "tap Gotocolors\nkey pagedown\n",
                 {"Category1Flipper page 1"}},
-        KeyCase{"pagedown_wide", "1280x800", "tap Panelsbuttonlandscape3\nkey pagedown\nkey pagedown\n",
+        KeyCase{"pagedown_wide",
+                "1280x800",
+                "tap Panelsbuttonlandscape3\nkey pagedown\nkey pagedown\n",
                 {"Category3Flipper page 3"}},
-        KeyCase{"f11_and_alt_return_are_the_window_s", "540x960", "key f11\nkey alt+return\n",
+        KeyCase{"f11_and_alt_return_are_the_window_s",
+                "540x960",
+                "key f11\nkey alt+return\n",
                 {"historySteps=0", "focus=null"}},
-        KeyCase{"a_tap_takes_the_focus_away", "540x960", "key tab\ntap Nosebutton2\n",
+        KeyCase{"a_tap_takes_the_focus_away",
+                "540x960",
+                "key tab\ntap Nosebutton2\n",
                 {"focus=null", "Nose page 2"}}),
     [](const auto& p) { return std::string(p.param.name); });
 
 // The consent question is never answered by a key.
 TEST(Keys, EscapeLeavesTheConsentQuestion) {
   auto dir = scratchDir("keys-consent");
-  auto r = runApp("ads consent required\nkey escape\nkey return\nkey space\ndump GDPR_Menu\nget consentPicked\n",
-                  "--size 540x960", dir);
+  auto r = runApp(
+      "ads consent required\nkey escape\nkey return\nkey space\ndump GDPR_Menu\nget "
+      "consentPicked\n",
+      "--size 540x960", dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   const Last last(r);
   EXPECT_TRUE(last.shown("GDPR_Menu"));
@@ -141,8 +189,9 @@ TEST(Keys, EscapeLeavesTheConsentQuestion) {
 // Ctrl+Q ends the run where it stands: what follows is not run, the saved picture is whole.
 TEST(Keys, CtrlQQuits) {
   auto dir = scratchDir("keys-quit");
-  auto r = runApp(std::string(kToEditor) + "tap Savepicbutton\nwait 1\nkey ctrl+q\nget historySteps\n",
-                  "--size 540x960", dir);
+  auto r =
+      runApp(std::string(kToEditor) + "tap Savepicbutton\nwait 1\nkey ctrl+q\nget historySteps\n",
+             "--size 540x960", dir);
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_EQ(r.line("{\"field\":\"historySteps\""), "");
   EXPECT_EQ(filesIn(dir / "pictures"), 1);
@@ -171,8 +220,9 @@ TEST(Keys, UnknownKeysFailTheLine) {
   }
   // Names are taken in any case, modifiers in any order.
   auto dir = scratchDir("keys-case");
-  auto r = runApp(std::string(kToEditor) + "tap Nosebutton3\nkey Shift+CTRL+Z\nkey ctrl+Z\nget historySteps\n",
-                  "--size 540x960", dir);
+  auto r = runApp(
+      std::string(kToEditor) + "tap Nosebutton3\nkey Shift+CTRL+Z\nkey ctrl+Z\nget historySteps\n",
+      "--size 540x960", dir);
   EXPECT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(r.has(field("historySteps", "0")));
   std::filesystem::remove_all(dir);
@@ -206,28 +256,33 @@ TEST(Focus, TabGoesRoundTheButtonsInReadingOrder) {
     const auto order = tabOrder(size);
     ASSERT_FALSE(order.empty()) << size;
     // Round and round: the sequence repeats with one period holding each button once.
-    const std::ptrdiff_t period = std::find(order.begin() + 1, order.end(), order.front()) - order.begin();
-    ASSERT_LT(period, static_cast<std::ptrdiff_t>(order.size())) << size << ": Tab never came round";
+    const std::ptrdiff_t period =
+        std::find(order.begin() + 1, order.end(), order.front()) - order.begin();
+    ASSERT_LT(period, static_cast<std::ptrdiff_t>(order.size()))
+        << size << ": Tab never came round";
     std::vector<std::string> once(order.begin(), order.begin() + period);
     std::sort(once.begin(), once.end());
-    EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end()) << size << ": a button twice";
+    EXPECT_EQ(std::adjacent_find(once.begin(), once.end()), once.end())
+        << size << ": a button twice";
     for (std::ptrdiff_t i = period; i < static_cast<std::ptrdiff_t>(order.size()); ++i)
       EXPECT_EQ(order[i], order[i - period]) << size;
     const std::vector<std::string> cycle(order.begin(), order.begin() + period);
     // Top left first; a row left to right; rows from the top down.
     EXPECT_EQ(cycle.front(), wide ? "\"Panelsbuttonlandscape1\"" : "\"Panelsbutton1\"") << size;
     for (int k = 1; k < 5; ++k)
-      EXPECT_LT(at(cycle, "Nosebutton" + std::to_string(k)), at(cycle, "Nosebutton" + std::to_string(k + 1)))
+      EXPECT_LT(at(cycle, "Nosebutton" + std::to_string(k)),
+                at(cycle, "Nosebutton" + std::to_string(k + 1)))
           << size;
     EXPECT_LT(at(cycle, "Nosebutton5"), at(cycle, "Mouthbutton1")) << size;
-    EXPECT_LT(at(cycle, "Cat1random1"), at(cycle, "Mouthbutton1")) << size << ": the row's dice at its end";
+    EXPECT_LT(at(cycle, "Cat1random1"), at(cycle, "Mouthbutton1"))
+        << size << ": the row's dice at its end";
     const std::string clear = wide ? "Clearbuttonlandscape" : "Clearbutton";
     EXPECT_GE(at(cycle, clear), 0) << size;
     // What cannot be tapped now is left out: the disabled looks, the covered item pages, the
     // hidden tool bar.
-    for (const char* absent : {"Undobuttonfalse", "Undobuttonlandscapefalse", "Redobuttonfalse",
-                               "Savepicbuttonfalse", wide ? "Clearbutton" : "Clearbuttonlandscape",
-                               "areyousureboxyes", "okaybtn"})
+    for (const char* absent :
+         {"Undobuttonfalse", "Undobuttonlandscapefalse", "Redobuttonfalse", "Savepicbuttonfalse",
+          wide ? "Clearbutton" : "Clearbuttonlandscape", "areyousureboxyes", "okaybtn"})
       EXPECT_EQ(at(cycle, absent), -1) << size << ": " << absent;
     // Shift+Tab goes the same way backwards, starting from the last.
     const auto back = tabOrder(size, "", static_cast<int>(period), "shift+tab");
@@ -244,7 +299,8 @@ TEST(Focus, StaysInsideAnOpenBox) {
     std::vector<std::string> names(order.begin(), order.end());
     std::sort(names.begin(), names.end());
     names.erase(std::unique(names.begin(), names.end()), names.end());
-    const std::vector<std::string> confirm = {"\"areyousureboxno\"", "\"areyousureboxyes\"", "\"dontshowagain\""};
+    const std::vector<std::string> confirm = {"\"areyousureboxno\"", "\"areyousureboxyes\"",
+                                              "\"dontshowagain\""};
     if (std::string(before).find("Clear") != std::string::npos)
       EXPECT_EQ(names, confirm);
     else
@@ -260,11 +316,12 @@ TEST(Focus, ReturnSpaceAndArrows) {
   std::string tabs;
   for (std::ptrdiff_t i = 0; i <= nose1; ++i) tabs += "key tab\n";
   auto dir = scratchDir("keys-arrows");
-  auto r = runApp(std::string(kToEditor) + tabs +
-                      "get focus\nkey right\nkey right\nget focus\nkey return\ndump Nose\n"
-                      "key left\nget focus\nkey space\ndump Nose\nkey down\nget focus\nkey up\nget focus\n"
-                      "key end\nget focus\nkey home\nget focus\nget historySteps\n",
-                  "--size 540x960", dir);
+  auto r = runApp(
+      std::string(kToEditor) + tabs +
+          "get focus\nkey right\nkey right\nget focus\nkey return\ndump Nose\n"
+          "key left\nget focus\nkey space\ndump Nose\nkey down\nget focus\nkey up\nget focus\n"
+          "key end\nget focus\nkey home\nget focus\nget historySteps\n",
+      "--size 540x960", dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   std::vector<std::string> focus, nose;
   for (const auto& o : r.outputs()) {
@@ -275,7 +332,8 @@ TEST(Focus, ReturnSpaceAndArrows) {
   EXPECT_EQ(focus[0], field("focus", "\"Nosebutton1\""));
   EXPECT_EQ(focus[1], field("focus", "\"Nosebutton3\""));
   EXPECT_EQ(focus[2], field("focus", "\"Nosebutton2\""));
-  EXPECT_EQ(focus[3].rfind("{\"field\":\"focus\",\"value\":\"Mouthbutton", 0), 0u) << focus[3] << ": the row below";
+  EXPECT_EQ(focus[3].rfind("{\"field\":\"focus\",\"value\":\"Mouthbutton", 0), 0u)
+      << focus[3] << ": the row below";
   EXPECT_EQ(focus[4], field("focus", "\"Nosebutton2\""));
   EXPECT_EQ(focus[5], field("focus", "\"Cat1random3\"")) << "the last: bottom right";
   EXPECT_EQ(focus[6], field("focus", order.front()));

@@ -58,8 +58,8 @@ TEST(LayoutChoice, BoundariesPickTheLayout) {
   struct Case {
     int w, h;
     const char* mode;
-  } cases[] = {{699, 1000, "mode1"}, {700, 1000, "mode3"}, {1441, 1000, "mode3"},
-               {1442, 1000, "mode2"}, {160, 111, "mode2"}, {540, 960, "mode1"},
+  } cases[] = {{699, 1000, "mode1"},  {700, 1000, "mode3"}, {1441, 1000, "mode3"},
+               {1442, 1000, "mode2"}, {160, 111, "mode2"},  {540, 960, "mode1"},
                {800, 1000, "mode3"},  {1280, 800, "mode2"}};
   for (auto c : cases) {
     auto r = editorAt(c.w, c.h, std::to_string(c.w) + "x" + std::to_string(c.h));
@@ -73,9 +73,9 @@ TEST(Layout, PanelsStayOnScreenAndApartFromTheDoll) {
   struct Case {
     int w, h;
     char layout;  // p portrait, m middle, w wide
-  } cases[] = {{540, 960, 'p'},   {360, 640, 'p'},   {699, 1000, 'p'},  {1080, 1920, 'p'},
-               {700, 1000, 'm'},  {800, 1000, 'm'},  {1024, 1024, 'm'}, {1400, 1000, 'm'},
-               {1280, 800, 'w'},  {1920, 1080, 'w'}, {2560, 1080, 'w'}, {160, 111, 'w'}};
+  } cases[] = {{540, 960, 'p'},  {360, 640, 'p'},   {699, 1000, 'p'},  {1080, 1920, 'p'},
+               {700, 1000, 'm'}, {800, 1000, 'm'},  {1024, 1024, 'm'}, {1400, 1000, 'm'},
+               {1280, 800, 'w'}, {1920, 1080, 'w'}, {2560, 1080, 'w'}, {160, 111, 'w'}};
   for (auto c : cases) {
     const double W = c.w, H = c.h;
     const std::string at = std::to_string(c.w) + "x" + std::to_string(c.h);
@@ -170,7 +170,9 @@ TEST(Layout, ExactFiguresAndProportionalSizes) {
 
 TEST(Layout, OneTimedRelayoutAndAnEarlyResizeCancelsIt) {
   auto dir = scratchDir("timed");
-  auto data = [&](const char* run) { return " --data-dir '" + (dir / run / "data").string() + "'"; };
+  auto data = [&](const char* run) {
+    return " --data-dir '" + (dir / run / "data").string() + "'";
+  };
   auto timed = runApp(std::string(kToEditor) + "wait 199\nget zoomstate\nwait 1\nwait 2000\n",
                       "--size 540x960" + data("a"), dir / "a");
   ASSERT_EQ(timed.exitCode, 0) << timed.errors;
@@ -219,8 +221,9 @@ TEST(StartScreenFit, FitsUntilTheFirstPress) {
   // After the first press the start screen keeps its fit.
   auto dir = scratchDir("fit-press");
   // Its own data folder: a consent record left in the user's one would skip the interstitial.
-  auto r = runApp("resize 800 600\ndump Firstassets\ntap Firstbutton\nresize 540 960\ndump Firstassets\n",
-                  "--size 540x960 --data-dir '" + (dir / "data").string() + "'", dir);
+  auto r = runApp(
+      "resize 800 600\ndump Firstassets\ntap Firstbutton\nresize 540 960\ndump Firstassets\n",
+      "--size 540x960 --data-dir '" + (dir / "data").string() + "'", dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto outs = r.outputs();
   ASSERT_EQ(outs.size(), 2u);

@@ -14,7 +14,8 @@ namespace {
 
 const char* kToEditor = "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n";
 
-AppRun editor(const std::string& name, const std::string& script, const std::string& size = "540x960") {
+AppRun editor(const std::string& name, const std::string& script,
+              const std::string& size = "540x960") {
   auto dir = scratchDir("wholedoll-" + name);
   auto r = runApp(kToEditor + script, "--size " + size, dir);
   std::filesystem::remove_all(dir);
@@ -79,8 +80,9 @@ class ConfirmationBox : public ::testing::TestWithParam<BoxCase> {};
 TEST_P(ConfirmationBox, AnswersAsItsTableSays) {
   const BoxCase& c = GetParam();
   auto r = editor(std::string("box-") + c.name,
-                  std::string(c.script) + "get areyousure\ndump areyousurebox\ndump Bodyextra1\n"
-                                          "get shownomore1\nget shownomore2\nget shownomore3\n");
+                  std::string(c.script) +
+                      "get areyousure\ndump areyousurebox\ndump Bodyextra1\n"
+                      "get shownomore1\nget shownomore2\nget shownomore3\n");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_TRUE(r.has(field("areyousure", std::to_string(c.areyousure))));
   EXPECT_EQ(shown(r, "areyousurebox"), c.boxShown);
@@ -97,23 +99,26 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{"start", "", 5, false, false, "111"},
         BoxCase{"hidden-ask", "tap Clearbutton\n", 1, true, false, "111"},
-        BoxCase{"hidden-at-once", "tap Clearbutton\ntap dontshowagain\ntap Randomitembutton\n"
-                                  "tap areyousureboxno\nwait 1\ntap Clearbutton\n",
+        BoxCase{"hidden-at-once",
+                "tap Clearbutton\ntap dontshowagain\ntap Randomitembutton\n"
+                "tap areyousureboxno\nwait 1\ntap Clearbutton\n",
                 1, false, true, "211"},
-        BoxCase{"shown-other-asks", "tap Clearbutton\ntap Randomitembutton\n", 2, true, false, "111"},
+        BoxCase{"shown-other-asks", "tap Clearbutton\ntap Randomitembutton\n", 2, true, false,
+                "111"},
         BoxCase{"shown-other-at-once",
                 "tap Randomitembutton\n" KEEP_BODYEXTRA1 "tap dontshowagain\ntap Clearbutton\n"
-                "tap areyousureboxno\ntap Randomcolorbutton\n" KEEP_BODYEXTRA1 "tap Randomitembutton\n",
+                "tap areyousureboxno\ntap Randomcolorbutton\n" KEEP_BODYEXTRA1
+                "tap Randomitembutton\n",
                 2, false, false, "121"},
         BoxCase{"shown-other-then-clear-at-once",
-                "tap Clearbutton\ntap dontshowagain\ntap Randomitembutton\ntap Clearbutton\n",
-                1, false, true, "211"},
+                "tap Clearbutton\ntap dontshowagain\ntap Randomitembutton\ntap Clearbutton\n", 1,
+                false, true, "211"},
         BoxCase{"yes", "tap Clearbutton\ntap areyousureboxyes\n", 1, false, true, "111"},
         BoxCase{"dontshowagain", "tap Clearbutton\ntap dontshowagain\n", 1, false, true, "211"},
         BoxCase{"no", "tap Clearbutton\ntap areyousureboxno\n", 1, false, false, "111"},
         // Clear, then Random items while the box still shows, then yes: items, no clear.
-        BoxCase{"last-press-wins", "tap Clearbutton\ntap Randomitembutton\n" KEEP_BODYEXTRA1
-                                   "tap areyousureboxyes\n",
+        BoxCase{"last-press-wins",
+                "tap Clearbutton\ntap Randomitembutton\n" KEEP_BODYEXTRA1 "tap areyousureboxyes\n",
                 2, false, false, "111"},
         BoxCase{"colours-dontshowagain", "tap Randomcolorbutton\ntap dontshowagain\n", 3, false,
                 false, "112"}),
@@ -125,11 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
     });
 
 TEST(ConfirmationBox, BothToolBarsAskTheSameWay) {
-  auto r = editor("landscape",
-                  "tap Randomcolorbuttonlandscape\nget areyousure\ndump areyousurebox\n"
-                  "tap Randomitembuttonlandscape\nget areyousure\ntap areyousureboxno\n"
-                  "tap Clearbuttonlandscape\nget areyousure\ntap areyousureboxyes\ndump Bodyextra1\n",
-                  "1280x800");
+  auto r =
+      editor("landscape",
+             "tap Randomcolorbuttonlandscape\nget areyousure\ndump areyousurebox\n"
+             "tap Randomitembuttonlandscape\nget areyousure\ntap areyousureboxno\n"
+             "tap Clearbuttonlandscape\nget areyousure\ntap areyousureboxyes\ndump Bodyextra1\n",
+             "1280x800");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto outs = r.outputs();
   EXPECT_EQ(r.line("{\"field\":\"areyousure\""), field("areyousure", "3"));
@@ -141,14 +147,16 @@ TEST(ConfirmationBox, BothToolBarsAskTheSameWay) {
 
 TEST(ConfirmationBox, DoNotAskAgainLastsForTheRunOnly) {
   auto dir = scratchDir("wholedoll-per-run");
-  auto first = runApp(std::string(kToEditor) +
-                          "tap Clearbutton\ntap dontshowagain\ntap Clearbutton\ndump areyousurebox\n"
-                          "tap Randomitembutton\ndump areyousurebox\n",
-                      "--size 540x960", dir);
+  auto first =
+      runApp(std::string(kToEditor) +
+                 "tap Clearbutton\ntap dontshowagain\ntap Clearbutton\ndump areyousurebox\n"
+                 "tap Randomitembutton\ndump areyousurebox\n",
+             "--size 540x960", dir);
   // The second run keeps the consent record (the opt-out), nothing of the box.
-  auto second = runApp("tap Firstbutton\nwait 250\nget shownomore1\ntap Clearbutton\n"
-                       "dump areyousurebox\n",
-                       "--size 540x960", dir);
+  auto second = runApp(
+      "tap Firstbutton\nwait 250\nget shownomore1\ntap Clearbutton\n"
+      "dump areyousurebox\n",
+      "--size 540x960", dir);
   std::filesystem::remove_all(dir);
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   ASSERT_EQ(second.exitCode, 0) << second.errors;
@@ -159,26 +167,71 @@ TEST(ConfirmationBox, DoNotAskAgainLastsForTheRunOnly) {
 }
 
 // Every slot Clear resets, in its order.
-const char* kCleared[] = {
-    "Effect", "Background2", "Background3", "Background4", "Background2part2", "Background3part2",
-    "Nose", "Mouth1", "Mouth2", "Extra1", "Extra2", "Extra3", "Extra4", "Extra5", "Extra6",
-    "Extra7", "Eyebrow", "Eye1", "Eye2", "Eye3", "Skincolor", "Skincolor2", "Bodyextra1",
-    "Bodyextra2", "Bodyextra2part2", "Bodyextra3", "Bodyextra3part2", "Hairfront1", "Hairfront2",
-    "Hairback1", "Hairback2", "Hairstrand1", "Hairstrand2", "Hairtail1", "Hairtail2", "Torso1",
-    "Torso2", "Bottomwear1", "Bottomwear2", "Coat1", "Coat2", "Coat3", "Shoe1", "Shoe2",
-    "Bonusitem1", "Bonusitem2", "Bonusitem3", "Bonusitem4", "Bonusitem5", "Bonusitem6"};
+const char* kCleared[] = {"Effect",
+                          "Background2",
+                          "Background3",
+                          "Background4",
+                          "Background2part2",
+                          "Background3part2",
+                          "Nose",
+                          "Mouth1",
+                          "Mouth2",
+                          "Extra1",
+                          "Extra2",
+                          "Extra3",
+                          "Extra4",
+                          "Extra5",
+                          "Extra6",
+                          "Extra7",
+                          "Eyebrow",
+                          "Eye1",
+                          "Eye2",
+                          "Eye3",
+                          "Skincolor",
+                          "Skincolor2",
+                          "Bodyextra1",
+                          "Bodyextra2",
+                          "Bodyextra2part2",
+                          "Bodyextra3",
+                          "Bodyextra3part2",
+                          "Hairfront1",
+                          "Hairfront2",
+                          "Hairback1",
+                          "Hairback2",
+                          "Hairstrand1",
+                          "Hairstrand2",
+                          "Hairtail1",
+                          "Hairtail2",
+                          "Torso1",
+                          "Torso2",
+                          "Bottomwear1",
+                          "Bottomwear2",
+                          "Coat1",
+                          "Coat2",
+                          "Coat3",
+                          "Shoe1",
+                          "Shoe2",
+                          "Bonusitem1",
+                          "Bonusitem2",
+                          "Bonusitem3",
+                          "Bonusitem4",
+                          "Bonusitem5",
+                          "Bonusitem6"};
 
 TEST(ClearAction, ResetsEveryVariantAndTheEyebrowAndKeepsTheRest) {
   std::string script = "tap Randomitembuttonlandscape\nrandom";
-  for (int i = 0; i < 30; ++i) script += " 0.97";  // every row's last number; the eyes hide the eyebrow
+  for (int i = 0; i < 30; ++i)
+    script += " 0.97";  // every row's last number; the eyes hide the eyebrow
   script += "\ntap areyousureboxyes\nget areyousure\n";
   for (auto s : kCleared) script += std::string("dump ") + s + "\n";
   // Zoomed in the wide layout, with the colour panel open there: Clear leaves both.
-  script += "tap zoombuttonlandscape\ndump Background\ntap Clearbuttonlandscape\n"
-            "tap areyousureboxyes\nget areyousure\n";
+  script +=
+      "tap zoombuttonlandscape\ndump Background\ntap Clearbuttonlandscape\n"
+      "tap areyousureboxyes\nget areyousure\n";
   for (auto s : kCleared) script += std::string("dump ") + s + "\n";
-  script += "dump Background1\ndump Watermark\ndump Background\ndump Panels2color\n"
-            "get zoomstate\n";
+  script +=
+      "dump Background1\ndump Watermark\ndump Background\ndump Panels2color\n"
+      "get zoomstate\n";
   auto r = editor("clear", script, "1280x800");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto steps = parts(r);
@@ -205,19 +258,36 @@ TEST(RandomItemsAction, EachRowTakesOneDrawWithItsOwnN) {
     std::vector<const char*> slots;
     int n;
   };
-  const std::vector<Row> rows = {
-      {{"Effect"}, 10}, {{"Background2", "Background2part2"}, 4},
-      {{"Background3", "Background3part2"}, 4}, {{"Background4"}, 5}, {{"Nose"}, 5},
-      {{"Mouth1", "Mouth2"}, 9}, {{"Extra1"}, 3}, {{"Extra2"}, 3}, {{"Extra3"}, 3},
-      {{"Extra4"}, 3}, {{"Extra5"}, 3}, {{"Extra6"}, 3}, {{"Extra7"}, 3}, {{"Eyebrow"}, 11},
-      {{"Eye1", "Eye2", "Eye3"}, 11}, {{"Skincolor", "Skincolor2"}, 8}, {{"Bodyextra1"}, 7},
-      {{"Bodyextra2", "Bodyextra2part2"}, 7}, {{"Bodyextra3", "Bodyextra3part2"}, 7},
-      {{"Hairfront1", "Hairfront2"}, 10}, {{"Hairback1", "Hairback2"}, 11},
-      {{"Hairstrand1", "Hairstrand2"}, 7}, {{"Hairtail1", "Hairtail2"}, 7},
-      {{"Torso1", "Torso2"}, 10}, {{"Bottomwear1", "Bottomwear2"}, 10},
-      {{"Coat1", "Coat2", "Coat3"}, 11}, {{"Shoe1", "Shoe2"}, 11},
-      {{"Bonusitem1", "Bonusitem2"}, 7}, {{"Bonusitem3", "Bonusitem4"}, 7},
-      {{"Bonusitem5", "Bonusitem6"}, 7}};
+  const std::vector<Row> rows = {{{"Effect"}, 10},
+                                 {{"Background2", "Background2part2"}, 4},
+                                 {{"Background3", "Background3part2"}, 4},
+                                 {{"Background4"}, 5},
+                                 {{"Nose"}, 5},
+                                 {{"Mouth1", "Mouth2"}, 9},
+                                 {{"Extra1"}, 3},
+                                 {{"Extra2"}, 3},
+                                 {{"Extra3"}, 3},
+                                 {{"Extra4"}, 3},
+                                 {{"Extra5"}, 3},
+                                 {{"Extra6"}, 3},
+                                 {{"Extra7"}, 3},
+                                 {{"Eyebrow"}, 11},
+                                 {{"Eye1", "Eye2", "Eye3"}, 11},
+                                 {{"Skincolor", "Skincolor2"}, 8},
+                                 {{"Bodyextra1"}, 7},
+                                 {{"Bodyextra2", "Bodyextra2part2"}, 7},
+                                 {{"Bodyextra3", "Bodyextra3part2"}, 7},
+                                 {{"Hairfront1", "Hairfront2"}, 10},
+                                 {{"Hairback1", "Hairback2"}, 11},
+                                 {{"Hairstrand1", "Hairstrand2"}, 7},
+                                 {{"Hairtail1", "Hairtail2"}, 7},
+                                 {{"Torso1", "Torso2"}, 10},
+                                 {{"Bottomwear1", "Bottomwear2"}, 10},
+                                 {{"Coat1", "Coat2", "Coat3"}, 11},
+                                 {{"Shoe1", "Shoe2"}, 11},
+                                 {{"Bonusitem1", "Bonusitem2"}, 7},
+                                 {{"Bonusitem3", "Bonusitem4"}, 7},
+                                 {{"Bonusitem5", "Bonusitem6"}, 7}};
   // Three draws per row: the row's highest number, its middle and 0; the eyes get 10, then 9
   // (both hide the eyebrow), then 0 (which shows it).
   struct Pass {
@@ -260,14 +330,46 @@ TEST(RandomItemsAction, EachRowTakesOneDrawWithItsOwnN) {
 }
 
 TEST(RandomColorsAction, EveryTargetGetsASwatchTintAndThePairsShareOne) {
-  const char* targets[] = {"Background1", "Effect", "Background2", "Background3", "Background4",
-                           "Mouth2", "Eyebrow", "Eye2", "Eye3", "Skincolor", "Skincolor2", "Nose",
-                           "Bodyextra1", "Bodyextra2", "Bodyextra2part2", "Bodyextra3",
-                           "Bodyextra3part2", "Hairfront1", "Hairfront2", "Hairback1",
-                           "Hairback2", "Hairstrand1", "Hairstrand2", "Hairtail1", "Hairtail2",
-                           "Torso1", "Torso2", "Bottomwear1", "Bottomwear2", "Coat1", "Coat2",
-                           "Coat3", "Shoe1", "Shoe2", "Bonusitem1", "Bonusitem2", "Bonusitem3",
-                           "Bonusitem4", "Bonusitem5", "Bonusitem6"};
+  const char* targets[] = {"Background1",
+                           "Effect",
+                           "Background2",
+                           "Background3",
+                           "Background4",
+                           "Mouth2",
+                           "Eyebrow",
+                           "Eye2",
+                           "Eye3",
+                           "Skincolor",
+                           "Skincolor2",
+                           "Nose",
+                           "Bodyextra1",
+                           "Bodyextra2",
+                           "Bodyextra2part2",
+                           "Bodyextra3",
+                           "Bodyextra3part2",
+                           "Hairfront1",
+                           "Hairfront2",
+                           "Hairback1",
+                           "Hairback2",
+                           "Hairstrand1",
+                           "Hairstrand2",
+                           "Hairtail1",
+                           "Hairtail2",
+                           "Torso1",
+                           "Torso2",
+                           "Bottomwear1",
+                           "Bottomwear2",
+                           "Coat1",
+                           "Coat2",
+                           "Coat3",
+                           "Shoe1",
+                           "Shoe2",
+                           "Bonusitem1",
+                           "Bonusitem2",
+                           "Bonusitem3",
+                           "Bonusitem4",
+                           "Bonusitem5",
+                           "Bonusitem6"};
   std::string script = "tap Randomcolorbutton\nrandom";
   for (int i = 0; i < 38; ++i) script += " " + std::to_string((i * 7 % 38 + 0.5) / 38);
   script += "\ntap areyousureboxyes\n";

@@ -17,8 +17,12 @@ AppRun editor(const std::string& name, const std::string& script, const std::str
   return r;
 }
 
-const char* kDumped[] = {"Background", "Character", "Banneradspace", "Savepicbutton",
-                         "Savepicbuttonfalse", "Savepicbuttonlandscape",
+const char* kDumped[] = {"Background",
+                         "Character",
+                         "Banneradspace",
+                         "Savepicbutton",
+                         "Savepicbuttonfalse",
+                         "Savepicbuttonlandscape",
                          "Savepicbuttonlandscapefalse"};
 
 std::string dumpState() {
@@ -44,7 +48,8 @@ std::vector<Snapshot> snapshots(const AppRun& r) {
   for (const auto& l : r.outputs()) {
     if (l.rfind("{\"field\":\"zoomstate\"", 0) == 0) {
       out.emplace_back();
-      out.back().zoomstate = l.substr(l.find("\"value\":") + 8, l.size() - l.find("\"value\":") - 9);
+      out.back().zoomstate =
+          l.substr(l.find("\"value\":") + 8, l.size() - l.find("\"value\":") - 9);
     } else if (!out.empty() && l.rfind("{\"node\":\"", 0) == 0) {
       out.back().lines[l.substr(9, l.find('"', 9) - 9)] = l;
     }
@@ -72,9 +77,10 @@ class ZoomInEachLayout : public ::testing::TestWithParam<LayoutCase> {};
 TEST_P(ZoomInEachLayout, DoublesFromTheBannerAndComesBackExactly) {
   const LayoutCase& c = GetParam();
   const std::string tap = std::string("tap ") + c.button + "\n";
-  auto r = editor(c.name, "wait 250\n" + dumpState() + tap + dumpState() + tap + dumpState() +
-                              tap + dumpState(),
-                  c.size);
+  auto r =
+      editor(c.name,
+             "wait 250\n" + dumpState() + tap + dumpState() + tap + dumpState() + tap + dumpState(),
+             c.size);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto s = snapshots(r);
   ASSERT_EQ(s.size(), 4u);
@@ -101,17 +107,19 @@ TEST_P(ZoomInEachLayout, DoublesFromTheBannerAndComesBackExactly) {
   EXPECT_EQ(again.lines.at("Background"), in.lines.at("Background"));
 }
 
-INSTANTIATE_TEST_SUITE_P(Layouts, ZoomInEachLayout,
-                         ::testing::Values(LayoutCase{"portrait", "540x960", 540, false, "zoombutton"},
-                                           LayoutCase{"middle", "800x1000", 800, false, "zoombutton"},
-                                           LayoutCase{"wide", "1280x800", 1280, true, "zoombuttonlandscape"},
-                                           LayoutCase{"tall", "1080x1920", 1080, false, "zoombutton"}),
-                         [](const auto& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Layouts, ZoomInEachLayout,
+    ::testing::Values(LayoutCase{"portrait", "540x960", 540, false, "zoombutton"},
+                      LayoutCase{"middle", "800x1000", 800, false, "zoombutton"},
+                      LayoutCase{"wide", "1280x800", 1280, true, "zoombuttonlandscape"},
+                      LayoutCase{"tall", "1080x1920", 1080, false, "zoombutton"}),
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Zoom, BeforeTheFirstRelayoutDoublesTheArtsPlacementAndTheRelayoutEndsIt) {
-  auto r = editor("early", "wait 50\n" + dumpState() + "tap zoombutton\n" + dumpState() +
-                               "wait 200\n" + dumpState(),
-                  "540x960");
+  auto r = editor(
+      "early",
+      "wait 50\n" + dumpState() + "tap zoombutton\n" + dumpState() + "wait 200\n" + dumpState(),
+      "540x960");
   auto later = editor("early-ref", "wait 250\n" + dumpState(), "540x960");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto s = snapshots(r);
@@ -127,9 +135,10 @@ TEST(Zoom, BeforeTheFirstRelayoutDoublesTheArtsPlacementAndTheRelayoutEndsIt) {
 }
 
 TEST(Zoom, AResizeWhileZoomedGivesTheNormalSizeAndTheNextPressZoomsAgain) {
-  auto r = editor("resize", "wait 250\ntap zoombutton\nresize 600 900\n" + dumpState() +
-                                "tap zoombutton\n" + dumpState(),
-                  "540x960");
+  auto r = editor(
+      "resize",
+      "wait 250\ntap zoombutton\nresize 600 900\n" + dumpState() + "tap zoombutton\n" + dumpState(),
+      "540x960");
   auto ref = editor("resize-ref", "wait 250\nresize 600 900\n" + dumpState(), "540x960");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto s = snapshots(r), base = snapshots(ref);

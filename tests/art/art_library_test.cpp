@@ -290,7 +290,8 @@ TEST(ArtLibraryTest, PlacementTable) {
       {"translate(1 2) junk", {}, "cannot read transform"},
   };
   for (const Case& c : cases) {
-    std::string svg = wrap("<g id=\"N\" doll:kind=\"group\"\n   transform=\"" + std::string(c.transform) + "\"/>");
+    std::string svg = wrap("<g id=\"N\" doll:kind=\"group\"\n   transform=\"" +
+                           std::string(c.transform) + "\"/>");
     if (c.error) {
       art::LoadError e = loadError(svg);
       EXPECT_THAT(e.problem(), HasSubstr(c.error)) << c.transform;
@@ -345,8 +346,8 @@ TEST(ArtLibraryTest, UnreadableFilesAndOddInputs) {
        "unknown doll:kind 'x'"},
       {"<svg xmlns:d='urn:dollmaker:art'>\n<g id='A' d:kind='paged'/></svg>", 2,
        "a paged node needs doll:pages"},  // any prefix bound to the namespace
-      {"<svg xmlns:doll='urn:dollmaker:art'><g id='A' doll:kind='group' doll:touch='off'/></svg>", 1,
-       "doll:touch must be none or auto"},
+      {"<svg xmlns:doll='urn:dollmaker:art'><g id='A' doll:kind='group' doll:touch='off'/></svg>",
+       1, "doll:touch must be none or auto"},
   };
   for (const Case& c : cases) {
     art::LoadError e = loadError(c.text);

@@ -7,15 +7,15 @@
 #include <algorithm>
 #include <exception>
 #include <fstream>
+#include <memory>
 #include <regex>
 #include <sstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "art/art_library.h"
-#include "art/opacity_report.h"
 #include "art/load_error.h"
+#include "art/opacity_report.h"
 #include "engine/picture.h"
 
 namespace {
@@ -368,9 +368,9 @@ TEST_F(ShippedArt, EachScreenHoldsItsNodes) {
     int page;
   };
   const OnScreen nodes[] = {
-      {"Firstassets", 1},  {"GDPR_Backdrop", 1},    {"GDPR_Menu", 1},    {"Character", 2},
-      {"Background", 2},   {"Panels1", 2},          {"Panels1landscape", 2}, {"Panels2", 2},
-      {"Panels2color", 2}, {"Panels3", 2},          {"Panels3landscape", 2}, {"Settingboxes", 2},
+      {"Firstassets", 1},   {"GDPR_Backdrop", 1}, {"GDPR_Menu", 1},        {"Character", 2},
+      {"Background", 2},    {"Panels1", 2},       {"Panels1landscape", 2}, {"Panels2", 2},
+      {"Panels2color", 2},  {"Panels3", 2},       {"Panels3landscape", 2}, {"Settingboxes", 2},
       {"Banneradspace", 2},
   };
   for (const auto& n : nodes) {
@@ -445,10 +445,12 @@ TEST_F(ShippedArt, ColourPanelNodesAreOnTheirPages) {
     int page;
   };
   const Target targets[] = {
-      {"Coloreyebrowbutton", 2},     {"Coloreyebutton", 2},         {"Colorextrabody1button", 3},
-      {"Colorextrabody2button", 3},  {"Colorextrabody3button", 3},  {"Colorextrabody4button", 3},
-      {"Colorstrandbutton", 6},      {"Colortailbutton", 6},        {"Colorbonusitembutton1", 11},
-      {"Colorbonusitembutton2", 11}, {"Colorbonusitembutton3", 11}, {"Colorbackground1button", 13},
+      {"Coloreyebrowbutton", 2},      {"Coloreyebutton", 2},
+      {"Colorextrabody1button", 3},   {"Colorextrabody2button", 3},
+      {"Colorextrabody3button", 3},   {"Colorextrabody4button", 3},
+      {"Colorstrandbutton", 6},       {"Colortailbutton", 6},
+      {"Colorbonusitembutton1", 11},  {"Colorbonusitembutton2", 11},
+      {"Colorbonusitembutton3", 11},  {"Colorbackground1button", 13},
       {"Colorbackground2button", 13}, {"Colorbackground3button", 13},
   };
   for (const auto& t : targets) expectOnPages("Panels2color", t.name, {t.page});
@@ -511,6 +513,8 @@ TEST_F(ShippedArt, DollPartsAreMeasuredByTheirOwnInk) {
 
 // The loader's own lint agrees: no single shape draws through an opacity group.
 TEST(ShippedArtFile, KeepsTheOpacityRuleByTheLoadersReport) {
-  const auto offenders = art::shapeOpacityReport(std::filesystem::path(DOLL_ART_DIR "/dollmaker.svg"));
-  EXPECT_TRUE(offenders.empty()) << offenders.size() << " shapes, the first at " << offenders.front();
+  const auto offenders =
+      art::shapeOpacityReport(std::filesystem::path(DOLL_ART_DIR "/dollmaker.svg"));
+  EXPECT_TRUE(offenders.empty()) << offenders.size() << " shapes, the first at "
+                                 << offenders.front();
 }

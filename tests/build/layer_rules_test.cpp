@@ -41,10 +41,10 @@ bool isPlatformInterface(const std::string& header) {
 // Third-party libraries by the headers they bring.
 std::string thirdParty(const std::string& header) {
   static const std::pair<const char*, const char*> libs[] = {
-      {"SDL", "SDL"},          {"cairo", "cairo"},    {"librsvg/", "librsvg"},
-      {"pugixml", "pugixml"},  {"png.h", "libpng"},   {"zlib.h", "zlib"},   {"pngconf.h", "libpng"},
-      {"glib", "GLib"},        {"gio/", "GLib"},      {"gtest/", "GoogleTest"},
-      {"gmock/", "GoogleTest"}, {"benchmark/", "Google Benchmark"}};
+      {"SDL", "SDL"},           {"cairo", "cairo"},       {"librsvg/", "librsvg"},
+      {"pugixml", "pugixml"},   {"png.h", "libpng"},      {"zlib.h", "zlib"},
+      {"pngconf.h", "libpng"},  {"glib", "GLib"},         {"gio/", "GLib"},
+      {"gtest/", "GoogleTest"}, {"gmock/", "GoogleTest"}, {"benchmark/", "Google Benchmark"}};
   for (auto [prefix, lib] : libs)
     if (header.rfind(prefix, 0) == 0) return lib;
   return {};
@@ -123,8 +123,10 @@ std::vector<std::string> checkLayers(const std::vector<SourceFile>& files) {
       if (m[1] == "<") {
         std::string lib = thirdParty(header);
         if (!lib.empty() && !allowedLibraries(f.path).count(lib))
-          problems.push_back(where + topFolder(f.path) + " may not use " + lib + " (<" + header + ">)");
-        else if (lib.empty() && topFolder(f.path) == "engine" && header.find('.') != std::string::npos)
+          problems.push_back(where + topFolder(f.path) + " may not use " + lib + " (<" + header +
+                             ">)");
+        else if (lib.empty() && topFolder(f.path) == "engine" &&
+                 header.find('.') != std::string::npos)
           problems.push_back(where + "engine uses the standard library only (<" + header + ">)");
         continue;
       }
@@ -147,7 +149,8 @@ std::set<std::string> appNodeNames(const std::string& svg) {
   if (start == std::string::npos) return names;
   const std::regex tag(R"re(<(/?)g\b([^>]*?)(/?)>|\bid="([^"]+)")re");
   int depth = 0;
-  for (std::sregex_iterator it(svg.begin() + static_cast<std::ptrdiff_t>(start), svg.end(), tag), end;
+  for (std::sregex_iterator it(svg.begin() + static_cast<std::ptrdiff_t>(start), svg.end(), tag),
+       end;
        it != end; ++it) {
     const std::smatch& m = *it;
     if (m[4].matched) {
@@ -157,8 +160,10 @@ std::set<std::string> appNodeNames(const std::string& svg) {
     const std::string attrs = m[2];
     std::smatch id;
     if (std::regex_search(attrs, id, std::regex(R"re(\bid="([^"]+)")re"))) names.insert(id[1]);
-    if (m[1].length()) --depth;
-    else if (!m[3].length()) ++depth;
+    if (m[1].length())
+      --depth;
+    else if (!m[3].length())
+      ++depth;
     if (depth == 0) break;
   }
   return names;
@@ -227,7 +232,9 @@ TEST(LayerRules, APlatformFileNamingAnAppNodeIsCaught) {
        {"app/layout/layout.cpp", "find(\"Banneradspace\");"}},
       names);
   ASSERT_EQ(problems.size(), 1u) << joined(problems);
-  EXPECT_EQ(problems[0], "platform/desktop/house_ad_service.cpp:2: platform names the app node \"Banneradspace\"");
+  EXPECT_EQ(
+      problems[0],
+      "platform/desktop/house_ad_service.cpp:2: platform names the app node \"Banneradspace\"");
 }
 
 TEST(LayerRules, WrongIncludesAreCaught) {
@@ -252,8 +259,10 @@ TEST(LayerRules, WrongIncludesAreCaught) {
       {"color/panel.cpp", "#include \"render/renderer.h\"", "color may not include"},
       {"saving/save.cpp", "#include \"art/art_library.h\"", "saving may not include"},
       {"app/core/c.cpp", "#include \"platform/desktop/desktop_browser.h\"", "app may not include"},
-      {"app/core/c.cpp", "#include \"platform/scripted/scripted_ad_service.h\"", "app may not include"},
-      {"platform/scripted/scripted_ad_service.cpp", "#include <glib.h>", "platform may not use GLib"},
+      {"app/core/c.cpp", "#include \"platform/scripted/scripted_ad_service.h\"",
+       "app may not include"},
+      {"platform/scripted/scripted_ad_service.cpp", "#include <glib.h>",
+       "platform may not use GLib"},
       {"app/core/c.cpp", "#include \"platform/browser.h\"", ""},
       {"items/face.cpp", "#include \"doll/doll.h\"", ""},
       {"frontend/window.cpp", "#include \"render/renderer.h\"", ""},

@@ -9,7 +9,8 @@ namespace {
 
 const char* kToEditor = "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n";
 
-AppRun editor(const std::string& name, const std::string& more, const std::string& size = "1280x800") {
+AppRun editor(const std::string& name, const std::string& more,
+              const std::string& size = "1280x800") {
   auto dir = scratchDir("color-" + name);
   auto r = runApp(std::string(kToEditor) + more, "--size " + size, dir);
   std::filesystem::remove_all(dir);
@@ -34,7 +35,9 @@ TEST(ColorScenarios, SwatchAddressesForDumpTapAndLocate) {
   EXPECT_EQ(jsonField(s, "x"), 165);
   EXPECT_EQ(jsonField(s, "y"), 55);
   EXPECT_EQ(jsonField(s, "width"), 55);
-  EXPECT_NE(s.find("\"tint\":[1,0.984313725490196,0.6313725490196078,1,0,0,0,0]"), std::string::npos) << s;
+  EXPECT_NE(s.find("\"tint\":[1,0.984313725490196,0.6313725490196078,1,0,0,0,0]"),
+            std::string::npos)
+      << s;
   s = r.line("{\"node\":\"Color2part2colors[35]\"");
   EXPECT_EQ(jsonField(s, "x"), 280);
   EXPECT_EQ(jsonField(s, "height"), 44);
@@ -82,8 +85,9 @@ TEST(ColorScenarios, BadAddressesFailWithTheLine) {
 TEST(ColorScenarios, EveryLayoutBuildsThePanelAndTheHiddenPickers) {
   for (const char* size : {"540x960", "800x1000", "1280x800"}) {
     SCOPED_TRACE(size);
-    auto r = editor(std::string("layout") + size,
-                    "get colorselection\ndump Color14part2colors[20]\ndump Bonusitem6colors[1]\n", size);
+    auto r =
+        editor(std::string("layout") + size,
+               "get colorselection\ndump Color14part2colors[20]\ndump Bonusitem6colors[1]\n", size);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(r.has(field("colorselection", "2")));
     EXPECT_EQ(jsonField(r.line("{\"node\":\"Color14part2colors[20]\""), "x"), 275);
@@ -94,9 +98,11 @@ TEST(ColorScenarios, EveryLayoutBuildsThePanelAndTheHiddenPickers) {
 TEST(ColorScenarios, ASwatchOnTheScreenShowsExactlyItsColour) {
   auto dir = scratchDir("color-pixel");
   const auto png = dir / "screen.png";
-  auto r = runApp(std::string(kToEditor) + "tap Colorbutton4\nlocate Color4colors[3]\nlocate Color4colors[20]\ncapture " +
-                      png.string() + "\n",
-                  "--size 1280x800", dir);
+  auto r =
+      runApp(std::string(kToEditor) +
+                 "tap Colorbutton4\nlocate Color4colors[3]\nlocate Color4colors[20]\ncapture " +
+                 png.string() + "\n",
+             "--size 1280x800", dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   RgbaImage img;
   ASSERT_TRUE(readPng(png, img));
@@ -106,7 +112,8 @@ TEST(ColorScenarios, ASwatchOnTheScreenShowsExactlyItsColour) {
   } wants[] = {{"Color4colors[3]", 0xFFFBA1}, {"Color4colors[20]", 0x434000}};
   for (const auto& w : wants) {
     std::string l = r.line(std::string("{\"node\":\"") + w.node + "\",\"screenX\"");
-    const int x = static_cast<int>(jsonField(l, "screenX")), y = static_cast<int>(jsonField(l, "screenY"));
+    const int x = static_cast<int>(jsonField(l, "screenX")),
+              y = static_cast<int>(jsonField(l, "screenY"));
     const std::uint8_t* px = &img.pixels[(static_cast<std::size_t>(y) * img.width + x) * 4];
     EXPECT_EQ((px[0] << 16 | px[1] << 8 | px[2]), static_cast<int>(w.rgb)) << w.node;
     EXPECT_EQ(px[3], 255) << w.node;

@@ -19,15 +19,16 @@ TEST(Hex2Hsb, EdgeCases) {
     Hsb hsb;
   } cases[] = {
       {0xFF0000, {0, 100, 100}},
-      {0xFF0001, {360, 100, 100}},  // just short of a full turn rounds to 360, kept
+      {0xFF0001, {360, 100, 100}},  // just short of a full turn rounds
+                                    // to 360, kept
       {0x00FF80, {150, 100, 100}},
       {0x000000, {0, 0, 0}},
       {0xFFFFFF, {0, 0, 100}},
       {0x808080, {0, 0, 50}},
-      {0x7F7F7F, {0, 0, 50}},  // 49.8 rounds up
-      {0xC8C7C7, {0, 1, 78}},  // saturation 0.5 rounds up
+      {0x7F7F7F, {0, 0, 50}},    // 49.8 rounds up
+      {0xC8C7C7, {0, 1, 78}},    // saturation 0.5 rounds up
       {0x780100, {1, 100, 47}},  // hue 0.5 rounds up
-      {0x010000, {0, 100, 0}},  // saturation from the 0..255 scale, brightness rounds to 0
+      {0x010000, {0, 100, 0}},   // saturation from the 0..255 scale, brightness rounds to 0
       {0x00FF00, {120, 100, 100}},
       {0x0000FF, {240, 100, 100}},
       {0xFF00FF, {300, 100, 100}},
@@ -45,7 +46,7 @@ TEST(GetContrastingColor, BlackAboveHalfBrightnessWhiteOtherwise) {
     std::uint32_t color, contrast;
   } cases[] = {
       {0xFFFFFF, 0x000000}, {0xFEF200, 0x000000}, {0x828282, 0x000000},  // brightness 51
-      {0x808080, 0xFFFFFF},                                               // brightness 50
+      {0x808080, 0xFFFFFF},                                              // brightness 50
       {0x7F7F7F, 0xFFFFFF}, {0x000000, 0xFFFFFF}, {0x12117E, 0xFFFFFF},
   };
   for (const auto& c : cases)
@@ -82,11 +83,8 @@ TEST(Rgb2Hex, JoinsWithXorAndCutsFractions) {
     std::array<double, 3> rgb;
     std::uint32_t color;
   } cases[] = {
-      {{0x12, 0x34, 0x56}, 0x123456},
-      {{1, 256, 0}, 0x000000},  // 1 << 16 and 256 << 8 cancel
-      {{1.9, 2.9, 3.9}, 0x010203},
-      {{-256, 0, 0}, 0xFF000000},
-      {{255, 255, 255}, 0xFFFFFF},
+      {{0x12, 0x34, 0x56}, 0x123456}, {{1, 256, 0}, 0x000000},  // 1 << 16 and 256 << 8 cancel
+      {{1.9, 2.9, 3.9}, 0x010203},    {{-256, 0, 0}, 0xFF000000}, {{255, 255, 255}, 0xFFFFFF},
   };
   for (const auto& c : cases)
     EXPECT_EQ(Common::rgb2hex(c.rgb), c.color) << c.rgb[0] << "," << c.rgb[1] << "," << c.rgb[2];
@@ -125,12 +123,9 @@ TEST(HslConversions, EdgeCases) {
     double h, s, l;
     std::array<double, 3> rgb;
   } toRgb[] = {
-      {0, 0, 0.5, {127.5, 127.5, 127.5}},
-      {2.0 / 3, 1, 0.5, {0, 0, 255}},
-      {0, 1, 0.5, {255, 0, 0}},
-      {1.0 / 3, 1, 0.5, {0, 255, 0}},
-      {0, 1, 0.25, {127.5, 0, 0}},
-      {0, 1, 1, {255, 255, 255}},
+      {0, 0, 0.5, {127.5, 127.5, 127.5}}, {2.0 / 3, 1, 0.5, {0, 0, 255}},
+      {0, 1, 0.5, {255, 0, 0}},           {1.0 / 3, 1, 0.5, {0, 255, 0}},
+      {0, 1, 0.25, {127.5, 0, 0}},        {0, 1, 1, {255, 255, 255}},
   };
   for (const auto& c : toRgb) {
     auto got = Common::hslToRgb(c.h, c.s, c.l);
@@ -143,7 +138,8 @@ TEST(HslConversions, EdgeCases) {
   for (std::uint32_t c : {0xF5F2E2u, 0x094F16u, 0x12117Eu, 0xE14013u}) {
     auto hsl = Common::rgbToHsl((c >> 16) & 0xFF, (c >> 8) & 0xFF, c & 0xFF);
     auto rgb = Common::hslToRgb(hsl[0], hsl[1], hsl[2]);
-    for (int i = 0; i < 3; ++i) EXPECT_NEAR(rgb[i], (c >> (16 - 8 * i)) & 0xFF, 1e-6) << std::hex << c;
+    for (int i = 0; i < 3; ++i)
+      EXPECT_NEAR(rgb[i], (c >> (16 - 8 * i)) & 0xFF, 1e-6) << std::hex << c;
   }
 }
 
@@ -156,7 +152,8 @@ TEST(ButtonHandlers, AttachedOnceRunLastAndDetachQuietly) {
   engine::Node button("b");
   button.setButton(true);
   std::vector<std::string> ran;
-  ClickHandler h{"H", [&](const engine::PointerEvent& e) { ran.push_back("H:" + e.currentTarget->name()); }};
+  ClickHandler h{
+      "H", [&](const engine::PointerEvent& e) { ran.push_back("H:" + e.currentTarget->name()); }};
   Common::AddButtonClickEventhandler(button, h);
   button.addClickHandler("Other", [&] { ran.push_back("Other"); });
   Common::AddButtonClickEventhandler(button, h);  // again: moves behind the other one

@@ -17,9 +17,9 @@ TEST(HiddenPickers, RandomColorsAsksEveryPickerOnceInItsOwnOrder) {
   const std::vector<std::string> expected = {
       "Background2colors", "Effectcolors", "Background3part1colors", "Background3part2colors",
       "Background3part3colors", "Mouthcolors", "Eyebrowcolors", "Eye2colors", "Eye3colors",
-      "Skin1colors", "Skin2colors", "Bodyextra1colors", "Bodyextra2colors",
-      "Bodyextra2part2colors", "Bodyextra3colors", "Bodyextra3part2colors", "Hairfront1colors",
-      "Hairfront2colors", "Hairback1colors", "Hairback2colors",
+      "Skin1colors", "Skin2colors", "Bodyextra1colors", "Bodyextra2colors", "Bodyextra2part2colors",
+      "Bodyextra3colors", "Bodyextra3part2colors", "Hairfront1colors", "Hairfront2colors",
+      "Hairback1colors", "Hairback2colors",
       // First the first strand and tail, then the second.
       "Hairstrand1colors", "Hairstrand2colors", "Hairtail1colors", "Hairtail2colors",
       "Torso1colors", "Torso2colors", "Bottomwear1colors", "Bottomwear2colors", "Coat1colors",

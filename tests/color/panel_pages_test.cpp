@@ -82,7 +82,8 @@ TEST(ColorPanelPages, EveryTargetTintsItsSlotsThroughBothPalettesAndTheRandomBut
     auto before = app.tints();
     app.run("tap Color4colors[3]");
     EXPECT_EQ(changed(before, app.tints()), t.first);
-    for (const auto& s : t.first) EXPECT_EQ(app.tint(s), Common::GetColorTransform(schemeColor("Color4", 2)));
+    for (const auto& s : t.first)
+      EXPECT_EQ(app.tint(s), Common::GetColorTransform(schemeColor("Color4", 2)));
 
     // Second palette, swatch 5: tapped where it is uncovered; covered, its handler does nothing.
     before = app.tints();
@@ -91,17 +92,20 @@ TEST(ColorPanelPages, EveryTargetTintsItsSlotsThroughBothPalettesAndTheRandomBut
     else
       app.run("tap Color4part2colors[5]");
     EXPECT_EQ(changed(before, app.tints()), t.second);
-    for (const auto& s : t.second) EXPECT_EQ(app.tint(s), Common::GetColorTransform(schemeColor("Color4", 4)));
+    for (const auto& s : t.second)
+      EXPECT_EQ(app.tint(s), Common::GetColorTransform(schemeColor("Color4", 4)));
 
     // Random buttons: swatch floor(r * 285) of "AllColors", whatever family is open.
     before = app.tints();
     app.run("random 0.5\ntap Randomcolor1");
     EXPECT_EQ(changed(before, app.tints()), t.first);
-    for (const auto& s : t.first) EXPECT_EQ(app.tint(s), Common::GetColorTransform(schemeColor("AllColors", 142)));
+    for (const auto& s : t.first)
+      EXPECT_EQ(app.tint(s), Common::GetColorTransform(schemeColor("AllColors", 142)));
     before = app.tints();
     app.run(t.second.empty() ? "tap Randomcolor2" : "random 0.25\ntap Randomcolor2");
     EXPECT_EQ(changed(before, app.tints()), t.second);
-    for (const auto& s : t.second) EXPECT_EQ(app.tint(s), Common::GetColorTransform(schemeColor("AllColors", 71)));
+    for (const auto& s : t.second)
+      EXPECT_EQ(app.tint(s), Common::GetColorTransform(schemeColor("AllColors", 71)));
   }
 }
 
@@ -110,9 +114,9 @@ TEST(ColorPanelPages, EachPageSetsItsCodeMarkerAndCover) {
     int page, code;
     bool markerShown, cover;
   } cases[] = {
-      {1, 2, false, true},    {2, 4, true, true},     {3, 22, true, true},   {4, 5, false, false},
-      {5, 6, false, false},   {6, 7, true, false},    {7, 8, false, false},  {8, 9, false, false},
-      {9, 10, false, false},  {10, 11, false, false}, {11, 12, true, false}, {12, 15, false, false},
+      {1, 2, false, true},   {2, 4, true, true},     {3, 22, true, true},   {4, 5, false, false},
+      {5, 6, false, false},  {6, 7, true, false},    {7, 8, false, false},  {8, 9, false, false},
+      {9, 10, false, false}, {10, 11, false, false}, {11, 12, true, false}, {12, 15, false, false},
       {13, 16, true, true},
   };
   LiveApp app;
@@ -143,10 +147,10 @@ TEST(ColorPanelPages, TargetButtonsMoveTheMarkerSetTheCodeAndTheCover) {
     double x;
     bool cover;
   } cases[] = {
-      {2, "Coloreyebutton", 3, 205, false},         {2, "Coloreyebrowbutton", 4, 120, true},
-      {3, "Colorextrabody4button", 25, 375, false}, {3, "Colorextrabody3button", 24, 290, false},
-      {3, "Colorextrabody2button", 23, 205, false}, {3, "Colorextrabody1button", 22, 120, true},
-      {6, "Colortailbutton", 19, 205, false},       {6, "Colorstrandbutton", 7, 120, false},
+      {2, "Coloreyebutton", 3, 205, false},          {2, "Coloreyebrowbutton", 4, 120, true},
+      {3, "Colorextrabody4button", 25, 375, false},  {3, "Colorextrabody3button", 24, 290, false},
+      {3, "Colorextrabody2button", 23, 205, false},  {3, "Colorextrabody1button", 22, 120, true},
+      {6, "Colortailbutton", 19, 205, false},        {6, "Colorstrandbutton", 7, 120, false},
       {11, "Colorbonusitembutton3", 20, 290, false}, {11, "Colorbonusitembutton2", 13, 205, false},
       {11, "Colorbonusitembutton1", 12, 120, false}, {13, "Colorbackground3button", 18, 290, true},
       {13, "Colorbackground2button", 17, 205, true}, {13, "Colorbackground1button", 16, 120, true},

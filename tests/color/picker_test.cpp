@@ -34,15 +34,46 @@ TEST(PickerGrid, PositionsCountFromOneCellIn) {
     std::vector<std::pair<std::size_t, std::pair<double, double>>> where;
     double w, h;
   } cases[] = {
-      {"five columns", 5, std::nullopt, "Color1", 20,
-       {{0, {55, 55}}, {4, {275, 55}}, {5, {55, 110}}, {19, {275, 220}}}, 55, 55},
-      {"seven columns, smaller", 5, std::array<int, 4>{40, 44, 0, 7}, "Color2", 35,
-       {{0, {40, 44}}, {6, {280, 44}}, {7, {40, 88}}, {34, {280, 220}}}, 40, 44},
-      {"margin 5", 5, std::array<int, 4>{55, 55, 5, 5}, "Color3", 10,
-       {{0, {60, 60}}, {1, {120, 60}}, {5, {60, 120}}}, 55, 55},
-      {"no columns: one", 0, std::nullopt, "Color3", 10, {{0, {55, 55}}, {1, {55, 110}}, {9, {55, 550}}}, 55, 55},
-      {"sixteen columns", 16, std::nullopt, "AllColors", 285,
-       {{15, {880, 55}}, {16, {55, 110}}, {284, {715, 990}}}, 55, 55},
+      {"five columns",
+       5,
+       std::nullopt,
+       "Color1",
+       20,
+       {{0, {55, 55}}, {4, {275, 55}}, {5, {55, 110}}, {19, {275, 220}}},
+       55,
+       55},
+      {"seven columns, smaller",
+       5,
+       std::array<int, 4>{40, 44, 0, 7},
+       "Color2",
+       35,
+       {{0, {40, 44}}, {6, {280, 44}}, {7, {40, 88}}, {34, {280, 220}}},
+       40,
+       44},
+      {"margin 5",
+       5,
+       std::array<int, 4>{55, 55, 5, 5},
+       "Color3",
+       10,
+       {{0, {60, 60}}, {1, {120, 60}}, {5, {60, 120}}},
+       55,
+       55},
+      {"no columns: one",
+       0,
+       std::nullopt,
+       "Color3",
+       10,
+       {{0, {55, 55}}, {1, {55, 110}}, {9, {55, 550}}},
+       55,
+       55},
+      {"sixteen columns",
+       16,
+       std::nullopt,
+       "AllColors",
+       285,
+       {{15, {880, 55}}, {16, {55, 110}}, {284, {715, 990}}},
+       55,
+       55},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -77,7 +108,7 @@ TEST(PickerRebuild, RemovesEveryOldSwatchAndFollowsColoursOnlyThen) {
 
   p.AddColorsFromScheme("Color3");
   ASSERT_EQ(p.picker().childCount(), 10u);  // no earlier swatch left underneath
-  for (std::size_t i = 0; i < 10; ++i)  // the grays in order; Color1's first is gone
+  for (std::size_t i = 0; i < 10; ++i)      // the grays in order; Color1's first is gone
     EXPECT_EQ(p.picker().childAt(i)->tint(), Common::GetColorTransform(scheme("Color3")[i])) << i;
   EXPECT_EQ(at(p, 0), (std::pair<double, double>{55, 55}));
 
@@ -94,9 +125,10 @@ TEST(PickerRebuild, RemovesEveryOldSwatchAndFollowsColoursOnlyThen) {
 TEST(PickerHandler, RememberedForLaterRebuildsAndReplaced) {
   QelColorpicker p(5, "P");
   std::vector<std::string> ran;
-  ClickHandler a{"A", [&](const engine::PointerEvent& e) {
-                   ran.push_back("A" + std::to_string(e.currentTarget->parent()->indexOf(e.currentTarget)));
-                 }};
+  ClickHandler a{
+      "A", [&](const engine::PointerEvent& e) {
+        ran.push_back("A" + std::to_string(e.currentTarget->parent()->indexOf(e.currentTarget)));
+      }};
   ClickHandler b{"B", [&](const engine::PointerEvent&) { ran.push_back("B"); }};
   p.AddButtonEventhandlers(a);  // before any swatch: remembered for the rebuild
   p.AddColorsFromScheme("Color3");
@@ -135,7 +167,8 @@ TEST(PickerRandom, EachSwatchOnceFromItsDrawAndNothingWithoutSwatches) {
   p.SetRandomColor([] { return 0.0; });
   p.SetRandomColor([] { return std::nextafter(1.0, 0.0); });
   ASSERT_EQ(hits.size(), 285u);
-  for (std::size_t i = 0; i < 285; ++i) EXPECT_EQ(hits[p.buttons()[i]], i == 0 || i == 284 ? 2 : 1) << i;
+  for (std::size_t i = 0; i < 285; ++i)
+    EXPECT_EQ(hits[p.buttons()[i]], i == 0 || i == 284 ? 2 : 1) << i;
   p.picker().setVisible(false);  // off screen or hidden, the click still runs
   p.SetRandomColor([] { return 0.0; });
   EXPECT_EQ(hits[p.buttons()[0]], 3);

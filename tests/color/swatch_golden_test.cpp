@@ -10,8 +10,8 @@
 #include "engine/event_loop.h"
 #include "engine/stage.h"
 #include "golden.h"
-#include "render/color_transform_apply.h"
 #include "platform/desktop/desktop_png_encoder.h"
+#include "render/color_transform_apply.h"
 #include "render/renderer.h"
 #include "zelwick/utils/qel_colorpicker.h"
 
@@ -46,15 +46,19 @@ TEST(SwatchColours, WhiteUnderASwatchTintIsExactlyTheColourGolden) {
   renderer.draw(stage.root(), kW, kH, 0xFF71C0EA, frame);
   engine::Bitmap saved = renderer.capture(stage.root(), kW, kH);
   for (std::size_t i = 0; i < colors.size(); ++i) {
-    const int sx = kCell * (1 + int(i % kColumns)) + kCell / 2, sy = kCell * (1 + int(i / kColumns)) + kCell / 2;
+    const int sx = kCell * (1 + int(i % kColumns)) + kCell / 2,
+              sy = kCell * (1 + int(i / kColumns)) + kCell / 2;
     const std::uint32_t want = 0xFF000000u | colors[i];
     for (const auto* b : {&frame, &saved}) {
-      EXPECT_EQ(b->at(sx, sy), want) << "swatch " << i + 1 << std::hex << " shows " << b->at(sx, sy);
-      EXPECT_EQ(b->at(sx - kCell + kPartsX, sy), want) << "part " << i + 1 << std::hex << " shows " << b->at(sx - kCell + kPartsX, sy);
+      EXPECT_EQ(b->at(sx, sy), want)
+          << "swatch " << i + 1 << std::hex << " shows " << b->at(sx, sy);
+      EXPECT_EQ(b->at(sx - kCell + kPartsX, sy), want)
+          << "part " << i + 1 << std::hex << " shows " << b->at(sx - kCell + kPartsX, sy);
     }
   }
 
-  const auto file = std::filesystem::temp_directory_path() / ("swatches-" + std::to_string(::getpid()) + ".png");
+  const auto file =
+      std::filesystem::temp_directory_path() / ("swatches-" + std::to_string(::getpid()) + ".png");
   std::string err;
   ASSERT_TRUE(platform::writePngFile(saved, file.string(), &err)) << err;
   EXPECT_EQ(compareWithGolden(file, "ColorSwatchesOverWhiteGolden", 0), "");

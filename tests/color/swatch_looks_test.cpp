@@ -12,13 +12,16 @@ namespace {
 
 TEST(SwatchLooks, AHeldSwatchKeepsItsColourAndShowsAFrame) {
   const auto dir = scratchDir("swatch-looks");
-  const std::string to = "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\nlocate Color1colors[3]\n";
-  AppRun r = runApp(to + "capture " + (dir / "normal.png").string() + "\npress Color1colors[3]\ncapture " +
-                        (dir / "held.png").string() + "\ndump swatchLookFrame\n",
-                    "--size 1280x800", dir);
+  const std::string to =
+      "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\nlocate Color1colors[3]\n";
+  AppRun r =
+      runApp(to + "capture " + (dir / "normal.png").string() + "\npress Color1colors[3]\ncapture " +
+                 (dir / "held.png").string() + "\ndump swatchLookFrame\n",
+             "--size 1280x800", dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   const std::string at = r.line("{\"node\":\"Color1colors[3]\"");
-  const int x = static_cast<int>(jsonField(at, "screenX")), y = static_cast<int>(jsonField(at, "screenY"));
+  const int x = static_cast<int>(jsonField(at, "screenX")),
+            y = static_cast<int>(jsonField(at, "screenY"));
   RgbaImage normal, held;
   ASSERT_TRUE(readPng(dir / "normal.png", normal));
   ASSERT_TRUE(readPng(dir / "held.png", held));

@@ -36,7 +36,8 @@ NodeDef editorDef() {
           .children.push_back(slotDef(m, 12));
   for (const doll::StackingPair& p : doll::stackingPairs()) {
     auto& kids = character.children;
-    auto at = std::find_if(kids.begin(), kids.end(), [&](const NodeDef& d) { return d.name == p.slot; });
+    auto at =
+        std::find_if(kids.begin(), kids.end(), [&](const NodeDef& d) { return d.name == p.slot; });
     kids.insert(at + std::min<std::ptrdiff_t>(2, kids.end() - at), slotDef(p.marker, 1));
   }
   NodeDef editor;
@@ -69,7 +70,8 @@ class DollSnapshotTest : public ::testing::Test {
     doll.setTint("Hairfront2", {0.5, 0.25, 1, 1, 10, 20, 30, 0});
     doll.setTint("Eyebrow", doll::kEyebrowDefaultTint);
     doll.setShown("Mouth2", false);
-    for (auto layer : {"Background3", "Background3part2", "Background4"}) doll.setShown(layer, false);
+    for (auto layer : {"Background3", "Background3part2", "Background4"})
+      doll.setShown(layer, false);
     doll.stackingSwap("Shoe1", "Shoe11");
     doll.stackingSwap("Shoe2", "Shoe22");
     doll.stackingSwap("Hairtail1", "Hairtail11");

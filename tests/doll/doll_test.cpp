@@ -30,10 +30,17 @@ NodeDef slotDef(const std::string& name, int count) {
 NodeDef editorDef() {
   NodeDef character;
   character.name = "Character";
-  for (auto [name, count] : std::vector<std::pair<std::string, int>>{
-           {"Nose", 5}, {"Mouth1", 10}, {"Mouth2", 10}, {"Eyebrow", 10}, {"Eye1", 10},
-           {"Eye2", 10}, {"Eye3", 10}, {"Bodyextra1", 6}, {"Hairtail11", 1}, {"Hairtail1", 6},
-           {"Watermark", 1}})
+  for (auto [name, count] : std::vector<std::pair<std::string, int>>{{"Nose", 5},
+                                                                     {"Mouth1", 10},
+                                                                     {"Mouth2", 10},
+                                                                     {"Eyebrow", 10},
+                                                                     {"Eye1", 10},
+                                                                     {"Eye2", 10},
+                                                                     {"Eye3", 10},
+                                                                     {"Bodyextra1", 6},
+                                                                     {"Hairtail11", 1},
+                                                                     {"Hairtail1", 6},
+                                                                     {"Watermark", 1}})
     character.children.push_back(slotDef(name, count));
   NodeDef background;
   background.name = "Background";

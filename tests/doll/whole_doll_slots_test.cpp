@@ -71,13 +71,13 @@ TEST_F(WholeDollTest, RandomItemsDrawsOneNumberPerRowWithItsOwnN) {
   struct Row {
     const char* slot;
     int n;
-  } rows[] = {{"Effect", 10},      {"Background2", 4},  {"Background3", 4},  {"Background4", 5},
-              {"Nose", 5},         {"Mouth1", 9},       {"Extra1", 3},       {"Extra2", 3},
-              {"Extra3", 3},       {"Extra4", 3},       {"Extra5", 3},       {"Extra6", 3},
-              {"Extra7", 3},       {"Eyebrow", 11},     {"Eye1", 11},        {"Skincolor", 8},
-              {"Bodyextra1", 7},   {"Bodyextra2", 7},   {"Bodyextra3", 7},   {"Hairfront1", 10},
-              {"Hairback1", 11},   {"Hairstrand1", 7},  {"Hairtail1", 7},    {"Torso1", 10},
-              {"Bottomwear1", 10}, {"Coat1", 11},       {"Shoe1", 11},       {"Bonusitem1", 7},
+  } rows[] = {{"Effect", 10},      {"Background2", 4}, {"Background3", 4}, {"Background4", 5},
+              {"Nose", 5},         {"Mouth1", 9},      {"Extra1", 3},      {"Extra2", 3},
+              {"Extra3", 3},       {"Extra4", 3},      {"Extra5", 3},      {"Extra6", 3},
+              {"Extra7", 3},       {"Eyebrow", 11},    {"Eye1", 11},       {"Skincolor", 8},
+              {"Bodyextra1", 7},   {"Bodyextra2", 7},  {"Bodyextra3", 7},  {"Hairfront1", 10},
+              {"Hairback1", 11},   {"Hairstrand1", 7}, {"Hairtail1", 7},   {"Torso1", 10},
+              {"Bottomwear1", 10}, {"Coat1", 11},      {"Shoe1", 11},      {"Bonusitem1", 7},
               {"Bonusitem3", 7},   {"Bonusitem5", 7}};
   for (const auto& r : rows) draws.push_back((r.n - 0.5) / r.n);
   doll::Doll d = doll();
@@ -103,8 +103,8 @@ TEST_F(WholeDollTest, ClearResetsVariantsAndTintsButKeepsWhatItLeavesAlone) {
   doll().setShown("Eyebrow", false);
   doll().setShown("Mouth2", false);
   doll().setShown("Hairback1", false);
-  const std::string_view reset[] = {"Nose", "Mouth2", "Background2", "Eye2", "Skincolor2",
-                                    "Coat3", "Bonusitem6"};
+  const std::string_view reset[] = {"Nose",       "Mouth2", "Background2", "Eye2",
+                                    "Skincolor2", "Coat3",  "Bonusitem6"};
   doll::Doll d = doll();
   doll::clearDoll(d, reset);
   for (const auto& g : doll::slotGroups())

@@ -26,7 +26,8 @@ TEST_F(Ticks, SixtyASecondOnTheirOwnPhaseWhateverTheRounding) {
   ticker.start();  // already running: no second rhythm
   loop.advanceBy(1000);
   ASSERT_EQ(at.size(), 60u);
-  EXPECT_EQ(std::vector<std::int64_t>(at.begin(), at.begin() + 4), (std::vector<std::int64_t>{22, 39, 55, 72}));
+  EXPECT_EQ(std::vector<std::int64_t>(at.begin(), at.begin() + 4),
+            (std::vector<std::int64_t>{22, 39, 55, 72}));
   EXPECT_EQ(at.back(), 1005);
 }
 

@@ -37,8 +37,9 @@ TEST_F(Loop, AdvanceRunsEventsAndTicksInTimeOrderAtTheirOwnTime) {
   });
   t.start();
   loop.advanceBy(450);
-  EXPECT_EQ(log, (Log{{100, "a"}, {100, "a2"}, {100, "follow-up"}, {200, "tick"}, {300, "b"},
-                      {400, "tick"}}));
+  EXPECT_EQ(
+      log,
+      (Log{{100, "a"}, {100, "a2"}, {100, "follow-up"}, {200, "tick"}, {300, "b"}, {400, "tick"}}));
   EXPECT_EQ(clock.nowMs(), 450);
   EXPECT_EQ(loop.nextDueMs(), 600);
 }

@@ -21,12 +21,9 @@ class Pages : public ::testing::Test {
     flipper.name = "flipper";
     flipper.pageCount = 3;
     flipper.children = {
-        rectDef("frame", 0, 0, 300, 200),
-        rectDef("one", 10, 10, 20, 20, 1, 1),
-        rectDef("oneTwo", 40, 10, 20, 20, 1, 2),
-        rectDef("two", 70, 10, 20, 20, 2, 2),
-        rectDef("three", 100, 10, 20, 20, 3, 3),
-        rectDef("next1", 250, 150, 40, 40, 1, 1),
+        rectDef("frame", 0, 0, 300, 200),         rectDef("one", 10, 10, 20, 20, 1, 1),
+        rectDef("oneTwo", 40, 10, 20, 20, 1, 2),  rectDef("two", 70, 10, 20, 20, 2, 2),
+        rectDef("three", 100, 10, 20, 20, 3, 3),  rectDef("next1", 250, 150, 40, 40, 1, 1),
         rectDef("next2", 250, 150, 40, 40, 2, 2),
     };
     flipper.children[5].button = true;
@@ -47,9 +44,7 @@ class Pages : public ::testing::Test {
       });
   }
 
-  Node& build() {
-    return stage.root().addChild(stage.instantiate(flipper));
-  }
+  Node& build() { return stage.root().addChild(stage.instantiate(flipper)); }
 
   engine::VirtualClock clock;
   engine::EventLoop loop{clock};
@@ -92,10 +87,8 @@ TEST_F(Pages, TransitionsDropCreateAndKeepTheRightChildren) {
     const char* kept;  // the same objects as before the step
   };
   const Step steps[] = {
-      {2, "frame,oneTwo,two,next2", "frame,oneTwo"},
-      {3, "frame,three", "frame"},
-      {1, "frame,one,oneTwo,next1", "frame"},
-      {3, "frame,three", "frame"},
+      {2, "frame,oneTwo,two,next2", "frame,oneTwo"}, {3, "frame,three", "frame"},
+      {1, "frame,one,oneTwo,next1", "frame"},        {3, "frame,three", "frame"},
       {2, "frame,oneTwo,two,next2", "frame"},
   };
   for (const Step& s : steps) {
@@ -124,8 +117,8 @@ TEST_F(Pages, TheShownPageDoesNothingAndOutOfRangeIsClamped) {
     int from, request, shown;
   };
   const Case cases[] = {
-      {2, 0, 1}, {2, -5, 1}, {2, 1, 1}, {2, 3, 3}, {2, 10, 3},
-      {1, 0, 1}, {1, 1, 1}, {3, 3, 3},  {3, 10, 3}, {2, 2, 2},
+      {2, 0, 1}, {2, -5, 1}, {2, 1, 1}, {2, 3, 3},  {2, 10, 3},
+      {1, 0, 1}, {1, 1, 1},  {3, 3, 3}, {3, 10, 3}, {2, 2, 2},
   };
   for (const Case& c : cases) {
     std::unique_ptr<Node> f = stage.instantiate(flipper);

@@ -16,7 +16,8 @@ namespace {
 //   "under"  button  (0,0)-(100,100)
 //   "cover"  picture (50,50)-(150,150), over "under", belongs to no button
 //   "group"  button at (200,0) scale 2; inside it "plain" (no button) holding "leaf" (5,5) 10x10
-//            -> leaf covers (210,10)-(230,30); "group" has its own picture (0,0) 40x40 -> (200..280)
+//            -> leaf covers (210,10)-(230,30); "group" has its own picture (0,0) 40x40 ->
+//            (200..280)
 //   "inner"  button inside "group" at (30,0) 5x5 -> (260,0)-(270,10), over the group's picture
 class Touch : public ::testing::Test {
  protected:
@@ -56,15 +57,15 @@ TEST_F(Touch, TopmostPictureWinsAndItsNearestButtonGetsTheTouch) {
   };
   const Case cases[] = {
       {10, 10, "under", "under"},
-      {60, 60, "cover", ""},       // a drawn picture blocks the button beneath it
+      {60, 60, "cover", ""},  // a drawn picture blocks the button beneath it
       {120, 120, "cover", ""},
       {99.5, 10, "under", "under"},
-      {100, 10, "", ""},           // right edge is outside
+      {100, 10, "", ""},  // right edge is outside
       {160, 160, "", ""},
       {215, 15, "leaf", "group"},  // through a non-button parent, scale applied
       {229, 29, "leaf", "group"},
-      {231, 15, "group", "group"}, // the group's own picture, under its children
-      {265, 5, "inner", "inner"},  // nearest button ancestor, not the outer one
+      {231, 15, "group", "group"},  // the group's own picture, under its children
+      {265, 5, "inner", "inner"},   // nearest button ancestor, not the outer one
       {279, 79, "group", "group"},
       {281, 10, "", ""},
   };
@@ -97,12 +98,12 @@ TEST_F(Touch, AClickIsAReleaseOverTheButtonThatTookThePress) {
     const char* clicked;  // "" for none
   };
   const Case cases[] = {
-      {10, 10, 20, 20, "under"},   // moved but still over it
-      {10, 10, 160, 160, ""},      // released over nothing
-      {10, 10, 60, 60, ""},        // released over the blocking picture
-      {10, 10, 265, 5, ""},        // released over another button: neither clicks
-      {160, 160, 10, 10, ""},      // pressed on nothing
-      {215, 15, 279, 79, "group"}, // leaf and the group's picture lead to the same button
+      {10, 10, 20, 20, "under"},    // moved but still over it
+      {10, 10, 160, 160, ""},       // released over nothing
+      {10, 10, 60, 60, ""},         // released over the blocking picture
+      {10, 10, 265, 5, ""},         // released over another button: neither clicks
+      {160, 160, 10, 10, ""},       // pressed on nothing
+      {215, 15, 279, 79, "group"},  // leaf and the group's picture lead to the same button
   };
   std::string clicks, presses;
   for (const char* name : {"under", "group", "inner"}) {
@@ -281,8 +282,9 @@ TEST_F(Touch, ASwatchKeepsItsColourInEveryLook) {
   EXPECT_EQ(swatch.drawnTint().toArray(), red.toArray());
   stage.pointerUp(10, 10);
   stage.pointerMove(-1, -1);
-  EXPECT_EQ(told, (std::vector<Node::PointerLook>{Node::PointerLook::Hover, Node::PointerLook::Pressed,
-                                                  Node::PointerLook::Hover, Node::PointerLook::Normal}));
+  EXPECT_EQ(told,
+            (std::vector<Node::PointerLook>{Node::PointerLook::Hover, Node::PointerLook::Pressed,
+                                            Node::PointerLook::Hover, Node::PointerLook::Normal}));
   // Any other button still darkens.
   stage.pointerDown(265, 5);
   EXPECT_LT(node("inner").drawnTint().redMultiplier, 1);

@@ -47,8 +47,10 @@ Outcome runBin(const std::string& scriptPath, std::vector<std::string> args,
                const std::string& limit = "") {
   int outPipe[2], errPipe[2];
   if (::pipe(outPipe) != 0 || ::pipe(errPipe) != 0) return {};
-  std::vector<std::string> argv = {"/bin/bash", "-c", (limit.empty() ? "" : limit + " && ") + "exec \"$@\"",
-                                   "bash", DOLLMAKER_BIN, "--headless", "--script", scriptPath};
+  std::vector<std::string> argv = {
+      "/bin/bash", "-c",          (limit.empty() ? "" : limit + " && ") + "exec \"$@\"",
+      "bash",      DOLLMAKER_BIN, "--headless",
+      "--script",  scriptPath};
   argv.insert(argv.end(), args.begin(), args.end());
   pid_t pid = ::fork();
   if (pid == 0) {
@@ -94,7 +96,8 @@ Outcome runBin(const std::string& scriptPath, std::vector<std::string> args,
 ::testing::AssertionResult terminalSafe(const std::string& text) {
   for (unsigned char c : text)
     if ((c < 0x20 && c != '\n') || c == 0x7F)
-      return ::testing::AssertionFailure() << "raw byte " << int(c) << " in: " << frontend::printable(text);
+      return ::testing::AssertionFailure()
+             << "raw byte " << int(c) << " in: " << frontend::printable(text);
   if (frontend::validUtf8(text) != text) return ::testing::AssertionFailure() << "invalid UTF-8";
   return ::testing::AssertionSuccess();
 }
@@ -133,24 +136,31 @@ class Scratch {
 TEST(Hostile, AFileSizeLimitFailsTheWriteNotTheApp) {
   {
     Scratch s("fsize-picture");
-    Outcome o = runBin(s.script(std::string(kToEditor) + "tap Savepicbutton\nwait 1\ndump checkMark\nget zoomstate\n"),
-                       {"--size", "540x960", "--data-dir", s.at("data"), "--pictures-dir", s.at("pictures")},
-                       "ulimit -f 20");
+    Outcome o = runBin(
+        s.script(std::string(kToEditor) +
+                 "tap Savepicbutton\nwait 1\ndump checkMark\nget zoomstate\n"),
+        {"--size", "540x960", "--data-dir", s.at("data"), "--pictures-dir", s.at("pictures")},
+        "ulimit -f 20");
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(o.hasLog("save failed: " + s.at("pictures") + "/dollmaker-")) << o.out;
     EXPECT_NE(o.out.find(".png: File too large\"}"), std::string::npos) << o.out;
-    EXPECT_NE(o.out.find("\"node\":\"checkMark\",\"exists\":true,\"visible\":false"), std::string::npos);
-    EXPECT_NE(o.out.find("{\"field\":\"zoomstate\",\"value\":1}"), std::string::npos) << "the app went on";
+    EXPECT_NE(o.out.find("\"node\":\"checkMark\",\"exists\":true,\"visible\":false"),
+              std::string::npos);
+    EXPECT_NE(o.out.find("{\"field\":\"zoomstate\",\"value\":1}"), std::string::npos)
+        << "the app went on";
     EXPECT_TRUE(filesIn(s.dir() / "pictures").empty()) << "no file, not even a part file";
   }
   {
     Scratch s("fsize-record");
-    Outcome o = runBin(s.script("ads consent required\ntap optOut_Btn\nget consentPicked\n"),
-                       {"--size", "540x960", "--data-dir", s.at("data"), "--pictures-dir", s.at("pictures")},
-                       "ulimit -f 0");
+    Outcome o = runBin(
+        s.script("ads consent required\ntap optOut_Btn\nget consentPicked\n"),
+        {"--size", "540x960", "--data-dir", s.at("data"), "--pictures-dir", s.at("pictures")},
+        "ulimit -f 0");
     EXPECT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_TRUE(o.hasLog("store PelloraGDPR: cannot write " + s.at("data") + "/PelloraGDPR.ini: ")) << o.out;
-    EXPECT_NE(o.out.find("File too large; the value is kept for this run only"), std::string::npos) << o.out;
+    EXPECT_TRUE(o.hasLog("store PelloraGDPR: cannot write " + s.at("data") + "/PelloraGDPR.ini: "))
+        << o.out;
+    EXPECT_NE(o.out.find("File too large; the value is kept for this run only"), std::string::npos)
+        << o.out;
     EXPECT_NE(o.out.find("{\"field\":\"consentPicked\",\"value\":0}"), std::string::npos) << o.out;
     EXPECT_TRUE(filesIn(s.dir() / "data").empty()) << "no temporary file left";
   }
@@ -160,7 +170,8 @@ TEST(Hostile, AFileSizeLimitFailsTheWriteNotTheApp) {
 TEST(Hostile, ScriptsWithoutBoundEndWithOneLine) {
   Scratch s("unbounded");
   writeFile(s.dir() / "huge-word.txt", std::string(100'000'000, 'w'));
-  writeFile(s.dir() / "long-tap.txt", "get zoomstate\n# a note\ntap " + std::string(50'000'000, 'n') + "\n");
+  writeFile(s.dir() / "long-tap.txt",
+            "get zoomstate\n# a note\ntap " + std::string(50'000'000, 'n') + "\n");
   // One line of exactly the limit is fine; the line after it is counted right.
   writeFile(s.dir() / "at-limit.txt", "#" + std::string(65535, 'x') + "\nbogus\n");
   struct Case {
@@ -303,16 +314,19 @@ TEST(Hostile, AnUnusablePicturesFolderSaysWhy) {
   for (const auto& c : cases) {
     if (c.reason == "Read-only file system" && !ro.ok()) continue;  // needs root to mount
     fs::remove_all(d / "data");
-    Outcome o = runBin(s.script(std::string(kToEditor) + c.script + "tap Savepicbutton\nwait 1\nget zoomstate\n"),
-                       {"--size", "540x960", "--data-dir", s.at("data"), "--pictures-dir", c.folder});
+    Outcome o = runBin(
+        s.script(std::string(kToEditor) + c.script + "tap Savepicbutton\nwait 1\nget zoomstate\n"),
+        {"--size", "540x960", "--data-dir", s.at("data"), "--pictures-dir", c.folder});
     EXPECT_EQ(o.exitCode, 0) << o.err;
     if (c.reason.empty()) {
       EXPECT_TRUE(o.hasLog("not supported.\"}")) << o.out;
       EXPECT_EQ(o.out.find("save failed"), std::string::npos) << o.out;
       EXPECT_FALSE(fs::exists(c.folder));
     } else {
-      EXPECT_TRUE(o.hasLog("save failed: " + c.folder + "/dollmaker-")) << c.folder << "\n" << o.out;
-      EXPECT_NE(o.out.find(".png: " + c.reason + "\"}"), std::string::npos) << c.folder << "\n" << o.out;
+      EXPECT_TRUE(o.hasLog("save failed: " + c.folder + "/dollmaker-")) << c.folder << "\n"
+                                                                        << o.out;
+      EXPECT_NE(o.out.find(".png: " + c.reason + "\"}"), std::string::npos) << c.folder << "\n"
+                                                                            << o.out;
       EXPECT_EQ(o.out.find("not supported."), std::string::npos) << o.out;
     }
   }
@@ -325,7 +339,9 @@ TEST(Hostile, StandardErrorGetsNoRawBytesAndShortQuotes) {
   Scratch s("stderr");
   // A consent record that would clear the terminal, ring it and set its title.
   fs::create_directories(s.dir() / "escape");
-  writeFile(s.dir() / "escape/PelloraGDPR.ini", "\x1B]0;pwned\x07\x1B[2J\x9B" "31m\n");
+  writeFile(s.dir() / "escape/PelloraGDPR.ini",
+            "\x1B]0;pwned\x07\x1B[2J\x9B"
+            "31m\n");
   // A record of 60 KB of binary on one line after its group.
   std::string binary = "[PelloraGDPR]\n";
   for (int i = 0; binary.size() < 60'000; ++i) {
@@ -341,15 +357,36 @@ TEST(Hostile, StandardErrorGetsNoRawBytesAndShortQuotes) {
     int exitCode;
     std::vector<std::string> shows;  // parts of the stderr
   } cases[] = {
-      {"escapes in the record", "escape", "get consentPicked\n", 0,
+      {"escapes in the record",
+       "escape",
+       "get consentPicked\n",
+       0,
        {"\\x1B]0;pwned\\x07\\x1B[2J", "moved aside to " + s.at("escape/PelloraGDPR.ini.corrupt-")}},
-      {"binary record", "binary", "get consentPicked\n", 0,
+      {"binary record",
+       "binary",
+       "get consentPicked\n",
+       0,
        {"(not a key file: ", "...); moved aside to " + s.at("binary/PelloraGDPR.ini.corrupt-")}},
-      {"a 60 KB word", "d1", "get zoomstate\n" + word + "\n", 2, {"script:2: unknown command '" + quoteCut}},
-      {"tap with a 60 KB name", "d2", "tap " + name + "\n", 2,
+      {"a 60 KB word",
+       "d1",
+       "get zoomstate\n" + word + "\n",
+       2,
+       {"script:2: unknown command '" + quoteCut}},
+      {"tap with a 60 KB name",
+       "d2",
+       "tap " + name + "\n",
+       2,
        {"script:1: no node '" + std::string(300, 'n') + "...' on the scene"}},
-      {"escapes in a script", "d3", "tap \x1B[2J\x07\xFF\n", 2, {"script:1: no node '\\x1B[2J\\x07\\xFF' on the scene"}},
-      {"a 60 KB draw", "d4", "random " + word + "\n", 2, {"script:1: draw '" + quoteCut + " is not a number"}},
+      {"escapes in a script",
+       "d3",
+       "tap \x1B[2J\x07\xFF\n",
+       2,
+       {"script:1: no node '\\x1B[2J\\x07\\xFF' on the scene"}},
+      {"a 60 KB draw",
+       "d4",
+       "random " + word + "\n",
+       2,
+       {"script:1: draw '" + quoteCut + " is not a number"}},
   };
   for (const auto& c : cases) {
     // --debug: the record's line is a debug-log line, which reaches the terminal only then.
@@ -358,7 +395,8 @@ TEST(Hostile, StandardErrorGetsNoRawBytesAndShortQuotes) {
     EXPECT_TRUE(terminalSafe(o.err)) << c.label;
     EXPECT_EQ(countLines(o.err), 1) << c.label << ": " << o.err;
     EXPECT_LT(o.err.size(), 1000u) << c.label;
-    for (const auto& part : c.shows) EXPECT_NE(o.err.find(part), std::string::npos) << c.label << ": " << o.err;
+    for (const auto& part : c.shows)
+      EXPECT_NE(o.err.find(part), std::string::npos) << c.label << ": " << o.err;
     // Standard output stays valid JSON text, bounded as well.
     EXPECT_EQ(frontend::validUtf8(o.out), o.out) << c.label;
     EXPECT_LT(o.out.size(), 2000u) << c.label;
@@ -375,7 +413,8 @@ TEST(Hostile, StandardErrorGetsNoRawBytesAndShortQuotes) {
 TEST(Hostile, APathWithANulByteIsRefused) {
   Scratch s("nul");
   const std::string cut = s.at("shot");
-  Outcome o = runBin(s.script("capture " + cut + std::string("\0.png", 5) + "\n"), {"--data-dir", s.at("data")});
+  Outcome o = runBin(s.script("capture " + cut + std::string("\0.png", 5) + "\n"),
+                     {"--data-dir", s.at("data")});
   EXPECT_EQ(o.exitCode, 2);
   EXPECT_EQ(o.err, "script:1: capture: the path '" + cut + "\\x00.png' contains a NUL byte\n");
   EXPECT_FALSE(fs::exists(cut));

@@ -18,7 +18,7 @@ void touch(const std::string& path) {
 
 struct Case {
   const char* name;
-  const char* binary;  // under the temporary root; "" for a binary the system does not name
+  const char* binary;   // under the temporary root; "" for a binary the system does not name
   const char* present;  // the file laid out under the root, or ""
   bool foundShipped;    // else the fallback
 };
@@ -45,13 +45,14 @@ TEST_P(ShippedFile, LooksBesideTheBinaryThenAtTheFallback) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ShippedFile,
-    testing::Values(Case{"installed", "usr/bin/dollmaker", "usr/share/dollmaker/dollmaker.svg", true},
-                    Case{"moved_elsewhere", "opt/x/bin/dollmaker", "opt/x/share/dollmaker/dollmaker.svg", true},
-                    Case{"build_folder", "build/dollmaker", "", false},
-                    Case{"other_tree_only", "a/bin/dollmaker", "b/share/dollmaker/dollmaker.svg", false},
-                    // A folder of that name is not the art.
-                    Case{"folder_not_file", "usr/bin/dollmaker", "usr/share/dollmaker/dollmaker.svg/x", false},
-                    Case{"binary_unknown", "", "", false}),
+    testing::Values(
+        Case{"installed", "usr/bin/dollmaker", "usr/share/dollmaker/dollmaker.svg", true},
+        Case{"moved_elsewhere", "opt/x/bin/dollmaker", "opt/x/share/dollmaker/dollmaker.svg", true},
+        Case{"build_folder", "build/dollmaker", "", false},
+        Case{"other_tree_only", "a/bin/dollmaker", "b/share/dollmaker/dollmaker.svg", false},
+        // A folder of that name is not the art.
+        Case{"folder_not_file", "usr/bin/dollmaker", "usr/share/dollmaker/dollmaker.svg/x", false},
+        Case{"binary_unknown", "", "", false}),
     [](const testing::TestParamInfo<Case>& i) { return std::string(i.param.name); });
 
 TEST(ShippedFile, WithNoFallbackNamesWhereItLooked) {

@@ -1,11 +1,11 @@
 // The raster cache stays within its byte budget whatever a run does to the screen.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <filesystem>
 #include <optional>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 
 #include "frontend/app_host.h"
 #include "frontend/script.h"

@@ -10,7 +10,8 @@ namespace {
 
 AppRun run(const std::string& name, const std::string& script, const std::string& args = "") {
   auto dir = scratchDir("script-" + name);
-  auto r = runApp(script, "--size 540x960 --data-dir '" + (dir / "data").string() + "' " + args, dir);
+  auto r =
+      runApp(script, "--size 540x960 --data-dir '" + (dir / "data").string() + "' " + args, dir);
   std::filesystem::remove_all(dir);
   return r;
 }
@@ -38,7 +39,8 @@ TEST(Script, BadLinesFailWithTheirLineNumber) {
   std::string data = "--size 540x960 --data-dir '" + (dir / "data").string() + "'";
   auto first = runApp("ads consent required\ntap optIn_Btn\n", data, dir / "a");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
-  auto covered = runApp("tap Firstbutton\nwait 300\ntap Gotocolors\n", data + " --ads house", dir / "b");
+  auto covered =
+      runApp("tap Firstbutton\nwait 300\ntap Gotocolors\n", data + " --ads house", dir / "b");
   EXPECT_EQ(covered.exitCode, 2);
   EXPECT_NE(covered.errors.find("script:3: node 'Gotocolors' is covered by 'HouseInterstitial"),
             std::string::npos)
@@ -50,8 +52,10 @@ TEST(CommandLine, BadValuesNameTheOption) {
   struct Case {
     const char* args;
     const char* message;
-  } cases[] = {{"--size 12", "--size"}, {"--size 8193x100", "from 1 to 8192"},
-               {"--ads maybe", "--ads"}, {"--seed -4", "--seed"},
+  } cases[] = {{"--size 12", "--size"},
+               {"--size 8193x100", "from 1 to 8192"},
+               {"--ads maybe", "--ads"},
+               {"--seed -4", "--seed"},
                {"--frobnicate", "unknown option '--frobnicate'"},
                {"a.png b.png", "only one picture can be opened: 'b.png' is a second"}};
   for (auto c : cases) {
@@ -79,12 +83,18 @@ TEST(TextSafety, InvalidUtf8IsReplacedAndControlBytesEscaped) {
     std::string in, utf8, shown;
   } cases[] = {
       {"plain", "plain", "plain"},
-      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80"},
-      {"a\xFF" "b", "a\xEF\xBF\xBD" "b", "a\\xFFb"},
-      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xC0\\x80"},              // overlong NUL
+      {"caf\xC3\xA9 \xF0\x9F\x98\x80", "caf\xC3\xA9 \xF0\x9F\x98\x80",
+       "caf\xC3\xA9 \xF0\x9F\x98\x80"},
+      {"a\xFF"
+       "b",
+       "a\xEF\xBF\xBD"
+       "b",
+       "a\\xFFb"},
+      {"\xC0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xC0\\x80"},                       // overlong NUL
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xED\\xA0\\x80"},  // surrogate
-      {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xE2\\x82"},              // cut short
-      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD", "\\xF4\\x90\\x80\\x80"},
+      {"\xE2\x82", "\xEF\xBF\xBD\xEF\xBF\xBD", "\\xE2\\x82"},                       // cut short
+      {"\xF4\x90\x80\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD",
+       "\\xF4\\x90\\x80\\x80"},
       {"bell\x07\x1B[31m", "bell\x07\x1B[31m", "bell\\x07\\x1B[31m"},
   };
   for (const auto& c : cases) {
@@ -101,8 +111,12 @@ TEST(TextSafety, LongTextIsCutBetweenCharactersAndEscapes) {
   } cases[] = {
       {"abcdef", 6, "abcdef"},
       {"abcdefg", 6, "abcdef..."},
-      {"ab\x1B" "cd", 5, "ab..."},               // the escape would pass the limit
-      {"ab\x1B" "cd", 6, "ab\\x1B..."},
+      {"ab\x1B"
+       "cd",
+       5, "ab..."},  // the escape would pass the limit
+      {"ab\x1B"
+       "cd",
+       6, "ab\\x1B..."},
       {"a\xC3\xA9\xC3\xA9", 4, "a\xC3\xA9..."},  // never half a character
   };
   for (const auto& c : cases) EXPECT_EQ(frontend::printable(c.in, c.limit), c.shown) << c.in;
@@ -143,10 +157,12 @@ TEST(CommandLine, DebugLinesReachTheTerminalOnlyWithDebug) {
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     auto logs = r.allLogs();
     EXPECT_NE(std::find(logs.begin(), logs.end(), "eventcalled"), logs.end());
-    EXPECT_NE(std::find_if(logs.begin(), logs.end(), [](auto& l) { return l.rfind("url_txt:", 0) == 0; }),
-              logs.end());
+    EXPECT_NE(
+        std::find_if(logs.begin(), logs.end(), [](auto& l) { return l.rfind("url_txt:", 0) == 0; }),
+        logs.end());
     for (const char* line : {"url_txt:", "mode1\n", "eventcalled\n"})
-      EXPECT_EQ(r.errors.find(line) != std::string::npos, debug) << line << " on stderr: " << r.errors;
+      EXPECT_EQ(r.errors.find(line) != std::string::npos, debug)
+          << line << " on stderr: " << r.errors;
   }
 }
 
@@ -193,7 +209,8 @@ TEST(Monkey, ARunEndsWithOneLineAndReplaysFromItsSeed) {
 }
 
 TEST(Monkey, RefusesScriptsAndWindows) {
-  for (const char* args : {"--headless --monkey 10 --script -", "--monkey 10", "--headless --monkey 0"}) {
+  for (const char* args :
+       {"--headless --monkey 10 --script -", "--monkey 10", "--headless --monkey 0"}) {
     auto r = shell(args);
     EXPECT_EQ(r.exitCode, 2) << args;
     EXPECT_NE(r.err.find("--monkey"), std::string::npos) << r.err;
@@ -213,7 +230,10 @@ TEST(Monkey, ABrokenRuleStopsTheRunAndNamesItsStep) {
   std::filesystem::remove_all(dir);
   EXPECT_EQ(r.exitCode, 1) << r.out << r.err;
   std::smatch m;
-  ASSERT_TRUE(std::regex_match(r.out, m, std::regex(R"(^\{"monkey":\{"events":(\d+),"seed":3,"failed":"eyebrow-rule","step":(\d+)\}\}\n$)")))
+  ASSERT_TRUE(std::regex_match(
+      r.out, m,
+      std::regex(
+          R"(^\{"monkey":\{"events":(\d+),"seed":3,"failed":"eyebrow-rule","step":(\d+)\}\}\n$)")))
       << r.out;
   EXPECT_EQ(m[1], m[2]);
   EXPECT_NE(r.err.find("replay with --seed 3"), std::string::npos) << r.err;

@@ -11,7 +11,7 @@ TEST(FitWindow, ShrinksIntoTheRoomKeepingTheShapeAndNeverGrows) {
   struct Case {
     WindowSize want, room, expect;
   } cases[] = {
-      {{1280, 800}, {1350, 720}, {1152, 720}},  // 1366 x 768 less a title bar: height decides
+      {{1280, 800}, {1350, 720}, {1152, 720}},   // 1366 x 768 less a title bar: height decides
       {{1280, 800}, {1900, 1032}, {1280, 800}},  // room enough: as asked, not enlarged
       {{540, 960}, {1350, 720}, {405, 720}},     // a portrait size on a landscape screen
       {{3000, 1000}, {1350, 720}, {1350, 450}},  // width decides

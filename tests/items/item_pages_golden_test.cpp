@@ -37,7 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "tap Panelsbutton3\ntap Category3button1\ntap Bottomwearbutton3\n"
                    "press Bottomwearswapbutton2\n"},
         GoldenCase{"bonus", "tap Panelsbutton4\ntap Bonusitembutton2\npress Bonusitem2button3\n"},
-        GoldenCase{"effect", "tap Panelsbutton5\ntap Effectbutton3\npress Blankbackgroundbutton\n"}),
+        GoldenCase{"effect",
+                   "tap Panelsbutton5\ntap Effectbutton3\npress Blankbackgroundbutton\n"}),
     [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -2,18 +2,18 @@
 // whole-doll action would make one), on a small scene without the art.
 #include <gtest/gtest.h>
 
-#include "platform/clipboard.h"
-#include "platform/desktop/desktop_png_text.h"
 #include "../engine/scene_helpers.h"
 #include "app/core/app_context.h"
 #include "items/worn_marks.h"
 #include "memory_key_value_store.h"
+#include "platform/clipboard.h"
+#include "platform/desktop/desktop_png_text.h"
 #include "platform/desktop/none_ad_service.h"
-#include "recording_browser.h"
-#include "recording_debug_log.h"
+#include "platform/desktop/seeded_random_source.h"
 #include "platform/photo_library.h"
 #include "platform/scripted/scripted_storage_permission.h"
-#include "platform/desktop/seeded_random_source.h"
+#include "recording_browser.h"
+#include "recording_debug_log.h"
 
 namespace {
 
@@ -21,7 +21,9 @@ using enginetest::rectDef;
 
 struct NoScene final : platform::SceneRenderer {
   engine::Bitmap capture(int w, int h) override { return engine::Bitmap(w, h); }
-  engine::Bitmap cut(const engine::Bitmap&, int, int, int w, int h) override { return engine::Bitmap(w, h); }
+  engine::Bitmap cut(const engine::Bitmap&, int, int, int w, int h) override {
+    return engine::Bitmap(w, h);
+  }
   void drawAhead(const engine::Node&, double) override {}
 };
 
@@ -36,7 +38,8 @@ engine::NodeDef sceneDef() {
   engine::NodeDef nose;
   nose.name = "Nose";
   nose.pageCount = 5;
-  for (int k = 1; k <= 5; ++k) nose.children.push_back(rectDef("Nose_" + std::to_string(k), 0, 0, 10 * k, 10, k, k));
+  for (int k = 1; k <= 5; ++k)
+    nose.children.push_back(rectDef("Nose_" + std::to_string(k), 0, 0, 10 * k, 10, k, k));
   engine::NodeDef character;
   character.name = "Character";
   character.firstPage = character.lastPage = 2;
@@ -62,7 +65,8 @@ class WornMarksTest : public ::testing::Test {
   WornMarksTest() {
     stage.resize(400, 400);
     stage.behaviours().onCreate("AppRoot", [this](engine::Node& n) { ctx.bindRoot(n); });
-    marks.tile("FacePage", "Nosebutton3", [this] { return ctx.doll().currentVariant("Nose") == 3; });
+    marks.tile("FacePage", "Nosebutton3",
+               [this] { return ctx.doll().currentVariant("Nose") == 3; });
     stage.root().addChild(stage.instantiate(def));
     loop.dispatch([this] { ctx.switchToEditor(); });
   }
@@ -82,7 +86,8 @@ class WornMarksTest : public ::testing::Test {
   NoScene scene;
   platform::DesktopPictureTextReader pictureTexts;
   platform::MemoryClipboard clipboard;
-  app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts, clipboard}};
+  app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos,
+                                           scene, pictureTexts, clipboard}};
   items::WornMarks marks{ctx};
   engine::NodeDef def = sceneDef();
 };

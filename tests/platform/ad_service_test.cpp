@@ -211,7 +211,8 @@ TEST_F(HouseAdTest, BannerSitsWholeAndCentredAtTheTopAtMost90PixelsHigh) {
 
 TEST_F(HouseAdTest, BannerKeepsToTheEditorsStripWhenTheStripChanges) {
   stage.resize(900, 1600);
-  engine::Node& space = stage.root().child("AppRoot")->addChild(std::make_unique<engine::Node>("Banneradspace"));
+  engine::Node& space =
+      stage.root().child("AppRoot")->addChild(std::make_unique<engine::Node>("Banneradspace"));
   space.setPicture(std::make_shared<engine::RectPicture>(engine::Rect{0, 0, 600, 60}, 0xFFFFFFFF));
   space.setScale(0.5);  // 30 pixels high
   auto ads = make();
@@ -232,7 +233,8 @@ TEST_F(HouseAdTest, BannerKeepsToTheEditorsStripWhenTheStripChanges) {
 TEST_F(HouseAdTest, BannerCapGrowsWithTheDisplaysDensity) {
   stage.resize(2000, 1600);
   auto ads = std::make_unique<platform::HouseAdService>(
-      stage, *overlay, [this](std::string_view name) { return name == banner.name ? &banner : nullptr; }, 2.0);
+      stage, *overlay,
+      [this](std::string_view name) { return name == banner.name ? &banner : nullptr; }, 2.0);
   ads->showBanner(BannerPosition::Top);
   EXPECT_EQ(overlay->child("HouseBanner")->bounds(), (engine::Rect{460, 0, 1080, 180}));
 }
@@ -270,8 +272,13 @@ TEST_F(HouseAdTest, InterstitialCoversTheStageAndEveryButtonOnItClosesIt) {
 TEST_F(HouseAdTest, InterstitialKeepsAMarginToTheEdgesAtEverySize) {
   auto ads = make();
   ads->showInterstitial();
-  for (auto [w, h] : {std::pair{1000, 800}, {540, 960}, {1280, 800}, {320, 480}, {100, 3000},
-                      {3000, 100}, {30, 30}}) {
+  for (auto [w, h] : {std::pair{1000, 800},
+                      {540, 960},
+                      {1280, 800},
+                      {320, 480},
+                      {100, 3000},
+                      {3000, 100},
+                      {30, 30}}) {
     SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
     stage.resize(w, h);
     engine::Rect r = overlay->child("HouseInterstitialCover")->child("HouseInterstitial")->bounds();

@@ -13,9 +13,9 @@
 #include "engine/clock.h"
 #include "engine/event_loop.h"
 #include "platform/desktop/desktop_browser.h"
+#include "platform/desktop/stderr_debug_log.h"
 #include "recording_browser.h"
 #include "recording_debug_log.h"
-#include "platform/desktop/stderr_debug_log.h"
 #include "temp_folder.h"
 
 namespace {
@@ -43,7 +43,8 @@ TEST(StderrDebugLogTest, WritesExactLinesOnePerLineAndTellsTheListener) {
   log.line("two\nlines\r");  // must not break the one-line-per-entry rule
   log.line("");
   EXPECT_EQ(contents(f), "Banner Not Ready\nInters Not Ready\ntwo lines \n\n");
-  EXPECT_EQ(heard, (std::vector<std::string>{"Banner Not Ready", "Inters Not Ready", "two lines ", ""}));
+  EXPECT_EQ(heard,
+            (std::vector<std::string>{"Banner Not Ready", "Inters Not Ready", "two lines ", ""}));
 
   // Quiet stream (a runner that prints the lines itself): the listener still hears all.
   log.setEchoToStream(false);
@@ -73,13 +74,9 @@ TEST(BrowserTest, OnlyWebAddressesAreHandedToTheSystem) {
     bool web;
   };
   for (const Case& c : {Case{"https://www.pellora.example/privacy-policy-apps/", true},
-                        Case{"HTTP://host/", true},
-                        Case{"file:///etc/passwd", false},
-                        Case{"-h", false},
-                        Case{"https://", false},
-                        Case{"https://host/a b", false},
-                        Case{"https://host/\n--flag", false},
-                        Case{"javascript:alert(1)", false}})
+                        Case{"HTTP://host/", true}, Case{"file:///etc/passwd", false},
+                        Case{"-h", false}, Case{"https://", false}, Case{"https://host/a b", false},
+                        Case{"https://host/\n--flag", false}, Case{"javascript:alert(1)", false}})
     EXPECT_EQ(platform::isWebUrl(c.url), c.web) << c.url;
 
   engine::VirtualClock clock;
@@ -107,7 +104,8 @@ TEST(DesktopBrowser, TheOpenersOutcomeIsLogged) {
     ::setenv("PATH", (body.empty() ? bin : bin + ":" + path).c_str(), 1);
   };
   // Runs the loop until the opener has had its say (or a generous while has passed).
-  auto settle = [](engine::EventLoop& loop, platform::RecordingDebugLog& log, const std::string& done) {
+  auto settle = [](engine::EventLoop& loop, platform::RecordingDebugLog& log,
+                   const std::string& done) {
     for (int i = 0; i < 500 && log.lines().empty() && !fs::exists(done); ++i) {
       std::this_thread::sleep_for(std::chrono::milliseconds(10));
       loop.runDue();

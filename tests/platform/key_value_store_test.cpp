@@ -10,8 +10,8 @@
 #include <set>
 #include <string>
 
-#include "platform/desktop/desktop_key_value_store.h"
 #include "memory_key_value_store.h"
+#include "platform/desktop/desktop_key_value_store.h"
 #include "recording_debug_log.h"
 
 namespace fs = std::filesystem;
@@ -20,8 +20,6 @@ namespace {
 
 constexpr const char* kStore = "PelloraGDPR";
 constexpr const char* kKey = "consentPicked";
-
-
 
 class DesktopStoreTest : public ::testing::Test {
  protected:
@@ -132,7 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadFile{"binary", std::string("\x89\x00\xff\xfe\x01garbage", 12), "not a key file"},
         BadFile{"no group", "consentPicked=1\n", "not a key file"},
         // A value that is not a number is no answer, but the file is the user's: it stays.
-        BadFile{"not a number", "[PelloraGDPR]\nconsentPicked=yes\n", "not a number; ignored", false},
+        BadFile{"not a number", "[PelloraGDPR]\nconsentPicked=yes\n", "not a number; ignored",
+                false},
         BadFile{"nan", "[PelloraGDPR]\nconsentPicked=nan\n", "not a finite number; ignored", false},
         BadFile{"too large", "[PelloraGDPR]\n#" + std::string(100000, 'x') + "\n", "too large"},
         BadFile{"folder in its place", "<dir>", "unreadable"},

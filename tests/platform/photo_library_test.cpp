@@ -56,7 +56,8 @@ engine::Bitmap samplePicture(int w, int h, bool translucent = false) {
   engine::Bitmap b(w, h, 0xFFFFFFFFu);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      std::uint32_t r = static_cast<std::uint32_t>(x * 255 / w), g = static_cast<std::uint32_t>(y * 255 / h);
+      std::uint32_t r = static_cast<std::uint32_t>(x * 255 / w),
+                    g = static_cast<std::uint32_t>(y * 255 / h);
       std::uint32_t bl = (x / 7 + y / 5) % 2 ? 200 : 30;
       std::uint32_t a = translucent ? static_cast<std::uint32_t>((x + y) % 256) : 255;
       // premultiplied
@@ -116,8 +117,13 @@ TEST_P(PictureFileFaultTest, AFailedWriteLeavesNoFile) {
     if (w > 0) taken += w;
     return w;
   };
-  if (f.failSync) calls.fsync = [](int) { errno = EIO; return -1; };
-  auto r = platform::storePictureFile(dir.path(), "picture", std::vector<std::uint8_t>(100000, 7), calls);
+  if (f.failSync)
+    calls.fsync = [](int) {
+      errno = EIO;
+      return -1;
+    };
+  auto r = platform::storePictureFile(dir.path(), "picture", std::vector<std::uint8_t>(100000, 7),
+                                      calls);
   EXPECT_FALSE(r.ok);
   EXPECT_EQ(r.reason, f.reason);
   EXPECT_EQ(r.file, dir / "picture.png");  // the name it was meant to have
@@ -165,8 +171,8 @@ TEST(PngEncoderTest, OpaquePicturesComeBackExactlyAsRgb) {
     auto png = platform::encodePng(b);
     ASSERT_TRUE(platform::looksLikePng(png));
     EXPECT_EQ(png[25], 2) << "colour type RGB";
-    std::ofstream(dir / "p.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                         static_cast<std::streamsize>(png.size()));
+    std::ofstream(dir / "p.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
     int dw = 0, dh = 0;
     std::vector<std::uint8_t> rgba;
     ASSERT_TRUE(decode(dir / "p.png", dw, dh, rgba));
@@ -189,8 +195,8 @@ TEST(PngEncoderTest, TranslucentPicturesKeepTheirAlphaAndStraightColours) {
   const engine::Bitmap b = samplePicture(64, 300, true);  // two bands
   auto png = platform::encodePng(b);
   EXPECT_EQ(png[25], 6) << "colour type RGBA";
-  std::ofstream(dir / "p.png", std::ios::binary).write(reinterpret_cast<const char*>(png.data()),
-                                                       static_cast<std::streamsize>(png.size()));
+  std::ofstream(dir / "p.png", std::ios::binary)
+      .write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   int w = 0, h = 0;
   std::vector<std::uint8_t> rgba;
   ASSERT_TRUE(decode(dir / "p.png", w, h, rgba));

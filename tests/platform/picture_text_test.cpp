@@ -22,17 +22,20 @@ engine::Bitmap picture(int w, int h) {
   b.width = w;
   b.height = h;
   b.pixels.resize(static_cast<std::size_t>(w) * h);
-  for (int i = 0; i < w * h; ++i) b.pixels[static_cast<std::size_t>(i)] = 0xFF000000u | (i * 2654435761u >> 8);
+  for (int i = 0; i < w * h; ++i)
+    b.pixels[static_cast<std::size_t>(i)] = 0xFF000000u | (i * 2654435761u >> 8);
   return b;
 }
 
 struct Scratch {
-  fs::path dir = fs::temp_directory_path() / ("dollmaker-picture-text-" + std::to_string(::getpid()));
+  fs::path dir =
+      fs::temp_directory_path() / ("dollmaker-picture-text-" + std::to_string(::getpid()));
   Scratch() { fs::create_directories(dir); }
   ~Scratch() { fs::remove_all(dir); }
   fs::path write(const std::string& name, const std::vector<std::uint8_t>& bytes) const {
     std::ofstream(dir / name, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
     return dir / name;
   }
 };
@@ -81,7 +84,9 @@ TEST(PictureText, TheTextStandsAheadOfTheImageDataAndThePixelsStayTheSame) {
   ASSERT_TRUE(fromMemory.text) << fromMemory.error;
   EXPECT_EQ(*fromMemory.text, text);
   // A text libpng cannot keep whole is refused, not cut.
-  EXPECT_TRUE(platform::encodePng(b, std::vector<platform::PictureText>{{kKey, std::string("a\0b", 3)}}).empty());
+  EXPECT_TRUE(
+      platform::encodePng(b, std::vector<platform::PictureText>{{kKey, std::string("a\0b", 3)}})
+          .empty());
 }
 
 TEST(PictureText, AnythingButAWholePictureWithOneTextIsRefusedWithItsReason) {
@@ -92,10 +97,14 @@ TEST(PictureText, AnythingButAWholePictureWithOneTextIsRefusedWithItsReason) {
   damaged[8 + 25 + 8 + 20] ^= 0x01;  // a byte of the iTXt chunk's text
   auto cut = good;
   cut.resize(good.size() / 2);
-  std::vector<std::uint8_t> other = platform::encodePng(b, std::vector<platform::PictureText>{{"Comment", "hi"}});
-  const auto twice = platform::encodePng(b, std::vector<platform::PictureText>{{kKey, "{}"}, {kKey, "{}"}});
-  const auto big = platform::encodePng(b, std::vector<platform::PictureText>{{kKey, std::string(70'000, ' ')}});
-  const auto justFits = platform::encodePng(b, std::vector<platform::PictureText>{{kKey, std::string(60'000, ' ')}});
+  std::vector<std::uint8_t> other =
+      platform::encodePng(b, std::vector<platform::PictureText>{{"Comment", "hi"}});
+  const auto twice =
+      platform::encodePng(b, std::vector<platform::PictureText>{{kKey, "{}"}, {kKey, "{}"}});
+  const auto big =
+      platform::encodePng(b, std::vector<platform::PictureText>{{kKey, std::string(70'000, ' ')}});
+  const auto justFits =
+      platform::encodePng(b, std::vector<platform::PictureText>{{kKey, std::string(60'000, ' ')}});
 
   ASSERT_EQ(::mkfifo((s.dir / "fifo").c_str(), 0600), 0);
   fs::create_directory(s.dir / "folder");
@@ -107,9 +116,11 @@ TEST(PictureText, AnythingButAWholePictureWithOneTextIsRefusedWithItsReason) {
   struct Case {
     std::string file, reason;
   } cases[] = {
-      {s.write("text.png", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}).string(), "it is not a PNG picture"},
+      {s.write("text.png", {'h', 'e', 'l', 'l', 'o', ' ', 'w', 'o', 'r', 'l', 'd', '\n'}).string(),
+       "it is not a PNG picture"},
       {s.write("empty.png", {}).string(), "it is not a PNG picture"},
-      {s.write("other.png", other).string(), "the picture holds no doll (no dollmaker-doll text in it)"},
+      {s.write("other.png", other).string(),
+       "the picture holds no doll (no dollmaker-doll text in it)"},
       {s.write("cut.png", cut).string(), "the picture is cut short"},
       {s.write("damaged.png", damaged).string(), "the picture is damaged (iTXt: CRC error)"},
       {s.write("twice.png", twice).string(), "the picture holds 2 doll records, not one"},

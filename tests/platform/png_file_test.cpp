@@ -71,7 +71,8 @@ TEST(WritePng, TextChunksAreStoredAndReadBack) {
   const auto path = std::filesystem::temp_directory_path() / "platform_png_text_test.png";
   std::string error;
   const std::vector<platform::PictureText> stored{{"Doll", "{\"nose\":2} \xc3\xa9"}};
-  ASSERT_TRUE(platform::writePngFile(engine::Bitmap(4, 3, 0xFF102030), path.string(), &error, stored))
+  ASSERT_TRUE(
+      platform::writePngFile(engine::Bitmap(4, 3, 0xFF102030), path.string(), &error, stored))
       << error;
   FILE* f = std::fopen(path.c_str(), "rb");
   ASSERT_NE(f, nullptr);
@@ -84,7 +85,8 @@ TEST(WritePng, TextChunksAreStoredAndReadBack) {
     png_textp t = nullptr;
     int n = 0;
     png_get_text(png, info, &t, &n);
-    for (int i = 0; i < n; ++i) texts.emplace_back(t[i].key, std::string(t[i].text, t[i].itxt_length));
+    for (int i = 0; i < n; ++i)
+      texts.emplace_back(t[i].key, std::string(t[i].text, t[i].itxt_length));
   }
   png_destroy_read_struct(&png, &info, nullptr);
   std::fclose(f);

@@ -63,8 +63,10 @@ TEST(SeededRandomSourceTest, DrawsAreUniformInTheHalfOpenUnitRange) {
 TEST(SeededRandomSourceTest, RefusesDrawsOutsideTheRangeAndQueuesNoneOfThem) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double justBelowOne = std::nextafter(1.0, 0.0);
-  for (const std::vector<double>& bad :
-       {std::vector<double>{0.2, 1.0}, {-0.1}, {nan}, {0.5, std::numeric_limits<double>::infinity()}}) {
+  for (const std::vector<double>& bad : {std::vector<double>{0.2, 1.0},
+                                         {-0.1},
+                                         {nan},
+                                         {0.5, std::numeric_limits<double>::infinity()}}) {
     SeededRandomSource r(3), plain(3);
     EXPECT_FALSE(r.queue(bad));
     EXPECT_EQ(r.queued(), 0u);

@@ -1,9 +1,9 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include "scratch_mount.h"
 #include "temp_folder.h"
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
 
 class PermissionTest : public ::testing::Test {
  protected:

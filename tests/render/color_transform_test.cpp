@@ -31,8 +31,8 @@ std::uint32_t reference(std::uint32_t p, const ColorTransform& t) {
 int channelDiff(std::uint32_t x, std::uint32_t y) {
   int worst = 0;
   for (int s = 0; s < 32; s += 8)
-    worst = std::max(worst, std::abs(static_cast<int>((x >> s) & 0xFF) -
-                                     static_cast<int>((y >> s) & 0xFF)));
+    worst = std::max(
+        worst, std::abs(static_cast<int>((x >> s) & 0xFF) - static_cast<int>((y >> s) & 0xFF)));
   return worst;
 }
 
@@ -46,13 +46,13 @@ std::vector<std::uint32_t> allPremultiplied() {
 
 TEST(ColorTransformApply, MatchesTheDefinitionOnEveryPremultipliedPixel) {
   const ColorTransform cases[] = {
-      {0.8, 0.4, 0.2, 1, 0, 0, 0, 0},          // a tint: the fast path
-      {1, 1, 1, 1, 40, -60, 300, 0},           // offsets that clamp at both ends
-      {-1, 1, 1, 1, 255, 0, 0, 0},             // an inversion
-      {1, 1, 1, 0.5, 0, 0, 0, 0},              // fading: alpha changes
-      {0.3, 2, 1, 0.7, 20, -10, 5, 30},        // everything at once
-      {1, 1, 1, 0, 0, 0, 0, 128},              // alpha replaced: transparent pixels appear
-      {1, 1, 1, 3, 0, 0, 0, -200},             // alpha stretched
+      {0.8, 0.4, 0.2, 1, 0, 0, 0, 0},    // a tint: the fast path
+      {1, 1, 1, 1, 40, -60, 300, 0},     // offsets that clamp at both ends
+      {-1, 1, 1, 1, 255, 0, 0, 0},       // an inversion
+      {1, 1, 1, 0.5, 0, 0, 0, 0},        // fading: alpha changes
+      {0.3, 2, 1, 0.7, 20, -10, 5, 30},  // everything at once
+      {1, 1, 1, 0, 0, 0, 0, 128},        // alpha replaced: transparent pixels appear
+      {1, 1, 1, 3, 0, 0, 0, -200},       // alpha stretched
   };
   const std::vector<std::uint32_t> src = allPremultiplied();
   for (const ColorTransform& t : cases) {
@@ -64,13 +64,13 @@ TEST(ColorTransformApply, MatchesTheDefinitionOnEveryPremultipliedPixel) {
       // Float rounding may land one step off the double reference, never more, and the result
       // is always a valid premultiplied pixel.
       const std::uint32_t a = dst[i] >> 24;
-      const bool valid = ((dst[i] >> 16) & 0xFF) <= a && ((dst[i] >> 8) & 0xFF) <= a &&
-                         (dst[i] & 0xFF) <= a;
+      const bool valid =
+          ((dst[i] >> 16) & 0xFF) <= a && ((dst[i] >> 8) & 0xFF) <= a && (dst[i] & 0xFF) <= a;
       if (channelDiff(dst[i], want) > 1 || (dst[i] >> 24) != (want >> 24) || !valid) {
         ++failures;
-        ADD_FAILURE() << std::hex << "pixel " << src[i] << " gave " << dst[i] << ", want "
-                      << want << " (transform " << std::dec << t.redMultiplier << ","
-                      << t.alphaMultiplier << "," << t.alphaOffset << ")";
+        ADD_FAILURE() << std::hex << "pixel " << src[i] << " gave " << dst[i] << ", want " << want
+                      << " (transform " << std::dec << t.redMultiplier << "," << t.alphaMultiplier
+                      << "," << t.alphaOffset << ")";
       }
     }
   }
@@ -108,7 +108,7 @@ TEST(ColorTransformApply, AnyLengthAndInPlace) {
       std::vector<std::uint32_t> src(n);
       for (std::size_t i = 0; i < n; ++i) {
         const auto a = static_cast<std::uint32_t>((i * 37) & 0xFF),
-                        c = a ? static_cast<std::uint32_t>(i * 11) % (a + 1) : 0;
+                   c = a ? static_cast<std::uint32_t>(i * 11) % (a + 1) : 0;
         src[i] = a << 24 | c << 16 | (a - c) << 8 | c;
       }
       // Guard words after the end must stay untouched.

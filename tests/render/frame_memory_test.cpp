@@ -33,7 +33,8 @@ TEST(FrameMemory, TintedLayersWhosePlainRastersWentAreNotDrawnAgainEachFrame) {
   r.cache().setBudget(0, 1u << 20, 0);  // a tinted layer keeps its copy only
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
-  engine::Node& patch = f.scene->addChild(rendertest::rectNode("Patch", {0, 100, 20, 20}, 0xFF00FF00));
+  engine::Node& patch =
+      f.scene->addChild(rendertest::rectNode("Patch", {0, 100, 20, 20}, 0xFF00FF00));
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
   const auto made = r.cache().rasterizations();
   for (int i = 0; i < 5; ++i) {

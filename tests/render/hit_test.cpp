@@ -29,9 +29,9 @@ TEST(PixelHitTester, PicturesAlphaDecides) {
   const Case cases[] = {
       {15, 15, "RingPicture"},
       {49.9, 29.5, "RingPicture"},
-      {40, 40, "Back"},          // the hole lets the touch through to what lies below
+      {40, 40, "Back"},  // the hole lets the touch through to what lies below
       {30, 30, "Back"},
-      {125, 30, "Page1"},        // the page's picture lies over the cover
+      {125, 30, "Page1"},  // the page's picture lies over the cover
       {170, 50, "Cover"},
       {30, 90, "Blob/picture"},  // the button's own picture, found at its scale of 2
       {199, 119, "Back"},
@@ -82,7 +82,7 @@ TEST(PixelHitTester, TopmostFirstAndPicturesBlockButtons) {
   Node* blocked = tester.pick(root, 7, 2);
   EXPECT_EQ(blocked, &cover);
   EXPECT_EQ(blocked->buttonAncestor(), nullptr);
-  EXPECT_EQ(tester.pick(root, 22, 2), &child);   // children over their parent's own picture
+  EXPECT_EQ(tester.pick(root, 22, 2), &child);  // children over their parent's own picture
   EXPECT_EQ(tester.pick(root, 27, 7), &parent);
   // Placement scales apply: the parent doubled covers up to 40.
   parent.setScale(2);

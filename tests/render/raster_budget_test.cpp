@@ -67,8 +67,11 @@ TEST(RasterCachePartial, ALargePictureIsDrawnOnlyWhereItShowsWithTheSamePixels) 
     bool newRaster;
   };
   // Far moves leave what was drawn; small ones stay within its margin.
-  const Step steps[] = {{-500, -700, true}, {-510, -695, false}, {-1700, -1400, true},
-                        {0, 0, true}, {-40, -30, false}};
+  const Step steps[] = {{-500, -700, true},
+                        {-510, -695, false},
+                        {-1700, -1400, true},
+                        {0, 0, true},
+                        {-40, -30, false}};
   std::uint64_t made = r.cache().rasterizations();
   for (const Step& s : steps) {
     f.sky->setPosition(s.x, s.y);

@@ -24,8 +24,14 @@ inline std::unique_ptr<engine::Node> rectNode(std::string name, engine::Rect r,
 
 // The tint that turns white into `rgb`.
 inline engine::ColorTransform tintTo(std::uint32_t rgb) {
-  return {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0, 1,
-          0, 0, 0, 0};
+  return {((rgb >> 16) & 0xFF) / 255.0,
+          ((rgb >> 8) & 0xFF) / 255.0,
+          (rgb & 0xFF) / 255.0,
+          1,
+          0,
+          0,
+          0,
+          0};
 }
 
 // "" when equal, else where and how they first differ.

@@ -230,7 +230,11 @@ TEST(RendererIncremental, MatchesAFullRedrawAfterEachChange) {
       {"move over another layer", [&] { extra.setPosition(110, 20); }, true},
       {"tint", [&] { blob.setTint(tintTo(0xFF00FF)); }, true},
       {"tint the same again", [&] { blob.setTint(tintTo(0xFF00FF)); }, true},
-      {"fade", [&] { blob.setTint({1, 1, 1, 0.3, 0, 0, 0, 0}); }, true},
+      {"fade",
+       [&] {
+         blob.setTint({1, 1, 1, 0.3, 0, 0, 0, 0});
+       },
+       true},
       {"hide", [&] { book.setVisible(false); }, true},
       {"show", [&] { book.setVisible(true); }, true},
       {"change page", [&] { book.gotoPage(2); }, true},
@@ -238,10 +242,17 @@ TEST(RendererIncremental, MatchesAFullRedrawAfterEachChange) {
       {"restack", [&] { f.scene->swapChildren(&ring, &extra); }, true},
       {"rescale", [&] { blob.setScale(2.5); }, true},
       {"add",
-       [&] { f.scene->addChild(rectNode("New", {0, 0, 5, 5}, 0xFF00FF00)).setX(150); },
+       [&] {
+         f.scene->addChild(rectNode("New", {0, 0, 5, 5}, 0xFF00FF00)).setX(150);
+       },
        true},
       {"remove", [&] { f.scene->removeChild(&extra); }, true},
-      {"two far apart", [&] { ring.setY(40); f.node("New").setPosition(190, 110); }, true},
+      {"two far apart",
+       [&] {
+         ring.setY(40);
+         f.node("New").setPosition(190, 110);
+       },
+       true},
       {"tint everything", [&] { f.scene->setTint(tintTo(0x808080)); }, false},
       {"move everything", [&] { f.scene->setX(3); }, false},
   };
@@ -294,11 +305,11 @@ TEST(Crop, InsideAcrossEdgesAndOutside) {
     std::uint32_t topLeft, bottomRight;
   };
   const Case cases[] = {
-      {1, 1, 2, 2, 0xFF000011, 0xFF000022},  // inside
-      {-1, -1, 2, 2, 0x00000000, 0xFF000000}, // across the top-left corner
-      {3, 2, 3, 3, 0xFF000023, 0x00000000},  // across the bottom-right corner
-      {10, 10, 2, 2, 0x00000000, 0x00000000}, // outside
-      {0, 0, 4, 3, 0xFF000000, 0xFF000023},  // all of it
+      {1, 1, 2, 2, 0xFF000011, 0xFF000022},    // inside
+      {-1, -1, 2, 2, 0x00000000, 0xFF000000},  // across the top-left corner
+      {3, 2, 3, 3, 0xFF000023, 0x00000000},    // across the bottom-right corner
+      {10, 10, 2, 2, 0x00000000, 0x00000000},  // outside
+      {0, 0, 4, 3, 0xFF000000, 0xFF000023},    // all of it
   };
   for (const Case& c : cases) {
     const Bitmap out = render::crop(src, c.x, c.y, c.w, c.h);

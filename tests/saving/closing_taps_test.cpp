@@ -18,7 +18,9 @@ std::vector<std::string> dumpsOf(const AppRun& r, const std::string& name) {
     if (l.rfind("{\"node\":\"" + name + "\"", 0) == 0) o.push_back(l);
   return o;
 }
-bool shown(const std::string& dumpLine) { return dumpLine.find("\"visible\":true") != std::string::npos; }
+bool shown(const std::string& dumpLine) {
+  return dumpLine.find("\"visible\":true") != std::string::npos;
+}
 
 struct BoxCase {
   const char* size;
@@ -41,10 +43,13 @@ TEST_P(RefusedSave, TheBoxNamesTheFolderKeepsTapsOffTheEditorAndCloses) {
   AppRun r = runApp(std::string(kToEditor) + "permission deny\ntap " + c.save +
                         "\nwait 1\ndump dialogBox\n"
                         // The dice lie outside the box: while it shows, a tap there does nothing.
-                        "tap" + at + "wait 1\ndump areyousurebox\nget areyousure\n"
+                        "tap" +
+                        at +
+                        "wait 1\ndump areyousurebox\nget areyousure\n"
                         "tap dialogBoxClose\nwait 1000\ndump dialogBox\ndump dialogBoxVeil\n"
                         // Closed, the editor takes taps again.
-                        "tap" + at + "dump areyousurebox\n",
+                        "tap" +
+                        at + "dump areyousurebox\n",
                     size, dir / "run");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto box = dumpsOf(r, "dialogBox");
@@ -81,10 +86,11 @@ INSTANTIATE_TEST_SUITE_P(Layouts, RefusedSave,
 // The box's "Try again" still works after a refusal: closed first, then asked again.
 TEST(RefusedSave, TryAgainAsksAgainAndSaves) {
   const auto dir = scratchDir("refused-again");
-  AppRun r = runApp(std::string(kToEditor) +
-                        "permission deny\ntap Savepicbutton\nwait 1\npermission grant\ntap okaybtn\nwait 1\n"
-                        "dump dialogBox\ndump dialogBoxVeil\ndump checkMark\n",
-                    "--size 540x960", dir);
+  AppRun r = runApp(
+      std::string(kToEditor) +
+          "permission deny\ntap Savepicbutton\nwait 1\npermission grant\ntap okaybtn\nwait 1\n"
+          "dump dialogBox\ndump dialogBoxVeil\ndump checkMark\n",
+      "--size 540x960", dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   EXPECT_FALSE(shown(dumpsOf(r, "dialogBox").back()));
   EXPECT_FALSE(shown(dumpsOf(r, "dialogBoxVeil").back()));
@@ -108,7 +114,8 @@ class DoubleTap : public ::testing::TestWithParam<TapCase> {};
 TEST_P(DoubleTap, TheSecondTapDoesNotReachWhatTheClosingUncovered) {
   const TapCase& c = GetParam();
   const auto dir = scratchDir(std::string("double-tap-") + c.name);
-  const std::string tap = std::string("tap ") + c.point + "\n", dump = std::string("dump ") + c.watch + "\n";
+  const std::string tap = std::string("tap ") + c.point + "\n",
+                    dump = std::string("dump ") + c.watch + "\n";
   AppRun r = runApp(std::string(kToEditor) + c.draws + dump + c.open + tap + tap + dump +
                         "wait 600\n" + tap + dump,
                     std::string("--size ") + c.size, dir);
@@ -116,7 +123,8 @@ TEST_P(DoubleTap, TheSecondTapDoesNotReachWhatTheClosingUncovered) {
   auto d = dumpsOf(r, c.watch);
   ASSERT_EQ(d.size(), 3u);
   EXPECT_EQ(d[1], d[0]) << "the double tap's second tap reached " << c.watch;
-  EXPECT_NE(d[2], d[1]) << "a deliberate later tap did not reach " << c.watch << " (is the point on it?)";
+  EXPECT_NE(d[2], d[1]) << "a deliberate later tap did not reach " << c.watch
+                        << " (is the point on it?)";
   std::filesystem::remove_all(dir);
 }
 
@@ -125,7 +133,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // "No" and "Don't ask again" lie over colour swatches, which tint the mouth.
         TapCase{"NoOverASwatch", "1280x800", "tap Clearbuttonlandscape\n", "794 530", "Mouth2"},
-        TapCase{"DontAskAgainOverASwatch", "1280x800", "tap Clearbuttonlandscape\n", "700 608", "Mouth2"},
+        TapCase{"DontAskAgainOverASwatch", "1280x800", "tap Clearbuttonlandscape\n", "700 608",
+                "Mouth2"},
         // "Gotoitems" lies over the face page's random button for the extras.
         TapCase{"GotoitemsOverARandomButton", "540x960", "tap Gotocolors\n", "505 926", "Extra1",
                 "random 0.9 0.9 0.9 0.9 0.9 0.9 0.9\n"}),

@@ -72,15 +72,18 @@ const Doll kDolls[] = {
      "tap Panelsbuttonlandscape2\ntap Category2button1\ntap Swaptailbutton2\n"
      "tap Panelsbuttonlandscape3\ntap Bottomwearswapbutton1\n"
      "tap Panelsbuttonlandscape4\ntap Swapglovebutton2\n"},
-    {"hidden_hair", "tap Panelsbuttonlandscape2\ntap Hairfrontbutton4\ntap Hairvisibilitybutton1\n"},
+    {"hidden_hair",
+     "tap Panelsbuttonlandscape2\ntap Hairfrontbutton4\ntap Hairvisibilitybutton1\n"},
     {"blank_backdrop_and_eyes_without_brows",
-     "tap Panelsbuttonlandscape5\ntap Blankbackgroundbutton\ntap Category5button1\ntap Backgroundbutton3\n"
+     "tap Panelsbuttonlandscape5\ntap Blankbackgroundbutton\ntap Category5button1\ntap "
+     "Backgroundbutton3\n"
      "tap Panelsbuttonlandscape1\ntap Mouthbutton11\n"
      "tap Category1button1\ntap Eyebutton10\n"},
     {"everything_at_once",
      "tap Randomitembuttonlandscape\ntap areyousureboxyes\ntap Randomcolorbuttonlandscape\n"
      "tap areyousureboxyes\ntap Panelsbuttonlandscape2\ntap Hairvisibilitybutton1\n"
-     "tap Category2button1\ntap Swaptailbutton2\ntap Panelsbuttonlandscape5\ntap Blankbackgroundbutton\n"},
+     "tap Category2button1\ntap Swaptailbutton2\ntap Panelsbuttonlandscape5\ntap "
+     "Blankbackgroundbutton\n"},
 };
 
 class DollRoundTrip : public ::testing::TestWithParam<Doll> {};
@@ -90,8 +93,9 @@ class DollRoundTrip : public ::testing::TestWithParam<Doll> {};
 TEST_P(DollRoundTrip, PicturesAndCodesComeBackExactly) {
   const Doll& d = GetParam();
   const fs::path dir = scratchDir(std::string("reopen-") + d.name);
-  const AppRun first = runApp(std::string(kToEditor) + "get dollcode\n" + d.steps + kSave + "get dollcode\n",
-                              std::string(kSize) + " --pictures-dir '" + (dir / "a").string() + "'", dir / "run1");
+  const AppRun first =
+      runApp(std::string(kToEditor) + "get dollcode\n" + d.steps + kSave + "get dollcode\n",
+             std::string(kSize) + " --pictures-dir '" + (dir / "a").string() + "'", dir / "run1");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   const fs::path saved = onlyPicture(dir / "a");
   ASSERT_FALSE(saved.empty()) << "no picture saved";
@@ -99,21 +103,24 @@ TEST_P(DollRoundTrip, PicturesAndCodesComeBackExactly) {
   ASSERT_FALSE(code.empty());
   EXPECT_LE(code.size(), 300u) << code;
   const std::string startCode = first.line("{\"field\":\"dollcode\"");
-  EXPECT_EQ(startCode.find(code) == std::string::npos, *d.steps != 0) << "the steps changed nothing";
+  EXPECT_EQ(startCode.find(code) == std::string::npos, *d.steps != 0)
+      << "the steps changed nothing";
 
-  const AppRun fromArgument =
-      runApp(std::string(kToEditor) + kSave + "get dollcode\n",
-             std::string(kSize) + " --pictures-dir '" + (dir / "b").string() + "' '" + saved.string() + "'",
-             dir / "run2");
+  const AppRun fromArgument = runApp(std::string(kToEditor) + kSave + "get dollcode\n",
+                                     std::string(kSize) + " --pictures-dir '" +
+                                         (dir / "b").string() + "' '" + saved.string() + "'",
+                                     dir / "run2");
   ASSERT_EQ(fromArgument.exitCode, 0) << fromArgument.errors;
   EXPECT_EQ(lastCode(fromArgument), code);
   std::string why;
   EXPECT_TRUE(samePixels(saved, onlyPicture(dir / "b"), why)) << why;
 
-  const AppRun fromOpen = runApp(std::string(kToEditor) + "open " + saved.string() + "\n" + kSave +
-                                     "get dollcode\ntap Randomitembuttonlandscape\ntap areyousureboxyes\n"
-                                     "paste " + code + "\nget dollcode\n",
-                                 std::string(kSize) + " --pictures-dir '" + (dir / "c").string() + "'", dir / "run3");
+  const AppRun fromOpen =
+      runApp(std::string(kToEditor) + "open " + saved.string() + "\n" + kSave +
+                 "get dollcode\ntap Randomitembuttonlandscape\ntap areyousureboxyes\n"
+                 "paste " +
+                 code + "\nget dollcode\n",
+             std::string(kSize) + " --pictures-dir '" + (dir / "c").string() + "'", dir / "run3");
   ASSERT_EQ(fromOpen.exitCode, 0) << fromOpen.errors;
   EXPECT_TRUE(fromOpen.has("{\"open\":\"" + saved.string() + "\",\"ok\":true}"));
   EXPECT_EQ(lastCode(fromOpen), code);
@@ -135,7 +142,8 @@ std::vector<std::uint8_t> pictureWith(const std::string& text) {
 
 void writeFile(const fs::path& p, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(p, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 TEST(DollReopen, BadFilesAreRefusedWithTheirLineAndTheDollStaysAsItWas) {
@@ -154,21 +162,29 @@ TEST(DollReopen, BadFilesAreRefusedWithTheirLineAndTheDollStaysAsItWas) {
     return pictureWith(r);
   };
   std::ifstream in(saved, std::ios::binary);
-  std::vector<std::uint8_t> whole((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<std::uint8_t> whole((std::istreambuf_iterator<char>(in)),
+                                  std::istreambuf_iterator<char>());
 
   const fs::path f = dir / "files";
   fs::create_directories(f / "folder");
   ASSERT_EQ(::mkfifo((f / "fifo").c_str(), 0600), 0);
   std::ofstream(f / "notes.txt") << "not a picture\n";
   writeFile(f / "other.png", platform::encodePng(engine::Bitmap(4, 4, 0xFF000000u)));
-  writeFile(f / "truncated.png", std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
+  writeFile(f / "truncated.png",
+            std::vector<std::uint8_t>(whole.begin(), whole.begin() + whole.size() / 2));
   writeFile(f / "unparsable.png", pictureWith(record.substr(0, record.size() - 5)));
   writeFile(f / "version2.png", spoilt("\"version\":1", "\"version\":2"));
   writeFile(f / "variant.png", spoilt("\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":99"));
-  writeFile(f / "tint7.png", spoilt("\"Nose\":{\"variant\":1,\"tint\":[1.0,", "\"Nose\":{\"variant\":1,\"tint\":["));
-  writeFile(f / "nonnumber.png", spoilt("\"Nose\":{\"variant\":1,\"tint\":[1.0,", "\"Nose\":{\"variant\":1,\"tint\":[\"x\","));
-  writeFile(f / "nan.png", spoilt("\"Nose\":{\"variant\":1,\"tint\":[1.0,", "\"Nose\":{\"variant\":1,\"tint\":[NaN,"));
-  writeFile(f / "slot.png", spoilt("\"slots\":{", "\"slots\":{\"Tail9\":{\"variant\":1,\"tint\":[1,1,1,1,0,0,0,0],\"shown\":true},"));
+  writeFile(f / "tint7.png",
+            spoilt("\"Nose\":{\"variant\":1,\"tint\":[1.0,", "\"Nose\":{\"variant\":1,\"tint\":["));
+  writeFile(f / "nonnumber.png", spoilt("\"Nose\":{\"variant\":1,\"tint\":[1.0,",
+                                        "\"Nose\":{\"variant\":1,\"tint\":[\"x\","));
+  writeFile(f / "nan.png", spoilt("\"Nose\":{\"variant\":1,\"tint\":[1.0,",
+                                  "\"Nose\":{\"variant\":1,\"tint\":[NaN,"));
+  writeFile(
+      f / "slot.png",
+      spoilt("\"slots\":{",
+             "\"slots\":{\"Tail9\":{\"variant\":1,\"tint\":[1,1,1,1,0,0,0,0],\"shown\":true},"));
   writeFile(f / "bigchunk.png", pictureWith(record + std::string(70'000, ' ')));
   writeFile(f / "huge.png", whole);
   fs::resize_file(f / "huge.png", (50u << 20) + 10);
@@ -193,7 +209,8 @@ TEST(DollReopen, BadFilesAreRefusedWithTheirLineAndTheDollStaysAsItWas) {
       {"missing.png", "No such file or directory"},
   };
   // Each one on a changed doll, which must stay as it was.
-  std::string script = std::string(kToEditor) + "tap Randomitembuttonlandscape\ntap areyousureboxyes\nget dollcode\n";
+  std::string script = std::string(kToEditor) +
+                       "tap Randomitembuttonlandscape\ntap areyousureboxyes\nget dollcode\n";
   for (const auto& c : cases) script += "open " + (f / c.file).string() + "\nget dollcode\n";
   const AppRun r = runApp(script, kSize, dir / "open");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
@@ -205,9 +222,12 @@ TEST(DollReopen, BadFilesAreRefusedWithTheirLineAndTheDollStaysAsItWas) {
   for (const auto& c : cases) {
     const std::string file = (f / c.file).string();
     const std::string answer = r.line("{\"open\":\"" + file + "\"");
-    EXPECT_EQ(answer.rfind("{\"open\":\"" + file + "\",\"ok\":false,\"error\":\"" + c.reason, 0), 0u) << answer;
+    EXPECT_EQ(answer.rfind("{\"open\":\"" + file + "\",\"ok\":false,\"error\":\"" + c.reason, 0),
+              0u)
+        << answer;
     bool logged = false;
-    for (const auto& l : r.logs()) logged = logged || l.rfind("open failed: " + file + ": " + c.reason, 0) == 0;
+    for (const auto& l : r.logs())
+      logged = logged || l.rfind("open failed: " + file + ": " + c.reason, 0) == 0;
     EXPECT_TRUE(logged) << c.file;
   }
   fs::remove_all(dir);
@@ -217,25 +237,30 @@ TEST(DollReopen, BadFilesAreRefusedWithTheirLineAndTheDollStaysAsItWas) {
 std::vector<std::string> codesOf(const AppRun& r) {
   std::vector<std::string> codes;
   for (const auto& l : r.lines)
-    if (l.rfind("{\"field\":\"dollcode\",\"value\":\"", 0) == 0) codes.push_back(l.substr(29, l.size() - 31));
+    if (l.rfind("{\"field\":\"dollcode\",\"value\":\"", 0) == 0)
+      codes.push_back(l.substr(29, l.size() - 31));
   return codes;
 }
 
 TEST(DollReopen, OpenAndPasteAreOneStepEachThatUndoTakesBack) {
   const fs::path dir = scratchDir("reopen-undo");
-  const AppRun saving = runApp(std::string(kToEditor) + "tap Randomcolorbuttonlandscape\ntap areyousureboxyes\n" +
-                                   kSave + "get dollcode\n",
-                               kSize, dir / "save");
+  const AppRun saving =
+      runApp(std::string(kToEditor) + "tap Randomcolorbuttonlandscape\ntap areyousureboxyes\n" +
+                 kSave + "get dollcode\n",
+             kSize, dir / "save");
   const fs::path saved = onlyPicture(dir / "save" / "pictures");
   ASSERT_FALSE(saved.empty()) << saving.errors;
   const std::string opened = lastCode(saving);
 
-  const AppRun r = runApp(std::string(kToEditor) +
-                              "get dollcode\ntap Randomitembuttonlandscape\ntap areyousureboxyes\nget dollcode\n"
-                              "open " + saved.string() + "\nget historySteps\nget dollcode\n"
-                              "tap Undobuttonlandscape\nget dollcode\n"
-                              "tap Redobuttonlandscape\nget dollcode\n",
-                          kSize, dir / "undo");
+  const AppRun r =
+      runApp(std::string(kToEditor) +
+                 "get dollcode\ntap Randomitembuttonlandscape\ntap areyousureboxyes\nget dollcode\n"
+                 "open " +
+                 saved.string() +
+                 "\nget historySteps\nget dollcode\n"
+                 "tap Undobuttonlandscape\nget dollcode\n"
+                 "tap Redobuttonlandscape\nget dollcode\n",
+             kSize, dir / "undo");
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   auto c = codesOf(r);
   ASSERT_EQ(c.size(), 5u);
@@ -246,9 +271,10 @@ TEST(DollReopen, OpenAndPasteAreOneStepEachThatUndoTakesBack) {
   EXPECT_EQ(c[3], random) << "undo takes the opened doll back in one step";
   EXPECT_EQ(c[4], opened);
 
-  const AppRun p = runApp(std::string(kToEditor) + "paste " + opened + "\nget historySteps\nget dollcode\n" +
-                              "tap Undobuttonlandscape\nget dollcode\nget canUndo\n",
-                          kSize, dir / "paste");
+  const AppRun p =
+      runApp(std::string(kToEditor) + "paste " + opened + "\nget historySteps\nget dollcode\n" +
+                 "tap Undobuttonlandscape\nget dollcode\nget canUndo\n",
+             kSize, dir / "paste");
   ASSERT_EQ(p.exitCode, 0) << p.errors;
   c = codesOf(p);
   ASSERT_EQ(c.size(), 2u);
@@ -269,11 +295,12 @@ TEST(DollReopen, OpenAndPasteAreOneStepEachThatUndoTakesBack) {
 // app's own.
 TEST(DollReopen, CtrlCAndCtrlVCopyAndPasteTheDollCodeAsOneStep) {
   const fs::path dir = scratchDir("reopen-keys");
-  const AppRun r = runApp(std::string(kToEditor) +
-                              "key ctrl+v\nget dollcode\nkey ctrl+c\n"
-                              "tap Randomitembuttonlandscape\ntap areyousureboxyes\nget dollcode\n"
-                              "key ctrl+v\nget dollcode\nget historySteps\nkey ctrl+z\nget dollcode\n",
-                          kSize, dir);
+  const AppRun r =
+      runApp(std::string(kToEditor) +
+                 "key ctrl+v\nget dollcode\nkey ctrl+c\n"
+                 "tap Randomitembuttonlandscape\ntap areyousureboxyes\nget dollcode\n"
+                 "key ctrl+v\nget dollcode\nget historySteps\nkey ctrl+z\nget dollcode\n",
+             kSize, dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   const auto c = codesOf(r);
   ASSERT_EQ(c.size(), 4u);
@@ -282,7 +309,8 @@ TEST(DollReopen, CtrlCAndCtrlVCopyAndPasteTheDollCodeAsOneStep) {
   EXPECT_TRUE(r.has(field("historySteps", "2")));
   EXPECT_EQ(c[3], c[1]) << "undo takes the paste back";
   const auto logs = r.logs();
-  EXPECT_NE(std::find(logs.begin(), logs.end(), "paste failed: the clipboard holds no text"), logs.end());
+  EXPECT_NE(std::find(logs.begin(), logs.end(), "paste failed: the clipboard holds no text"),
+            logs.end());
   fs::remove_all(dir);
 }
 
@@ -291,19 +319,22 @@ TEST(DollReopen, ABadPictureOnTheCommandLineStartsTheStartDollAndSaysWhy) {
   std::ofstream(dir / "notes.png") << "not a picture\n";
   const AppRun plain = runApp(std::string(kToEditor) + "get dollcode\n", kSize, dir / "plain");
   const AppRun bad =
-      runApp(std::string(kToEditor) + "get dollcode\n", std::string(kSize) + " '" + (dir / "notes.png").string() + "'",
-             dir / "bad");
+      runApp(std::string(kToEditor) + "get dollcode\n",
+             std::string(kSize) + " '" + (dir / "notes.png").string() + "'", dir / "bad");
   ASSERT_EQ(bad.exitCode, 0) << bad.errors;
   EXPECT_EQ(lastCode(bad), lastCode(plain));
   ASSERT_FALSE(bad.logs().empty());
-  EXPECT_EQ(bad.logs()[0], "open failed: " + (dir / "notes.png").string() + ": it is not a PNG picture");
+  EXPECT_EQ(bad.logs()[0],
+            "open failed: " + (dir / "notes.png").string() + ": it is not a PNG picture");
   fs::remove_all(dir);
 }
 
 TEST(DollReopen, BadCodesAreRefusedWithTheirLineAndTheDollStaysAsItWas) {
   const fs::path dir = scratchDir("paste-bad");
-  const AppRun first = runApp(std::string(kToEditor) + "tap Randomcolorbuttonlandscape\ntap areyousureboxyes\nget dollcode\n",
-                              kSize, dir / "code");
+  const AppRun first =
+      runApp(std::string(kToEditor) +
+                 "tap Randomcolorbuttonlandscape\ntap areyousureboxyes\nget dollcode\n",
+             kSize, dir / "code");
   const std::string code = lastCode(first);
   ASSERT_FALSE(code.empty()) << first.errors;
   std::string typo = code;
@@ -314,7 +345,8 @@ TEST(DollReopen, BadCodesAreRefusedWithTheirLineAndTheDollStaysAsItWas) {
       {typo, "the code is mistyped (its checksum does not match)"},
       {code.substr(0, code.size() - 3), "the code is mistyped"},
       {"hello", "the code is too short to be a doll code"},
-      {code.substr(0, 20) + "!" + code.substr(21), "character 21 ('!') is not part of any doll code"},
+      {code.substr(0, 20) + "!" + code.substr(21),
+       "character 21 ('!') is not part of any doll code"},
   };
   std::string script = std::string(kToEditor) + "get dollcode\n";
   for (const auto& c : cases) script += "paste " + c.code + "\nget dollcode\n";

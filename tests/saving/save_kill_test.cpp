@@ -34,15 +34,19 @@ TEST(SaveKilled, LeavesWholePicturesOrNone) {
     const std::string bin = DOLLMAKER_BIN, art = DOLL_ART_DIR "/dollmaker.svg",
                       scriptArg = (dir / "script.txt").string(), picsArg = pics.string(),
                       dataArg = (dir / ("data-" + std::to_string(delayMs))).string();
-    std::vector<const char*> argv = {bin.c_str(), "--headless", "--size", "1080x1920", "--art",
-                                     art.c_str(), "--script", scriptArg.c_str(), "--pictures-dir",
-                                     picsArg.c_str(), "--data-dir", dataArg.c_str(), nullptr};
+    std::vector<const char*> argv = {bin.c_str(),     "--headless",      "--size",
+                                     "1080x1920",     "--art",           art.c_str(),
+                                     "--script",      scriptArg.c_str(), "--pictures-dir",
+                                     picsArg.c_str(), "--data-dir",      dataArg.c_str(),
+                                     nullptr};
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, bin.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ), 0);
+    ASSERT_EQ(
+        posix_spawn(&pid, bin.c_str(), &actions, nullptr, const_cast<char**>(argv.data()), environ),
+        0);
     posix_spawn_file_actions_destroy(&actions);
     std::error_code ec;
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(60);
@@ -59,7 +63,8 @@ TEST(SaveKilled, LeavesWholePicturesOrNone) {
       const std::string name = e.path().filename().string();
       EXPECT_EQ(name.rfind("dollmaker-", 0), 0u) << "only pictures in the folder: " << name;
       RgbaImage img;
-      EXPECT_TRUE(readPng(e.path(), img)) << "a whole picture: " << name << " (kill after " << delayMs << " ms)";
+      EXPECT_TRUE(readPng(e.path(), img))
+          << "a whole picture: " << name << " (kill after " << delayMs << " ms)";
       ++whole;
     }
   }

@@ -19,7 +19,8 @@ const char* kToEditor = "ads consent required\ntap optOut_Btn\ntap Firstbutton\n
 std::vector<bool> noteShown(const AppRun& r) {
   std::vector<bool> o;
   for (const auto& l : r.lines)
-    if (l.rfind("{\"node\":\"savedNote\"", 0) == 0) o.push_back(l.find("\"visible\":true") != std::string::npos);
+    if (l.rfind("{\"node\":\"savedNote\"", 0) == 0)
+      o.push_back(l.find("\"visible\":true") != std::string::npos);
   return o;
 }
 
@@ -56,14 +57,16 @@ TEST_P(SaveNote, ShowsForAFewSecondsAndStaysOutOfPictures) {
     std::vector<fs::path> files;
     for (const auto& e : fs::directory_iterator(dir / "pictures")) files.push_back(e.path());
     ASSERT_EQ(files.size(), 2u);
-    EXPECT_EQ(bytes(files[0]), bytes(files[1])) << "the second picture differs: the note got into it";
+    EXPECT_EQ(bytes(files[0]), bytes(files[1]))
+        << "the second picture differs: the note got into it";
   }
   fs::remove_all(dir);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SaveNote,
                          ::testing::Values(NoteCase{"portrait", "540x960", "Savepicbutton", false},
-                                           NoteCase{"wide", "1280x800", "Savepicbuttonlandscape", false},
+                                           NoteCase{"wide", "1280x800", "Savepicbuttonlandscape",
+                                                    false},
                                            NoteCase{"failed", "540x960", "Savepicbutton", true}),
                          [](const auto& i) { return std::string(i.param.name); });
 

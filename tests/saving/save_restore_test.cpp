@@ -4,19 +4,19 @@
 
 #include <stdexcept>
 
-#include "platform/clipboard.h"
-#include "platform/desktop/desktop_png_text.h"
 #include "app/app_root.h"
 #include "art/art_library.h"
 #include "engine/clock.h"
 #include "engine/event_loop.h"
 #include "engine/stage.h"
 #include "memory_key_value_store.h"
+#include "platform/clipboard.h"
+#include "platform/desktop/desktop_png_text.h"
 #include "platform/desktop/none_ad_service.h"
+#include "platform/desktop/seeded_random_source.h"
+#include "platform/scripted/scripted_storage_permission.h"
 #include "recording_browser.h"
 #include "recording_debug_log.h"
-#include "platform/scripted/scripted_storage_permission.h"
-#include "platform/desktop/seeded_random_source.h"
 
 namespace {
 
@@ -52,9 +52,10 @@ TEST(SaveRestore, AFailedCaptureLeavesTheScreenAsASaveDoesAndSavesNothing) {
   platform::MemoryClipboard clipboard;
   std::unique_ptr<app::AppRoot> root;
   loop.dispatch([&] {
-    root = std::make_unique<app::AppRoot>(
-        stage, *art->root(app::AppRoot::kNodeName),
-        app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts, clipboard});
+    root =
+        std::make_unique<app::AppRoot>(stage, *art->root(app::AppRoot::kNodeName),
+                                       app::Services{stores, browser, log, ads, random, permission,
+                                                     photos, scene, pictureTexts, clipboard});
   });
   loop.dispatch([&] { root->context().switchToEditor(); });
   loop.advanceBy(250);
@@ -66,7 +67,8 @@ TEST(SaveRestore, AFailedCaptureLeavesTheScreenAsASaveDoesAndSavesNothing) {
 
   EXPECT_EQ(photos.added, 0);
   EXPECT_EQ(log.countContaining("save failed: capture: out of memory"), 1u);
-  for (const char* shown : {"Panels1", "Panels2", "Panels3"}) EXPECT_TRUE(ctx.find(shown)->visible()) << shown;
+  for (const char* shown : {"Panels1", "Panels2", "Panels3"})
+    EXPECT_TRUE(ctx.find(shown)->visible()) << shown;
   EXPECT_FALSE(ctx.find("Panels2color")->visible());
   EXPECT_FALSE(ctx.find("Watermark")->visible());
   EXPECT_FALSE(ctx.find("checkMark")->visible());

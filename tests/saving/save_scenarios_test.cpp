@@ -28,7 +28,9 @@ std::vector<std::string> dumpsOf(const AppRun& r, const std::string& name) {
     if (l.rfind("{\"node\":\"" + name + "\"", 0) == 0) o.push_back(l);
   return o;
 }
-bool shown(const std::string& dumpLine) { return dumpLine.find("\"visible\":true") != std::string::npos; }
+bool shown(const std::string& dumpLine) {
+  return dumpLine.find("\"visible\":true") != std::string::npos;
+}
 
 std::vector<fs::path> pictures(const fs::path& folder) {
   std::vector<fs::path> o;
@@ -57,7 +59,7 @@ struct SaveCase {
   const char* mark = "checkMark";  // the check mark that plays, or nullptr
   const char* log = nullptr;       // a debug line (its start) that must be written
   bool dialogAtEnd = false;
-  bool colourPanelAtEnd = false;   // wide layout: the colour panel stays open
+  bool colourPanelAtEnd = false;  // wide layout: the colour panel stays open
   friend void PrintTo(const SaveCase& c, std::ostream* os) { *os << c.name; }
 };
 
@@ -83,7 +85,8 @@ TEST_P(SaveScenario, Behaves) {
   AppRun r = runApp(std::string(kToEditor) + c.script + kEnd, std::string("--size ") + c.size, dir);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
 
-  std::vector<fs::path> files = c.folder == Folder::IsAFile ? std::vector<fs::path>{} : pictures(folder);
+  std::vector<fs::path> files =
+      c.folder == Folder::IsAFile ? std::vector<fs::path>{} : pictures(folder);
   EXPECT_EQ(static_cast<int>(files.size()), c.files);
   if (c.log) {
     EXPECT_TRUE(hasLogStartingWith(r, c.log)) << c.log;
@@ -137,25 +140,28 @@ INSTANTIATE_TEST_SUITE_P(
         // The colour panel open: the save closes it in the portrait and middle layouts.
         SaveCase{"GrantedPortrait", "540x960", "tap Gotocolors\ntap Savepicbutton\nwait 1\n"},
         SaveCase{"GrantedMiddle", "800x1000", "tap Gotocolors\ntap Savepicbutton\nwait 1\n"},
-        SaveCase{"GrantedWide", "1280x800", "tap Savepicbuttonlandscape\nwait 1\n", Folder::Fresh, 1,
-                 "checkMarklandscape", nullptr, false, true},
+        SaveCase{"GrantedWide", "1280x800", "tap Savepicbuttonlandscape\nwait 1\n", Folder::Fresh,
+                 1, "checkMarklandscape", nullptr, false, true},
         // The box shows while refused; the press hides it and asks once more.
         SaveCase{"RefusedThenOkayThenGranted", "540x960",
-                 "permission deny\ntap Savepicbutton\nwait 1\npermission grant\npress okaybtn\nwait 1\n"},
+                 "permission deny\ntap Savepicbutton\nwait 1\npermission grant\npress "
+                 "okaybtn\nwait 1\n"},
         // In the wide layout the one press saves once, through the landscape tool bar.
         SaveCase{"RefusedThenOkayWide", "1280x800",
-                 "permission deny\ntap Savepicbuttonlandscape\nwait 1\npermission grant\npress okaybtn\nwait 1\n",
+                 "permission deny\ntap Savepicbuttonlandscape\nwait 1\npermission grant\npress "
+                 "okaybtn\nwait 1\n",
                  Folder::Fresh, 1, "checkMarklandscape", nullptr, false, true},
         SaveCase{"RefusedStaysRefused", "540x960", "permission deny\ntap Savepicbutton\nwait 1\n",
                  Folder::Fresh, 0, nullptr, nullptr, true},
         SaveCase{"RequestFailsAtOnce", "540x960", "permission fail\ntap Savepicbutton\nwait 1\n",
                  Folder::Fresh, 0, nullptr, "request error..."},
-        SaveCase{"OkayWhoseRequestFails", "540x960",
-                 "permission deny\ntap Savepicbutton\nwait 1\npermission fail\npress okaybtn\nwait 1\n",
-                 Folder::Fresh, 0, nullptr, "request error..."},
+        SaveCase{
+            "OkayWhoseRequestFails", "540x960",
+            "permission deny\ntap Savepicbutton\nwait 1\npermission fail\npress okaybtn\nwait 1\n",
+            Folder::Fresh, 0, nullptr, "request error..."},
         SaveCase{"PhotosUnsupported", "540x960",
-                 "photos unsupported\ntap Gotocolors\ntap Savepicbutton\nwait 1\n", Folder::Fresh, 0,
-                 nullptr, "not supported."},
+                 "photos unsupported\ntap Gotocolors\ntap Savepicbutton\nwait 1\n", Folder::Fresh,
+                 0, nullptr, "not supported."},
         SaveCase{"FolderIsAFile", "540x960", "tap Savepicbutton\nwait 1\n", Folder::IsAFile, 0,
                  nullptr, "save failed: "},
         SaveCase{"FolderReadOnly", "540x960", "tap Savepicbutton\nwait 1\n", Folder::ReadOnly, 0,
@@ -241,11 +247,14 @@ TEST(CheckMark, AdvancesOnePicturePerDisplayTick) {
 // The confirmation box, left open over the backdrop, is part of the picture.
 TEST(SavedPicture, AConfirmationBoxLeftOpenIsInThePicture) {
   const fs::path dir = scratchDir("save-confirm");
-  AppRun probe = runApp(std::string(kToEditor) + "tap Clearbutton\ndump areyousurebox\n", "--size 540x960", dir);
+  AppRun probe = runApp(std::string(kToEditor) + "tap Clearbutton\ndump areyousurebox\n",
+                        "--size 540x960", dir);
   ASSERT_TRUE(shown(dumpsOf(probe, "areyousurebox").back())) << "the clear button opens its box";
   fs::remove_all(dir / "pictures");
-  AppRun without = runApp(std::string(kToEditor) + "tap Savepicbutton\nwait 1\n", "--size 540x960", dir / "a");
-  AppRun with = runApp(std::string(kToEditor) + "tap Clearbutton\ntap Savepicbutton\nwait 1\n", "--size 540x960", dir / "b");
+  AppRun without =
+      runApp(std::string(kToEditor) + "tap Savepicbutton\nwait 1\n", "--size 540x960", dir / "a");
+  AppRun with = runApp(std::string(kToEditor) + "tap Clearbutton\ntap Savepicbutton\nwait 1\n",
+                       "--size 540x960", dir / "b");
   auto a = pictures(dir / "a/pictures"), b = pictures(dir / "b/pictures");
   ASSERT_EQ(a.size(), 1u);
   ASSERT_EQ(b.size(), 1u);

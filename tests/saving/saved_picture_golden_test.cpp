@@ -45,15 +45,17 @@ TEST(SavedPictureGolden, IsTheBackdropOfTheScreenWithWatermarkAndWithoutPanels) 
     frontend::AppHost host(o, std::make_unique<engine::VirtualClock>());
     host.start();
     host.loop().runDue();
-    play(host, "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n"
-               "tap Gotocolors\ntap Savepicbutton\nwait 1\n");
+    play(host,
+         "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n"
+         "tap Gotocolors\ntap Savepicbutton\nwait 1\n");
     ASSERT_TRUE(fs::is_directory(dir / "pictures"));
     for (const auto& e : fs::directory_iterator(dir / "pictures")) saved = e.path();
     ASSERT_FALSE(saved.empty());
 
     // The same scene as the capture saw it.
     app::AppContext& ctx = host.app().context();
-    for (const char* panel : {"Panels1", "Panels2", "Panels2color", "Panels3"}) ctx.setShown(panel, false);
+    for (const char* panel : {"Panels1", "Panels2", "Panels2color", "Panels3"})
+      ctx.setShown(panel, false);
     ctx.doll().setShown("Watermark", true);
     ctx.setShown("savedNote", false);  // shown after the capture, beside the check mark
     const engine::Node* bg = ctx.find("Background");
@@ -70,7 +72,8 @@ TEST(SavedPictureGolden, IsTheBackdropOfTheScreenWithWatermarkAndWithoutPanels) 
         const std::uint32_t p = screen.at(x0 + x, y0 + y);
         const std::uint8_t* q = &pic.pixels[(static_cast<std::size_t>(y) * pic.width + x) * 4];
         ASSERT_EQ(p >> 24, 0xFFu) << "the screen's capture is opaque";
-        if (q[0] != ((p >> 16) & 0xFF) || q[1] != ((p >> 8) & 0xFF) || q[2] != (p & 0xFF) || q[3] != 255)
+        if (q[0] != ((p >> 16) & 0xFF) || q[1] != ((p >> 8) & 0xFF) || q[2] != (p & 0xFF) ||
+            q[3] != 255)
           ++differ;
       }
     EXPECT_EQ(differ, 0) << "pixels that differ from the screen";

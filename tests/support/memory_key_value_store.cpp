@@ -29,7 +29,8 @@ class MemoryKeyValueStore final : public KeyValueStore {
 std::shared_ptr<MemoryKeyValueStoreFactory::Values> MemoryKeyValueStoreFactory::valuesOf(
     std::string_view name) {
   auto it = stores_.find(name);
-  if (it == stores_.end()) it = stores_.emplace(std::string(name), std::make_shared<Values>()).first;
+  if (it == stores_.end())
+    it = stores_.emplace(std::string(name), std::make_shared<Values>()).first;
   return it->second;
 }
 

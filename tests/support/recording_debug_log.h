@@ -16,9 +16,9 @@ class RecordingDebugLog final : public DebugLog {
   const std::vector<std::string>& lines() const { return lines_; }
   // Lines that contain `part`.
   std::size_t countContaining(std::string_view part) const {
-    return static_cast<std::size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
-      return l.find(part) != std::string::npos;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(lines_.begin(), lines_.end(),
+                      [&](const std::string& l) { return l.find(part) != std::string::npos; }));
   }
   void clear() { lines_.clear(); }
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <cmath>
-#include <cstdio>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -71,12 +71,13 @@ inline AppRun runApp(const std::string& script, const std::string& args,
   std::string artArg = art ? std::string(" --art '") + art + "'" : "";
   // Never the user's own folders: a run that names none keeps its record and pictures here.
   std::string own;
-  if (args.find("--data-dir") == std::string::npos) own += " --data-dir '" + (dir / "data").string() + "'";
+  if (args.find("--data-dir") == std::string::npos)
+    own += " --data-dir '" + (dir / "data").string() + "'";
   if (args.find("--pictures-dir") == std::string::npos)
     own += " --pictures-dir '" + (dir / "pictures").string() + "'";
-  std::string cmd = std::string("'") + DOLLMAKER_BIN + "'" + artArg + own + " --headless --script '" +
-                    scriptFile.string() + "' " + args + " >'" + outFile.string() + "' 2>'" +
-                    errFile.string() + "'";
+  std::string cmd = std::string("'") + DOLLMAKER_BIN + "'" + artArg + own +
+                    " --headless --script '" + scriptFile.string() + "' " + args + " >'" +
+                    outFile.string() + "' 2>'" + errFile.string() + "'";
   int status = std::system(cmd.c_str());
   AppRun r;
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

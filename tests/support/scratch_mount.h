@@ -13,9 +13,9 @@ class ScratchMount {
   // `options` as for mount(8), e.g. "size=64k" or "ro,size=64k".
   ScratchMount(const std::filesystem::path& where, const std::string& options) : path_(where) {
     std::filesystem::create_directories(path_);
-    ok_ = geteuid() == 0 && ::mount("tmpfs", path_.c_str(), "tmpfs",
-                                    options.find("ro") == 0 ? MS_RDONLY : 0,
-                                    options.substr(options.find("ro") == 0 ? 3 : 0).c_str()) == 0;
+    ok_ = geteuid() == 0 &&
+          ::mount("tmpfs", path_.c_str(), "tmpfs", options.find("ro") == 0 ? MS_RDONLY : 0,
+                  options.substr(options.find("ro") == 0 ? 3 : 0).c_str()) == 0;
   }
   ~ScratchMount() {
     if (ok_) ::umount2(path_.c_str(), MNT_DETACH);

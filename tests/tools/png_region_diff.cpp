@@ -17,7 +17,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   const int x0 = std::max(0, std::atoi(argv[3])), y0 = std::max(0, std::atoi(argv[4]));
-  const int x1 = std::min(a.width, x0 + std::atoi(argv[5])), y1 = std::min(a.height, y0 + std::atoi(argv[6]));
+  const int x1 = std::min(a.width, x0 + std::atoi(argv[5])),
+            y1 = std::min(a.height, y0 + std::atoi(argv[6]));
   long long differ = 0;
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {

@@ -7,9 +7,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <memory>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,7 +34,8 @@ constexpr int kLabel = 18;
 // share one size; groups may differ.
 using Rows = std::vector<std::vector<Cell>>;
 
-bool writeSheet(const Rows& groups, int columns, const std::string& title, const std::string& path) {
+bool writeSheet(const Rows& groups, int columns, const std::string& title,
+                const std::string& path) {
   struct Placed {
     const Cell* cell;
     int x, y;
@@ -96,8 +97,8 @@ engine::Bitmap renderFit(render::Renderer& r, engine::Node& node, engine::Rect b
 // A slot's row: every variant in the doll's own frame, over a faint body (under the doll's
 // parts, over the backdrop's), all at the one scale that shows the ink of every variant.
 std::vector<Cell> slotRow(engine::Stage& stage, render::Renderer& renderer,
-                          const engine::NodeDef& slotDef, const std::vector<const engine::NodeDef*>& body,
-                          bool bodyOnTop) {
+                          const engine::NodeDef& slotDef,
+                          const std::vector<const engine::NodeDef*>& body, bool bodyOnTop) {
   auto root = std::make_unique<engine::Node>("sheet");
   engine::ColorTransform faint;
   faint.alphaMultiplier = 0.3;
@@ -172,10 +173,12 @@ int main(int argc, char** argv) {
     if (!c) continue;
     for (const auto& slotDef : c->children) {
       if (slotDef.name.empty() || (slotDef.pageCount <= 1 && slotDef.children.empty())) continue;
-      slots.push_back(slotRow(stage, renderer, slotDef, body, std::string(container) == "Background"));
+      slots.push_back(
+          slotRow(stage, renderer, slotDef, body, std::string(container) == "Background"));
     }
   }
-  bool ok = writeSheet(slots, 11, "Slots and variants, each row in the doll's frame", out + "/contact-sheet-slots.png");
+  bool ok = writeSheet(slots, 11, "Slots and variants, each row in the doll's frame",
+                       out + "/contact-sheet-slots.png");
 
   // Pages: the item host through its categories and flippers, then the colour panel.
   Rows pages(1);
@@ -191,7 +194,8 @@ int main(int argc, char** argv) {
       int subs = flipper ? flipper->pageCount() : 1;
       for (int s = 1; s <= subs; ++s) {
         if (flipper) flipper->gotoPage(s);
-        std::string label = "Panels2 " + std::to_string(k) + (flipper ? "." + std::to_string(s) : "");
+        std::string label =
+            "Panels2 " + std::to_string(k) + (flipper ? "." + std::to_string(s) : "");
         pages.back().push_back({label, renderFit(renderer, *panels, box, pw, ph, 0xFFFFFFFF)});
       }
       stage.flushRetired();
@@ -203,7 +207,8 @@ int main(int argc, char** argv) {
     engine::Rect box{0, 0, 600, 380};
     for (int k = 1; k <= panel->pageCount(); ++k) {
       panel->gotoPage(k);
-      pages.back().push_back({"Panels2color " + std::to_string(k), renderFit(renderer, *panel, box, pw, ph, 0xFFFFFFFF)});
+      pages.back().push_back({"Panels2color " + std::to_string(k),
+                              renderFit(renderer, *panel, box, pw, ph, 0xFFFFFFFF)});
       stage.flushRetired();
     }
   }

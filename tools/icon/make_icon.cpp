@@ -29,8 +29,8 @@
 
 namespace {
 
-constexpr double kSide = 256;       // the SVG's own size, as icon themes expect
-constexpr double kTileInset = 8;    // room for the tile's outline and a little air
+constexpr double kSide = 256;     // the SVG's own size, as icon themes expect
+constexpr double kTileInset = 8;  // room for the tile's outline and a little air
 constexpr double kTileRadius = 48;
 constexpr double kFrameMargin = 0.11;  // of the square, around the framed ink
 
@@ -68,13 +68,16 @@ Look readLook(const std::string& file) {
   Look look;
   std::string line;
   for (int n = 1; std::getline(in, line); ++n) {
-    if (auto hash = line.find('#'); hash != std::string::npos && line.find_first_not_of(" \t") == hash)
+    if (auto hash = line.find('#');
+        hash != std::string::npos && line.find_first_not_of(" \t") == hash)
       continue;
     std::istringstream words(line);
     std::vector<std::string> w;
     for (std::string t; words >> t;) w.push_back(t);
     if (w.empty()) continue;
-    auto bad = [&](const std::string& why) { return Failure(file + ":" + std::to_string(n) + ": " + why); };
+    auto bad = [&](const std::string& why) {
+      return Failure(file + ":" + std::to_string(n) + ": " + why);
+    };
     int rgb[3];
     if (w[0] == "frame") {
       if (w.size() < 2) throw bad("frame needs at least one slot");
@@ -86,7 +89,8 @@ Look readLook(const std::string& file) {
     } else {
       SlotLook s;
       char* end = nullptr;
-      if (w.size() < 2 || (s.variant = static_cast<int>(std::strtol(w[1].c_str(), &end, 10))) < 1 || *end)
+      if (w.size() < 2 || (s.variant = static_cast<int>(std::strtol(w[1].c_str(), &end, 10))) < 1 ||
+          *end)
         throw bad("expected SLOT VARIANT [#rrggbb], the variant a whole number from 1");
       if (w.size() > 3) throw bad("too many words for a slot");
       if (w.size() == 3) {
@@ -114,7 +118,8 @@ std::string tinted(const std::string& value, const Tint& t) {
     auto v = static_cast<unsigned>(std::stoul(h, nullptr, 16));
     char buf[8];
     int c[3] = {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
-    for (int k = 0; k < 3; ++k) c[k] = std::clamp(static_cast<int>(std::lround(c[k] * t.mul[k])), 0, 255);
+    for (int k = 0; k < 3; ++k)
+      c[k] = std::clamp(static_cast<int>(std::lround(c[k] * t.mul[k])), 0, 255);
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x", c[0], c[1], c[2]);
     out += buf;
     last = m[0].second;
@@ -124,8 +129,8 @@ std::string tinted(const std::string& value, const Tint& t) {
 }
 
 bool isColourAttribute(const std::string& name) {
-  static const std::set<std::string> names{"fill", "stroke", "stop-color", "flood-color",
-                                           "lighting-color", "color", "style"};
+  static const std::set<std::string> names{"fill",           "stroke", "stop-color", "flood-color",
+                                           "lighting-color", "color",  "style"};
   return names.count(name) > 0;
 }
 
@@ -136,7 +141,8 @@ std::string prefixedReferences(const std::string& value, const std::string& pref
 }
 
 // The art's own attributes mean nothing to an icon viewer: `dollPrefix` ones are dropped.
-void rewrite(pugi::xml_node n, const std::string& prefix, const Tint& tint, const std::string& dollPrefix) {
+void rewrite(pugi::xml_node n, const std::string& prefix, const Tint& tint,
+             const std::string& dollPrefix) {
   for (pugi::xml_attribute a = n.first_attribute(), next; a; a = next) {
     next = a.next_attribute();
     std::string name = a.name(), v = a.value();
@@ -144,9 +150,12 @@ void rewrite(pugi::xml_node n, const std::string& prefix, const Tint& tint, cons
       n.remove_attribute(a);
       continue;
     }
-    if (name == "id") v = prefix + v;
-    else if ((name == "href" || name == "xlink:href") && !v.empty() && v[0] == '#') v = "#" + prefix + v.substr(1);
-    else v = prefixedReferences(v, prefix);
+    if (name == "id")
+      v = prefix + v;
+    else if ((name == "href" || name == "xlink:href") && !v.empty() && v[0] == '#')
+      v = "#" + prefix + v.substr(1);
+    else
+      v = prefixedReferences(v, prefix);
     if (isColourAttribute(name)) v = tinted(v, tint);
     a.set_value(v.c_str());
   }
@@ -167,7 +176,8 @@ void collect(const engine::NodeDef& def, int page, const engine::Placement& at, 
   for (const engine::NodeDef& c : def.children) {
     if (!c.onPage(page) || !c.visible) continue;
     engine::Placement p = c.placement.then(at);
-    if (auto* svg = dynamic_cast<const art::SvgPicture*>(c.picture.get())) out.push_back({svg, p, tint});
+    if (auto* svg = dynamic_cast<const art::SvgPicture*>(c.picture.get()))
+      out.push_back({svg, p, tint});
     collect(c, 1, p, tint, out);
   }
 }
@@ -203,7 +213,8 @@ std::string makeSvg(const art::ArtLibrary& art, const Look& look) {
     pieces.insert(pieces.end(), own.begin(), own.end());
   }
   for (const std::string& name : look.frame)
-    if (!look.slots.count(name)) throw Failure("frame slot " + name + " is not among the slots drawn");
+    if (!look.slots.count(name))
+      throw Failure("frame slot " + name + " is not among the slots drawn");
   engine::Rect ink = inkOf(framed);
   if (ink.empty()) throw Failure("the framed slots draw nothing");
 
@@ -217,11 +228,13 @@ std::string makeSvg(const art::ArtLibrary& art, const Look& look) {
   int index = 0;
   for (const Piece& p : pieces) {
     engine::Rect box = p.placement.apply(p.picture->bounds());
-    if (box.right() <= square.x || box.x >= square.right() || box.bottom() <= square.y || box.y >= square.bottom())
+    if (box.right() <= square.x || box.x >= square.right() || box.bottom() <= square.y ||
+        box.y >= square.bottom())
       continue;  // wholly outside the tile
     pugi::xml_document doc;
     if (!doc.load_string(p.picture->document().c_str()))
-      throw Failure(p.picture->file() + ":" + std::to_string(p.picture->line()) + ": picture is not XML");
+      throw Failure(p.picture->file() + ":" + std::to_string(p.picture->line()) +
+                    ": picture is not XML");
     pugi::xml_node root = doc.document_element();
     std::string dollPrefix;
     for (pugi::xml_attribute a = root.first_attribute(), next; a; a = next) {
@@ -237,11 +250,13 @@ std::string makeSvg(const art::ArtLibrary& art, const Look& look) {
     }
     std::string prefix = "p" + std::to_string(index++) + "-";
     rewrite(root, prefix, p.tint, dollPrefix);
-    body << "<g transform=\"matrix(" << number(p.placement.scaleX) << " 0 0 " << number(p.placement.scaleY)
-         << " " << number(p.placement.x) << " " << number(p.placement.y) << ")\">";
+    body << "<g transform=\"matrix(" << number(p.placement.scaleX) << " 0 0 "
+         << number(p.placement.scaleY) << " " << number(p.placement.x) << " "
+         << number(p.placement.y) << ")\">";
     for (pugi::xml_node c : root.children()) {
       bool isDefs = std::string(c.name()) == "defs";
-      for (pugi::xml_node d : isDefs ? c.children() : pugi::xml_node().children()) d.print(defs, "", pugi::format_raw);
+      for (pugi::xml_node d : isDefs ? c.children() : pugi::xml_node().children())
+        d.print(defs, "", pugi::format_raw);
       if (!isDefs) c.print(body, "", pugi::format_raw);
     }
     body << "</g>";
@@ -249,22 +264,30 @@ std::string makeSvg(const art::ArtLibrary& art, const Look& look) {
 
   std::ostringstream svg;
   svg << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-      << "<!-- Made by make-icon from the art's slot pictures; edit the art or tools/icon/face.look. -->\n"
-      << "<svg width=\"" << kSide << "\" height=\"" << kSide << "\" viewBox=\"0 0 " << kSide << " " << kSide << "\"";
+      << "<!-- Made by make-icon from the art's slot pictures; edit the art or "
+         "tools/icon/face.look. -->\n"
+      << "<svg width=\"" << kSide << "\" height=\"" << kSide << "\" viewBox=\"0 0 " << kSide << " "
+      << kSide << "\"";
   for (const std::string& ns : namespaces) svg << " " << ns;
-  if (!namespaces.count("xmlns=\"http://www.w3.org/2000/svg\"")) svg << " xmlns=\"http://www.w3.org/2000/svg\"";
+  if (!namespaces.count("xmlns=\"http://www.w3.org/2000/svg\""))
+    svg << " xmlns=\"http://www.w3.org/2000/svg\"";
   svg << ">\n<defs>"
-      << "<linearGradient id=\"icon-tile-fill\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop offset=\"0\" stop-color=\""
-      << look.tileTop << "\"/><stop offset=\"1\" stop-color=\"" << look.tileBottom << "\"/></linearGradient>"
-      << "<clipPath id=\"icon-tile\"><rect x=\"" << kTileInset << "\" y=\"" << kTileInset << "\" width=\"" << tile
-      << "\" height=\"" << tile << "\" rx=\"" << kTileRadius << "\"/></clipPath>" << defs.str() << "</defs>\n"
-      << "<rect x=\"" << kTileInset << "\" y=\"" << kTileInset << "\" width=\"" << tile << "\" height=\"" << tile
-      << "\" rx=\"" << kTileRadius << "\" fill=\"url(#icon-tile-fill)\"/>\n"
-      << "<g clip-path=\"url(#icon-tile)\"><g transform=\"matrix(" << number(s) << " 0 0 " << number(s) << " "
-      << number(kTileInset - square.x * s) << " " << number(kTileInset - square.y * s) << ")\">" << body.str()
-      << "</g></g>\n"
-      << "<rect x=\"" << kTileInset << "\" y=\"" << kTileInset << "\" width=\"" << tile << "\" height=\"" << tile
-      << "\" rx=\"" << kTileRadius << "\" fill=\"none\" stroke=\"" << look.tileEdge << "\" stroke-width=\"6\"/>\n"
+      << "<linearGradient id=\"icon-tile-fill\" x1=\"0\" y1=\"0\" x2=\"0\" y2=\"1\"><stop "
+         "offset=\"0\" stop-color=\""
+      << look.tileTop << "\"/><stop offset=\"1\" stop-color=\"" << look.tileBottom
+      << "\"/></linearGradient>"
+      << "<clipPath id=\"icon-tile\"><rect x=\"" << kTileInset << "\" y=\"" << kTileInset
+      << "\" width=\"" << tile << "\" height=\"" << tile << "\" rx=\"" << kTileRadius
+      << "\"/></clipPath>" << defs.str() << "</defs>\n"
+      << "<rect x=\"" << kTileInset << "\" y=\"" << kTileInset << "\" width=\"" << tile
+      << "\" height=\"" << tile << "\" rx=\"" << kTileRadius
+      << "\" fill=\"url(#icon-tile-fill)\"/>\n"
+      << "<g clip-path=\"url(#icon-tile)\"><g transform=\"matrix(" << number(s) << " 0 0 "
+      << number(s) << " " << number(kTileInset - square.x * s) << " "
+      << number(kTileInset - square.y * s) << ")\">" << body.str() << "</g></g>\n"
+      << "<rect x=\"" << kTileInset << "\" y=\"" << kTileInset << "\" width=\"" << tile
+      << "\" height=\"" << tile << "\" rx=\"" << kTileRadius << "\" fill=\"none\" stroke=\""
+      << look.tileEdge << "\" stroke-width=\"6\"/>\n"
       << "</svg>\n";
   return svg.str();
 }
@@ -272,7 +295,8 @@ std::string makeSvg(const art::ArtLibrary& art, const Look& look) {
 // The SVG drawn at size x size, premultiplied ARGB32; the caller destroys it.
 cairo_surface_t* draw(const std::string& svg, int size) {
   GError* error = nullptr;
-  RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
+  RsvgHandle* h =
+      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), &error);
   if (!h) {
     std::string m = error ? error->message : "unknown error";
     if (error) g_error_free(error);
@@ -308,10 +332,13 @@ void writeBmp(cairo_surface_t* surface, const std::string& file) {
   if (!out) throw Failure(std::string("cannot make a bitmap: ") + SDL_GetError());
   for (int y = 0; y < h; ++y) {
     auto* src = reinterpret_cast<const std::uint32_t*>(data + std::size_t(y) * stride);
-    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(out->pixels) + std::size_t(y) * out->pitch);
+    auto* dst = reinterpret_cast<std::uint32_t*>(static_cast<unsigned char*>(out->pixels) +
+                                                 std::size_t(y) * out->pitch);
     for (int x = 0; x < w; ++x) {
       std::uint32_t p = src[x], a = p >> 24;
-      auto un = [&](int shift) { return a ? std::min<std::uint32_t>(255, (((p >> shift) & 255) * 255 + a / 2) / a) : 0; };
+      auto un = [&](int shift) {
+        return a ? std::min<std::uint32_t>(255, (((p >> shift) & 255) * 255 + a / 2) / a) : 0;
+      };
       dst[x] = a << 24 | un(16) << 16 | un(8) << 8 | un(0);
     }
   }
@@ -330,7 +357,8 @@ int main(int argc, char** argv) {
   try {
     auto art = art::ArtLibrary::load(argv[1]);
     std::string svg = makeSvg(*art, readLook(argv[2]));
-    if (!(std::ofstream(argv[3], std::ios::binary) << svg)) throw Failure(std::string("cannot write ") + argv[3]);
+    if (!(std::ofstream(argv[3], std::ios::binary) << svg))
+      throw Failure(std::string("cannot write ") + argv[3]);
     for (int i = 4; i < argc; ++i) {
       std::string a = argv[i];
       auto eq = a.find('=');

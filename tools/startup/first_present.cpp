@@ -57,5 +57,4 @@ void SDL_RenderPresent(SDL_Renderer* renderer) {
   real(renderer);
   recordAndExit();
 }
-
 }

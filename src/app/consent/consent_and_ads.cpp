@@ -164,7 +164,8 @@ void ConsentAndAds::createRetryTimers() {
   s_.cdDecBanner = 1;
   s_.tsBanner = 2;
   s_.cdsBanner = static_cast<int>(*s_.tsBanner);
-  s_.BannerAdTimer = std::make_unique<engine::Timer>(loop, static_cast<std::int64_t>(*s_.cdDecBanner * 1000));
+  s_.BannerAdTimer =
+      std::make_unique<engine::Timer>(loop, static_cast<std::int64_t>(*s_.cdDecBanner * 1000));
   s_.cdDec = 1;
   s_.ts = 2;
   s_.cds = static_cast<int>(*s_.ts);

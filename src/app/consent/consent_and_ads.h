@@ -73,8 +73,8 @@ class ConsentAndAds {
     Waiting,         // queried; the consent wait runs
     WaitingPressed,  // queried, and the start button was pressed meanwhile
     Answered,
-    GaveUp,          // the wait ran out unanswered: the editor is entered with no ads
-    Closed,          // the editor shows; a late answer belongs to no question
+    GaveUp,  // the wait ran out unanswered: the editor is entered with no ads
+    Closed,  // the editor shows; a late answer belongs to no question
   };
   // The start button's full-screen ad.
   enum class Interstitial {
@@ -86,11 +86,11 @@ class ConsentAndAds {
   };
   enum class Menu { Hidden, Shown };
   enum class Event {
-    Asked,           // the record held no answer and the service was queried
-    Answer,          // the service answered the query
-    Pressed,         // the start button
+    Asked,    // the record held no answer and the service was queried
+    Answer,   // the service answered the query
+    Pressed,  // the start button
     ConsentWaitOver,
-    AdsOff,          // an interstitial was asked for while ads are off
+    AdsOff,  // an interstitial was asked for while ads are off
     AdReady,
     NoAd,
     InterstitialWaitOver,

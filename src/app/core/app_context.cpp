@@ -4,9 +4,7 @@
 
 namespace app {
 
-bool AppContext::isWide() const {
-  return stage_.width() > metrics::kWideRatio * stage_.height();
-}
+bool AppContext::isWide() const { return stage_.width() > metrics::kWideRatio * stage_.height(); }
 
 void AppContext::switchToEditor() {
   if (editorShown_ || !root_) return;

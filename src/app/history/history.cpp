@@ -9,7 +9,8 @@ History::History() = default;
 
 std::size_t History::TintKey::operator()(const engine::ColorTransform& t) const {
   std::size_t h = 0;
-  for (double v : t.toArray()) h = h * 1099511628211ull ^ std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(v));
+  for (double v : t.toArray())
+    h = h * 1099511628211ull ^ std::hash<std::uint64_t>{}(std::bit_cast<std::uint64_t>(v));
   return h;
 }
 

@@ -42,11 +42,11 @@ class History {
 
  private:
   struct Change {
-    std::uint16_t slot;    // index into doll::snapshotSlots()
-    std::uint8_t fields;   // which of the values below the step holds
+    std::uint16_t slot;   // index into doll::snapshotSlots()
+    std::uint8_t fields;  // which of the values below the step holds
     bool shown;
     std::int32_t variant;
-    std::uint32_t tint;    // index into the tint table
+    std::uint32_t tint;  // index into the tint table
   };
   struct Step {
     std::vector<Change> changes;

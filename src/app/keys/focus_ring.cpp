@@ -46,8 +46,9 @@ void FocusRing::show(const engine::Rect& rect) {
   shownRect_ = rect;
   // Four edges of the halo, then four of the ink over them.
   auto edges = [](engine::Rect r, double t) {
-    return std::array<engine::Rect, 4>{engine::Rect{r.x, r.y, r.w, t}, engine::Rect{r.x, r.bottom() - t, r.w, t},
-                                       engine::Rect{r.x, r.y, t, r.h}, engine::Rect{r.right() - t, r.y, t, r.h}};
+    return std::array<engine::Rect, 4>{
+        engine::Rect{r.x, r.y, r.w, t}, engine::Rect{r.x, r.bottom() - t, r.w, t},
+        engine::Rect{r.x, r.y, t, r.h}, engine::Rect{r.right() - t, r.y, t, r.h}};
   };
   const double o = kGap + kInkWidth + kHaloWidth;
   const engine::Rect outer{rect.x - o, rect.y - o, rect.w + 2 * o, rect.h + 2 * o};

@@ -6,8 +6,8 @@ namespace app {
 namespace {
 
 constexpr std::array<std::string_view, 13> kNamedKeys = {
-    "escape", "return", "space", "tab", "left", "right", "up",
-    "down",   "pageup", "pagedown", "home", "end", "f11"};
+    "escape", "return", "space",    "tab",  "left", "right", "up",
+    "down",   "pageup", "pagedown", "home", "end",  "f11"};
 
 std::string lower(std::string_view s) {
   std::string o(s);
@@ -19,7 +19,8 @@ std::string lower(std::string_view s) {
 }  // namespace
 
 bool isKeyName(std::string_view name) {
-  if (name.size() == 1) return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
+  if (name.size() == 1)
+    return (name[0] >= 'a' && name[0] <= 'z') || (name[0] >= '0' && name[0] <= '9');
   for (std::string_view k : kNamedKeys)
     if (k == name) return true;
   return false;
@@ -32,7 +33,10 @@ std::optional<KeyCombo> parseKeyCombo(std::string_view text) {
     const auto plus = rest.find('+');
     if (plus == std::string::npos) break;
     const std::string mod = rest.substr(0, plus);
-    bool* flag = mod == "ctrl" ? &combo.ctrl : mod == "shift" ? &combo.shift : mod == "alt" ? &combo.alt : nullptr;
+    bool* flag = mod == "ctrl"    ? &combo.ctrl
+                 : mod == "shift" ? &combo.shift
+                 : mod == "alt"   ? &combo.alt
+                                  : nullptr;
     if (!flag || *flag) return std::nullopt;
     *flag = true;
     rest.erase(0, plus + 1);
@@ -43,7 +47,8 @@ std::optional<KeyCombo> parseKeyCombo(std::string_view text) {
 }
 
 std::string toString(const KeyCombo& c) {
-  return std::string(c.ctrl ? "ctrl+" : "") + (c.shift ? "shift+" : "") + (c.alt ? "alt+" : "") + c.key;
+  return std::string(c.ctrl ? "ctrl+" : "") + (c.shift ? "shift+" : "") + (c.alt ? "alt+" : "") +
+         c.key;
 }
 
 }  // namespace app

@@ -43,12 +43,18 @@ void Keyboard::handle(const KeyCombo& c) {
   const std::string& k = c.key;
   const bool plain = !c.ctrl && !c.alt;
   if (c.ctrl && !c.alt) {
-    if (k == "z" && !c.shift) tap(onToolBar("Undobutton"));
-    else if ((k == "z" && c.shift) || (k == "y" && !c.shift)) tap(onToolBar("Redobutton"));
-    else if (k == "s" && !c.shift) tap(onToolBar("Savepicbutton"));
-    else if (k == "q" && !c.shift && window_.quit) window_.quit();
-    else if (k == "c" && !c.shift && clipboard_.copy) clipboard_.copy();
-    else if (k == "v" && !c.shift && clipboard_.paste) clipboard_.paste();
+    if (k == "z" && !c.shift)
+      tap(onToolBar("Undobutton"));
+    else if ((k == "z" && c.shift) || (k == "y" && !c.shift))
+      tap(onToolBar("Redobutton"));
+    else if (k == "s" && !c.shift)
+      tap(onToolBar("Savepicbutton"));
+    else if (k == "q" && !c.shift && window_.quit)
+      window_.quit();
+    else if (k == "c" && !c.shift && clipboard_.copy)
+      clipboard_.copy();
+    else if (k == "v" && !c.shift && clipboard_.paste)
+      clipboard_.paste();
     return;
   }
   if ((k == "f11" && plain && !c.shift) || (k == "return" && c.alt && !c.ctrl && !c.shift)) {
@@ -56,13 +62,19 @@ void Keyboard::handle(const KeyCombo& c) {
     return;
   }
   if (!plain) return;
-  if (k == "escape" && !c.shift) escape();
-  else if (k == "tab") moveFocus(c.shift ? "back" : "next");
-  else if (!c.shift && (k == "left" || k == "right" || k == "up" || k == "down" || k == "home" || k == "end"))
+  if (k == "escape" && !c.shift)
+    escape();
+  else if (k == "tab")
+    moveFocus(c.shift ? "back" : "next");
+  else if (!c.shift &&
+           (k == "left" || k == "right" || k == "up" || k == "down" || k == "home" || k == "end"))
     moveFocus(k);
-  else if (!c.shift && (k == "return" || k == "space")) tapFocused();
-  else if (!c.shift && k == "pageup") flip(-1);
-  else if (!c.shift && k == "pagedown") flip(1);
+  else if (!c.shift && (k == "return" || k == "space"))
+    tapFocused();
+  else if (!c.shift && k == "pageup")
+    flip(-1);
+  else if (!c.shift && k == "pagedown")
+    flip(1);
 }
 
 bool Keyboard::tap(std::string_view name) {
@@ -96,8 +108,10 @@ void Keyboard::escape() {
       if (box->name() == "dialogBox") {
         // Its close control, so the veil goes with it and nothing is asked again.
         if (!tap("dialogBoxClose")) {
-          if (engine::Node* close = box->find("dialogBoxClose")) close->click();
-          else box->setVisible(false);
+          if (engine::Node* close = box->find("dialogBoxClose"))
+            close->click();
+          else
+            box->setVisible(false);
         }
         return;
       }
@@ -139,7 +153,8 @@ void Keyboard::moveFocus(const std::string& how) {
   auto walk = [&](std::ptrdiff_t from, std::ptrdiff_t step) {
     for (std::ptrdiff_t k = 0; k < n; ++k) {
       const std::ptrdiff_t i = ((from + step * k) % n + n) % n;
-      if (reachable(targets[static_cast<std::size_t>(i)])) return setFocus(targets[static_cast<std::size_t>(i)].node);
+      if (reachable(targets[static_cast<std::size_t>(i)]))
+        return setFocus(targets[static_cast<std::size_t>(i)].node);
     }
     setFocus(nullptr);
   };

@@ -49,7 +49,8 @@ std::optional<std::pair<double, double>> tapPoint(engine::Stage& stage, engine::
   // Under something that covers all of it (a panel over a palette): no need to look further.
   if (hit && !hit->buttonAncestor()) {
     const engine::Rect cover = screenRect(stage, *hit);
-    if (cover.x <= r.x && cover.y <= r.y && cover.right() >= r.right() && cover.bottom() >= r.bottom())
+    if (cover.x <= r.x && cover.y <= r.y && cover.right() >= r.right() &&
+        cover.bottom() >= r.bottom())
       return std::nullopt;
   }
   // Ring shapes and partly covered buttons: a coarse grid over the rest.
@@ -82,9 +83,11 @@ std::vector<TapTarget> buttonsInReadingOrder(engine::Stage& stage, engine::Node&
     const double rowEnd = all[i].rect.y + all[i].rect.h / 2;
     std::size_t j = i + 1;
     while (j < all.size() && all[j].rect.y < rowEnd) ++j;
-    std::stable_sort(all.begin() + static_cast<std::ptrdiff_t>(i), all.begin() + static_cast<std::ptrdiff_t>(j),
+    std::stable_sort(all.begin() + static_cast<std::ptrdiff_t>(i),
+                     all.begin() + static_cast<std::ptrdiff_t>(j),
                      [](const TapTarget& a, const TapTarget& b) { return a.rect.x < b.rect.x; });
-    ordered.insert(ordered.end(), all.begin() + static_cast<std::ptrdiff_t>(i), all.begin() + static_cast<std::ptrdiff_t>(j));
+    ordered.insert(ordered.end(), all.begin() + static_cast<std::ptrdiff_t>(i),
+                   all.begin() + static_cast<std::ptrdiff_t>(j));
     i = j;
   }
   return ordered;
@@ -103,7 +106,8 @@ engine::Node* findByScriptName(engine::Node& root, const std::string& name) {
   const char* first = name.data() + open + 1;
   const char* last = name.data() + name.size() - 1;
   auto [p, ec] = std::from_chars(first, last, i);
-  if (!parent || ec != std::errc() || p != last || i < 1 || i > parent->childCount()) return nullptr;
+  if (!parent || ec != std::errc() || p != last || i < 1 || i > parent->childCount())
+    return nullptr;
   return parent->childAt(i - 1);
 }
 

@@ -19,7 +19,8 @@ void EditorCurtain::raise(std::uint32_t rgb) {
   const engine::Placement g = root->globalPlacement();
   const double sw = ctx_.stage().width(), sh = ctx_.stage().height();
   curtain->setPicture(std::make_shared<engine::RectPicture>(
-      engine::Rect{-g.x / g.scaleX, -g.y / g.scaleY, sw / g.scaleX, sh / g.scaleY}, 0xFF000000u | (rgb & 0xFFFFFF)));
+      engine::Rect{-g.x / g.scaleX, -g.y / g.scaleY, sw / g.scaleX, sh / g.scaleY},
+      0xFF000000u | (rgb & 0xFFFFFF)));
   curtain->setTint({});
   curtain->setVisible(true);
   raised_ = true;

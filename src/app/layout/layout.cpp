@@ -107,10 +107,10 @@ struct Layout::EditorNodes {
 };
 
 Layout::EditorNodes Layout::editorNodes() {
-  return {orStandIn(ctx_.child("Panels2color")), orStandIn(ctx_.child("Banneradspace")),
-          orStandIn(ctx_.child("Background")),   orStandIn(ctx_.child("Character")),
-          orStandIn(ctx_.child("Panels2")),      orStandIn(ctx_.child("Panels1")),
-          orStandIn(ctx_.child("Panels3")),      orStandIn(ctx_.child("Panels1landscape")),
+  return {orStandIn(ctx_.child("Panels2color")),     orStandIn(ctx_.child("Banneradspace")),
+          orStandIn(ctx_.child("Background")),       orStandIn(ctx_.child("Character")),
+          orStandIn(ctx_.child("Panels2")),          orStandIn(ctx_.child("Panels1")),
+          orStandIn(ctx_.child("Panels3")),          orStandIn(ctx_.child("Panels1landscape")),
           orStandIn(ctx_.child("Panels3landscape")), orStandIn(ctx_.child("Settingboxes"))};
 }
 

@@ -74,7 +74,9 @@ std::uint32_t anyEscape() { return swatchEscape() + 1; }
 
 // The colour whose swatch tint `t` is, if it is one.
 bool swatchColor(const engine::ColorTransform& t, zelwick::utils::ColorValue& c) {
-  auto channel = [](double m) { return static_cast<std::uint32_t>(std::lround(std::clamp(m, 0.0, 1.0) * 255)); };
+  auto channel = [](double m) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(m, 0.0, 1.0) * 255));
+  };
   c = channel(t.redMultiplier) << 16 | channel(t.greenMultiplier) << 8 | channel(t.blueMultiplier);
   return zelwick::utils::Common::GetColorTransform(c) == t;
 }
@@ -144,7 +146,8 @@ std::string dollCode(const doll::DollSnapshot& snap) {
   for (bool swapped : snap.swapped) w.put(swapped ? 1 : 0, 1);
   std::vector<std::uint8_t>& bytes = w.bytes();
   const std::uint32_t crc = crcOf(bytes);
-  for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
+  for (int shift = 24; shift >= 0; shift -= 8)
+    bytes.push_back(static_cast<std::uint8_t>(crc >> shift));
   return base64url(bytes);
 }
 
@@ -186,8 +189,8 @@ DollRead readDollCode(std::string_view code, std::span<const int> variantCounts)
   if (crcOf(std::span<const std::uint8_t>(bytes).first(body)) != stored)
     return refuse("the code is mistyped (its checksum does not match)");
   if (bytes[0] != kCodeVersion)
-    return refuse("the code is of version " + std::to_string(bytes[0]) + "; this app reads version " +
-                  std::to_string(kCodeVersion));
+    return refuse("the code is of version " + std::to_string(bytes[0]) +
+                  "; this app reads version " + std::to_string(kCodeVersion));
 
   BitReader in(std::span<const std::uint8_t>(bytes).subspan(1, body - 1));
   const int tb = tintBits();
@@ -231,7 +234,8 @@ DollRead readDollCode(std::string_view code, std::span<const int> variantCounts)
     swapped = v == 1;
   }
   if (!in.onlyPaddingLeft()) return refuse("the code holds more than one doll");
-  if (std::string fault = doll::snapshotFault(snap, variantCounts); !fault.empty()) return refuse(fault);
+  if (std::string fault = doll::snapshotFault(snap, variantCounts); !fault.empty())
+    return refuse(fault);
   r.doll = std::move(snap);
   return r;
 }

@@ -22,7 +22,8 @@ struct Refused {
 std::string named(std::string_view s) { return "'" + std::string(s) + "'"; }
 
 // A JSON object must hold exactly these keys.
-void keysExactly(const Json& obj, std::initializer_list<std::string_view> keys, const std::string& where) {
+void keysExactly(const Json& obj, std::initializer_list<std::string_view> keys,
+                 const std::string& where) {
   for (const auto& [k, v] : obj.items()) {
     (void)v;
     if (std::find(keys.begin(), keys.end(), k) == keys.end())
@@ -49,23 +50,28 @@ doll::SlotState slotState(const std::string& name, const Json& v) {
   keysExactly(v, {"variant", "tint", "shown"}, " in slot " + name);
   doll::SlotState s;
   const Json& variant = v["variant"];
-  if (!variant.is_number_integer()) refuse(name + ": the variant is " + kindOf(variant) + ", not a whole number");
+  if (!variant.is_number_integer())
+    refuse(name + ": the variant is " + kindOf(variant) + ", not a whole number");
   const auto n = variant.get<long long>();
-  if (n < -1'000'000 || n > 1'000'000) refuse(name + ": variant " + variant.dump() + " is out of range");
+  if (n < -1'000'000 || n > 1'000'000)
+    refuse(name + ": variant " + variant.dump() + " is out of range");
   s.variant = static_cast<int>(n);
   const Json& tint = v["tint"];
-  if (!tint.is_array()) refuse(name + ": the tint is " + std::string(kindOf(tint)) + ", not a list of 8 numbers");
+  if (!tint.is_array())
+    refuse(name + ": the tint is " + std::string(kindOf(tint)) + ", not a list of 8 numbers");
   if (tint.size() != 8)
     refuse(name + ": the tint has " + std::to_string(tint.size()) + " numbers, not 8");
   std::array<double, 8> t{};
   for (std::size_t k = 0; k < 8; ++k) {
     if (!tint[k].is_number())
-      refuse(name + ": tint number " + std::to_string(k + 1) + " is " + kindOf(tint[k]) + ", not a number");
+      refuse(name + ": tint number " + std::to_string(k + 1) + " is " + kindOf(tint[k]) +
+             ", not a number");
     t[k] = tint[k].get<double>();
   }
   s.tint = engine::ColorTransform::fromArray(t);
   const Json& shown = v["shown"];
-  if (!shown.is_boolean()) refuse(name + ": shown is " + std::string(kindOf(shown)) + ", not true or false");
+  if (!shown.is_boolean())
+    refuse(name + ": shown is " + std::string(kindOf(shown)) + ", not true or false");
   s.shown = shown.get<bool>();
   return s;
 }
@@ -95,7 +101,8 @@ doll::DollSnapshot snapshotOf(const Json& j) {
   }
 
   const Json& stacking = j["stacking"];
-  if (!stacking.is_object()) refuse(std::string("\"stacking\" is ") + kindOf(stacking) + ", not an object");
+  if (!stacking.is_object())
+    refuse(std::string("\"stacking\" is ") + kindOf(stacking) + ", not an object");
   const auto pairs = doll::stackingPairs();
   for (const auto& [k, v] : stacking.items()) {
     (void)v;
@@ -107,19 +114,21 @@ doll::DollSnapshot snapshotOf(const Json& j) {
     const std::string key(pairs[i].slot);
     if (!stacking.contains(key)) refuse("the stacking of " + named(key) + " is missing");
     if (!stacking[key].is_boolean())
-      refuse("the stacking of " + named(key) + " is " + kindOf(stacking[key]) + ", not true or false");
+      refuse("the stacking of " + named(key) + " is " + kindOf(stacking[key]) +
+             ", not true or false");
     snap.swapped[i] = stacking[key].get<bool>();
   }
 
   const Json& backdrop = j["backdrop"];
-  if (!backdrop.is_object()) refuse(std::string("\"backdrop\" is ") + kindOf(backdrop) + ", not an object");
+  if (!backdrop.is_object())
+    refuse(std::string("\"backdrop\" is ") + kindOf(backdrop) + ", not an object");
   keysExactly(backdrop, {"blank"}, " in \"backdrop\"");
   if (!backdrop["blank"].is_boolean()) refuse("\"blank\" of the backdrop is not true or false");
   const bool blank = backdrop["blank"].get<bool>();
   const int upper = doll::snapshotIndex("Background3");
   if (upper >= 0 && snap.slots[static_cast<std::size_t>(upper)].shown == blank)
-    refuse(std::string("the backdrop is ") + (blank ? "blank" : "not blank") + " but Background3 is " +
-           (blank ? "shown" : "hidden"));
+    refuse(std::string("the backdrop is ") + (blank ? "blank" : "not blank") +
+           " but Background3 is " + (blank ? "shown" : "hidden"));
   return snap;
 }
 

@@ -10,7 +10,8 @@
 namespace app {
 
 WholeDollActions::WholeDollActions(AppContext& ctx) : ctx_(ctx) {
-  auto hook = [this](std::string_view node, engine::HandlerKey key, void (WholeDollActions::*fn)()) {
+  auto hook = [this](std::string_view node, engine::HandlerKey key,
+                     void (WholeDollActions::*fn)()) {
     ctx_.onClick(node, key, [this, fn](const engine::PointerEvent&) { (this->*fn)(); });
   };
   using W = WholeDollActions;

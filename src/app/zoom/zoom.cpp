@@ -50,8 +50,6 @@ void Zoom::scaleDoll(double factor) {
     if (n) ctx_.services().scene.drawAhead(*n, factor);
 }
 
-void Zoom::showSaveButtons(bool enabled) {
-  saving::showSaveButtons(ctx_, enabled);
-}
+void Zoom::showSaveButtons(bool enabled) { saving::showSaveButtons(ctx_, enabled); }
 
 }  // namespace app

@@ -38,7 +38,8 @@ void DesktopBrowser::open(std::string_view url) {
   }
   const char* argv[] = {"xdg-open", u.c_str(), nullptr};
   pid_t pid = 0;
-  int err = posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
+  int err =
+      posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ);
   if (err != 0) {
     log_.line("browser: cannot open " + u + ": cannot start xdg-open: " + std::strerror(err));
     return;

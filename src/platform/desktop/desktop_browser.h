@@ -15,7 +15,8 @@ namespace platform {
 // awaited off the app's thread; a failure comes back to the loop as a debug line.
 class DesktopBrowser final : public Browser {
  public:
-  DesktopBrowser(engine::EventLoop& loop, DebugLog& log, std::string_view siteUrl = kDefaultSiteUrl);
+  DesktopBrowser(engine::EventLoop& loop, DebugLog& log,
+                 std::string_view siteUrl = kDefaultSiteUrl);
   ~DesktopBrowser() override;
 
   std::string siteUrl() const override { return site_; }

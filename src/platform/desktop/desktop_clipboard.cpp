@@ -6,7 +6,9 @@
 
 namespace platform {
 
-void DesktopClipboard::setText(std::string_view text) { SDL_SetClipboardText(std::string(text).c_str()); }
+void DesktopClipboard::setText(std::string_view text) {
+  SDL_SetClipboardText(std::string(text).c_str());
+}
 
 std::optional<std::string> DesktopClipboard::text() const {
   if (!SDL_HasClipboardText()) return std::nullopt;

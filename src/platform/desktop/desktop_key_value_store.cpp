@@ -59,7 +59,10 @@ class DesktopKeyValueStore final : public KeyValueStore {
  public:
   // An empty path keeps the store in memory only (a name that cannot be a file name).
   DesktopKeyValueStore(std::string name, std::string folder, std::string path, DebugLog& log)
-      : name_(std::move(name)), folder_(std::move(folder)), path_(std::move(path)), log_(log),
+      : name_(std::move(name)),
+        folder_(std::move(folder)),
+        path_(std::move(path)),
+        log_(log),
         file_(g_key_file_new()) {
     if (!path_.empty()) load();
   }
@@ -93,13 +96,9 @@ class DesktopKeyValueStore final : public KeyValueStore {
     std::string problem;
     std::string data;
     switch (readRecord(data, problem)) {
-      case Read::Missing:
-        return;
-      case Read::Unusable:
-        keepAside(problem);
-        return;
-      case Read::Ok:
-        break;
+      case Read::Missing: return;
+      case Read::Unusable: keepAside(problem); return;
+      case Read::Ok: break;
     }
     GError* err = nullptr;
     if (!g_key_file_load_from_data(file_.get(), data.data(), data.size(), G_KEY_FILE_KEEP_COMMENTS,
@@ -194,11 +193,12 @@ class DesktopKeyValueStore final : public KeyValueStore {
     for (int i = 2; g_file_test(aside.c_str(), G_FILE_TEST_EXISTS) && i < 1000; ++i)
       aside = base + "-" + std::to_string(i);
     if (g_rename(path_.c_str(), aside.c_str()) == 0) {
-      report(path_ + " is unusable (" + problem + "); moved aside to " + aside + "; starting empty");
+      report(path_ + " is unusable (" + problem + "); moved aside to " + aside +
+             "; starting empty");
     } else {
       int e = errno;
-      report(path_ + " is unusable (" + problem + "); could not move it aside (" + std::strerror(e) +
-             "); starting empty");
+      report(path_ + " is unusable (" + problem + "); could not move it aside (" +
+             std::strerror(e) + "); starting empty");
     }
   }
 
@@ -213,13 +213,15 @@ class DesktopKeyValueStore final : public KeyValueStore {
     gchar* data = g_key_file_to_data(file_.get(), &len, nullptr);
     GError* err = nullptr;
     // A temporary file in the same folder renamed over the old one: readers see old or new.
-    bool ok = g_file_set_contents_full(
-        path_.c_str(), data, static_cast<gssize>(len),
-        static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT | G_FILE_SET_CONTENTS_DURABLE),
-        0600, &err);
+    bool ok =
+        g_file_set_contents_full(path_.c_str(), data, static_cast<gssize>(len),
+                                 static_cast<GFileSetContentsFlags>(G_FILE_SET_CONTENTS_CONSISTENT |
+                                                                    G_FILE_SET_CONTENTS_DURABLE),
+                                 0600, &err);
     g_free(data);
     if (!ok) {
-      report("cannot write " + path_ + ": " + err->message + "; the value is kept for this run only");
+      report("cannot write " + path_ + ": " + err->message +
+             "; the value is kept for this run only");
       g_error_free(err);
     }
   }
@@ -277,7 +279,6 @@ void DesktopKeyValueStoreFactory::removeStaleTemporaries(const std::string& reco
 
 std::unique_ptr<KeyValueStore> DesktopKeyValueStoreFactory::open(std::string_view name) {
   if (!validStoreName(name)) {
-
     log_.line("store '" + std::string(name) +
               "': not usable as a file name (letters, digits, '_', '-', '.'); kept in memory only");
     return std::make_unique<DesktopKeyValueStore>(std::string(name), folder_, std::string(), log_);

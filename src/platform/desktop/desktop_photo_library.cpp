@@ -27,7 +27,8 @@ namespace {
 bool isPartFile(std::string_view name) {
   constexpr std::string_view head = ".dollmaker-", tail = ".part";
   if (name.size() != head.size() + 6 + tail.size()) return false;
-  if (name.substr(0, head.size()) != head || name.substr(name.size() - tail.size()) != tail) return false;
+  if (name.substr(0, head.size()) != head || name.substr(name.size() - tail.size()) != tail)
+    return false;
   for (char c : name.substr(head.size(), 6))
     if (!g_ascii_isalnum(c)) return false;
   return true;
@@ -44,7 +45,8 @@ void removeStaleParts(const std::string& folder) {
     if (!isPartFile(e)) continue;
     gchar* p = g_build_filename(folder.c_str(), e, nullptr);
     GStatBuf st;
-    if (g_lstat(p, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60) stale.emplace_back(p);
+    if (g_lstat(p, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60)
+      stale.emplace_back(p);
     g_free(p);
   }
   g_dir_close(d);
@@ -53,8 +55,8 @@ void removeStaleParts(const std::string& folder) {
 
 }  // namespace
 
-DesktopPhotoLibrary::DesktopPhotoLibrary(std::string folder, engine::EventLoop& loop,
-                                         NameStem stem, Delivery delivery, FileCalls calls)
+DesktopPhotoLibrary::DesktopPhotoLibrary(std::string folder, engine::EventLoop& loop, NameStem stem,
+                                         Delivery delivery, FileCalls calls)
     : folder_(std::move(folder)),
       loop_(loop),
       stem_(stem ? std::move(stem) : NameStem(timeStem)),

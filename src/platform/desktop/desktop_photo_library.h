@@ -28,7 +28,8 @@ class DesktopPhotoLibrary final : public PhotoLibrary {
   enum class Delivery { Immediate, WhenFinished };
 
   DesktopPhotoLibrary(std::string folder, engine::EventLoop& loop, NameStem stem = {},
-                      Delivery delivery = Delivery::Immediate, FileCalls calls = FileCalls::system());
+                      Delivery delivery = Delivery::Immediate,
+                      FileCalls calls = FileCalls::system());
   // Finishes every picture handed over: none is lost when the app closes.
   ~DesktopPhotoLibrary() override;
 

@@ -132,7 +132,8 @@ PictureStored storePictureFile(const std::string& folder, const std::string& ste
   start = Clock::now();
   int err = EEXIST;
   for (int i = 1; i <= 10000 && err == EEXIST; ++i) {
-    const std::string path = joinPath(folder, stem + (i == 1 ? "" : "-" + std::to_string(i)) + ".png");
+    const std::string path =
+        joinPath(folder, stem + (i == 1 ? "" : "-" + std::to_string(i)) + ".png");
     err = temp.empty() ? linkUnnamed(fd, path) : renameNoReplace(temp, path);
     if (err == 0) r.file = path;
   }

@@ -49,7 +49,8 @@ bool opaque(const engine::Bitmap& b) {
 
 // Straight channels from premultiplied ones, rounded to nearest.
 std::uint8_t straight(std::uint32_t c, std::uint32_t a) {
-  return a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+  return a == 0 ? 0
+                : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
 }
 
 // Filtered scanlines of rows [y0, y1): each row starts with its filter type and holds its
@@ -107,7 +108,8 @@ void compressBand(const engine::Bitmap& b, int channels, Band& band) {
   z_stream z{};
   // Level 1, raw deflate: a saved picture must not keep the user waiting.
   if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
-  std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(std::min(chunkRows, band.y1 - band.y0)));
+  std::vector<std::uint8_t> raw(rowBytes *
+                                static_cast<std::size_t>(std::min(chunkRows, band.y1 - band.y0)));
   std::vector<std::uint8_t> out(std::size_t{64} * 1024);
   band.deflated.reserve(rowBytes * static_cast<std::size_t>(band.y1 - band.y0) / 8);
   band.adler = adler32(0, nullptr, 0);
@@ -129,7 +131,8 @@ void compressBand(const engine::Bitmap& b, int channels, Band& band) {
         ok = false;
         break;
       }
-      band.deflated.insert(band.deflated.end(), out.data(), out.data() + (out.size() - z.avail_out));
+      band.deflated.insert(band.deflated.end(), out.data(),
+                           out.data() + (out.size() - z.avail_out));
       if (r == Z_STREAM_END) {
         ended = true;
         break;
@@ -180,7 +183,8 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
     if (idat > 0x7FFFFFFFu) return {};
 
     // Signature, IHDR and the texts come from libpng; the image data is ours.
-    std::vector<std::uint8_t> out = pngHead(picture.width, picture.height, channels == 3 ? 2 : 6, texts);
+    std::vector<std::uint8_t> out =
+        pngHead(picture.width, picture.height, channels == 3 ? 2 : 6, texts);
     if (out.empty()) return {};
     out.reserve(out.size() + 12 + idat + 12);
 
@@ -188,7 +192,8 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
     put32(out, static_cast<std::uint32_t>(idat));
     const std::size_t typeAt = out.size();
     out.insert(out.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
-    for (const Band& band : bands) out.insert(out.end(), band.deflated.begin(), band.deflated.end());
+    for (const Band& band : bands)
+      out.insert(out.end(), band.deflated.begin(), band.deflated.end());
     put32(out, static_cast<std::uint32_t>(adler));
     closeChunk(out, typeAt);
 

@@ -51,7 +51,8 @@ bool writeHead(int width, int height, int colorType, std::vector<png_text>& entr
   }
   png_set_write_fn(png, &out, appendBytes, noFlush);
   png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
-               colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+               colorType, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+               PNG_FILTER_TYPE_DEFAULT);
   if (!entries.empty()) png_set_text(png, info, entries.data(), static_cast<int>(entries.size()));
   png_write_info(png, info);
   png_destroy_write_struct(&png, &info);
@@ -109,8 +110,10 @@ bool readTexts(Source& src, TextState& state) {
 }
 
 std::string readFailure(const std::string& message) {
-  if (message.find("too large") != std::string::npos || message.find("too long") != std::string::npos)
-    return "a chunk is over " + std::to_string(kMaxPictureChunkBytes / 1024) + " KB (" + message + ")";
+  if (message.find("too large") != std::string::npos ||
+      message.find("too long") != std::string::npos)
+    return "a chunk is over " + std::to_string(kMaxPictureChunkBytes / 1024) + " KB (" + message +
+           ")";
   if (message == "the picture is cut short") return message;
   if (message == "out of memory") return message;
   return "the picture is damaged (" + message + ")";
@@ -136,15 +139,17 @@ std::string chunksAheadFault(std::size_t size, const ReadAt& readAt) {
     const std::string type(reinterpret_cast<const char*>(h + 4), 4);
     if (type == "IDAT") return {};
     if (length > kMaxPictureChunkBytes)
-      return "a chunk is over " + std::to_string(kMaxPictureChunkBytes / 1024) + " KB (" + type + ", " +
-             std::to_string(length) + " bytes)";
+      return "a chunk is over " + std::to_string(kMaxPictureChunkBytes / 1024) + " KB (" + type +
+             ", " + std::to_string(length) + " bytes)";
     at += 12 + std::size_t{length};
   }
-  return "the picture has more than " + std::to_string(kMaxChunksAhead) + " chunks ahead of its image";
+  return "the picture has more than " + std::to_string(kMaxChunksAhead) +
+         " chunks ahead of its image";
 }
 
 // The checks every source passes: size, signature, a whole file, small chunks, then the texts.
-PictureTextRead readFrom(std::size_t size, Source& src, const ReadAt& readAt, std::string_view keyword) {
+PictureTextRead readFrom(std::size_t size, Source& src, const ReadAt& readAt,
+                         std::string_view keyword) {
   PictureTextRead r;
   if (size > kMaxPictureFileBytes) {
     r.error = "the file is over " + std::to_string(kMaxPictureFileBytes >> 20) + " MB";
@@ -252,7 +257,7 @@ PictureTextRead DesktopPictureTextReader::read(const std::string& file, std::str
     int fd;
     ~Closer() { ::close(fd); }
   } closer{fd};
-  struct stat st{};
+  struct stat st {};
   if (::fstat(fd, &st) != 0) {
     r.error = errnoText(errno);
     return r;

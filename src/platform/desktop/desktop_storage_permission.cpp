@@ -28,7 +28,8 @@ bool DesktopStoragePermission::folderUsable(const std::string& folder, std::stri
     return false;
   };
   if (folder.empty()) return refuse("is not named", 0);
-  if (g_file_test(folder.c_str(), G_FILE_TEST_EXISTS) && !g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR))
+  if (g_file_test(folder.c_str(), G_FILE_TEST_EXISTS) &&
+      !g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR))
     return refuse("is a file, not a folder", 0);
   if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) return refuse("cannot be made", errno);
   if (!g_file_test(folder.c_str(), G_FILE_TEST_IS_DIR)) return refuse("is not a folder", 0);

@@ -44,8 +44,7 @@ HouseAdService::~HouseAdService() {
   overlay_.removeChild(overlay_.child(kBannerNode));
 }
 
-void HouseAdService::queryConsentRequired(std::function<void()> onRequired,
-                                          std::function<void()>) {
+void HouseAdService::queryConsentRequired(std::function<void()> onRequired, std::function<void()>) {
   engine::EventLoop& loop = stage_.loop();
   loop.postAt(loop.nowMs() + kConsentDelayMs, [fn = std::move(onRequired)] {
     if (fn) fn();
@@ -133,7 +132,8 @@ void HouseAdService::layoutInterstitial(engine::Node& cover, double W, double H)
   if (engine::Node* backdrop = cover.child(kBackdropNode)) {
     auto* pic = dynamic_cast<const engine::RectPicture*>(backdrop->picture().get());
     if (!pic || pic->bounds() != engine::Rect{0, 0, W, H})
-      backdrop->setPicture(std::make_shared<engine::RectPicture>(engine::Rect{0, 0, W, H}, kBackdropArgb));
+      backdrop->setPicture(
+          std::make_shared<engine::RectPicture>(engine::Rect{0, 0, W, H}, kBackdropArgb));
   }
   engine::Node* ad = cover.child(kInterstitialNode);
   if (!ad) return;

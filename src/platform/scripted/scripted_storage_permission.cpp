@@ -22,10 +22,14 @@ bool ScriptedStoragePermission::request(Answer onAnswer) {
 }
 
 bool ScriptedStoragePermission::setMode(std::string_view word) {
-  if (word == "grant") mode_ = Mode::Grant;
-  else if (word == "deny") mode_ = Mode::Deny;
-  else if (word == "fail") mode_ = Mode::Fail;
-  else return false;
+  if (word == "grant")
+    mode_ = Mode::Grant;
+  else if (word == "deny")
+    mode_ = Mode::Deny;
+  else if (word == "fail")
+    mode_ = Mode::Fail;
+  else
+    return false;
   return true;
 }
 

@@ -20,7 +20,9 @@ class ScriptedStoragePermission final : public StoragePermission {
   std::string documentUrl(std::string_view fileName) const override;
   bool request(Answer onAnswer) override;
   // A denial names the pictures folder and says the permission was refused.
-  Refusal refusal() const override { return {picturesFolder_, "may not be used (the permission was refused)"}; }
+  Refusal refusal() const override {
+    return {picturesFolder_, "may not be used (the permission was refused)"};
+  }
   void setPicturesFolder(std::string folder) { picturesFolder_ = std::move(folder); }
 
   void setMode(Mode m) { mode_ = m; }

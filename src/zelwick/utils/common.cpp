@@ -42,13 +42,20 @@ Hsb Common::hex2Hsb(ColorValue color) {
   out.s = mx == 0 ? 0 : roundHalfUp(100.0 * (mx - mn) / mx);
   out.b = roundHalfUp(mx / 255.0 * 100);
   double h = 0;
-  if (r == g && g == b) h = 0;
-  else if (r >= g && g >= b) h = 60.0 * (g - b) / (r - b);
-  else if (g >= r && r >= b) h = 60 + 60.0 * (g - r) / (g - b);
-  else if (g >= b && b >= r) h = 120 + 60.0 * (b - r) / (g - r);
-  else if (b >= g && g >= r) h = 180 + 60.0 * (b - g) / (b - r);
-  else if (b >= r && r >= g) h = 240 + 60.0 * (r - g) / (b - g);
-  else if (r >= b && b >= g) h = 300 + 60.0 * (r - b) / (r - g);
+  if (r == g && g == b)
+    h = 0;
+  else if (r >= g && g >= b)
+    h = 60.0 * (g - b) / (r - b);
+  else if (g >= r && r >= b)
+    h = 60 + 60.0 * (g - r) / (g - b);
+  else if (g >= b && b >= r)
+    h = 120 + 60.0 * (b - r) / (g - r);
+  else if (b >= g && g >= r)
+    h = 180 + 60.0 * (b - g) / (b - r);
+  else if (b >= r && r >= g)
+    h = 240 + 60.0 * (r - g) / (b - g);
+  else if (r >= b && b >= g)
+    h = 300 + 60.0 * (r - b) / (r - g);
   out.h = roundHalfUp(h);
   return out;
 }
@@ -80,9 +87,12 @@ std::array<double, 3> Common::rgbToHsl(double r, double g, double b) {
   const double d = mx - mn;
   const double s = l > 0.5 ? d / (2 - mx - mn) : d / (mx + mn);
   double h;
-  if (mx == r) h = (g - b) / d + (g < b ? 6 : 0);
-  else if (mx == g) h = (b - r) / d + 2;
-  else h = (r - g) / d + 4;
+  if (mx == r)
+    h = (g - b) / d + (g < b ? 6 : 0);
+  else if (mx == g)
+    h = (b - r) / d + 2;
+  else
+    h = (r - g) / d + 4;
   return {h / 6, s, l};
 }
 

@@ -86,8 +86,10 @@ void showSwatchLook(engine::Node& swatch, engine::Node::PointerLook look) {
     const double t = std::max(2.0, std::min(r.w, r.h) * 0.14);
     auto made = std::make_unique<engine::Node>(kLookFrame);
     made->setIgnoresTouches(true);
-    const engine::Rect sides[] = {{r.x, r.y, r.w, t}, {r.x, r.bottom() - t, r.w, t},
-                                  {r.x, r.y + t, t, r.h - 2 * t}, {r.right() - t, r.y + t, t, r.h - 2 * t}};
+    const engine::Rect sides[] = {{r.x, r.y, r.w, t},
+                                  {r.x, r.bottom() - t, r.w, t},
+                                  {r.x, r.y + t, t, r.h - 2 * t},
+                                  {r.right() - t, r.y + t, t, r.h - 2 * t}};
     for (const engine::Rect& side : sides) {
       auto bar = std::make_unique<engine::Node>();
       bar->setPicture(std::make_shared<engine::RectPicture>(side, 0xFF3B2A4Fu));
