@@ -115,7 +115,7 @@ void touchTree(RasterCache& cache, const engine::Node& node, const engine::Place
                const engine::ColorTransform& parentT) {
   if (!node.visible()) return;
   const engine::Placement g = node.placement().then(parentG);
-  const engine::ColorTransform t = node.tint().then(parentT);
+  const engine::ColorTransform t = node.drawnTint().then(parentT);
   if (const auto& pic = node.picture(); pic && !invisibleTint(t))
     cache.touch(pic.get(), g.scaleX, g.scaleY, t);
   for (std::size_t i = 0; i < node.childCount(); ++i) touchTree(cache, *node.childAt(i), g, t);
@@ -174,8 +174,13 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   h = std::max(h, 0);
   cache_->beginFrame();
   // While a zoom's rasters are on the way its own workers have the machine.
-  if (ahead_->busy()) ahead_->makeStandIns();
-  else rasterizeMissesInParallel(*cache_, root, w, h);
+  if (ahead_->busy()) {
+    ahead_->makeStandIns();
+  } else {
+    // What the frame reuses is marked first, so the room made for the new rasters spares it.
+    touchTree(*cache_, root, parentPlacement(root), parentTint(root));
+    rasterizeMissesInParallel(*cache_, root, w, h);
+  }
   DisplayList list = buildList(*cache_, root, w, h);
 
   const bool sameTarget = last_ && last_->target == &target && last_->width == w &&
