@@ -348,6 +348,9 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
     tintedBytes_ -= e.raster->bytes();
     tinted_.erase(it);
   }
+  if (tintMissHook_)
+    if (RasterPtr standIn = tintMissHook_(picture, key.sx / 65536.0, key.sy / 65536.0, t))
+      return standIn;
   const PictureKey plainKey{picture.get(), key.sx, key.sy};
   auto before = rasters_.find(plainKey);
   const bool plainInUse = before != rasters_.end() && before->second.lastUsed >= frame_;

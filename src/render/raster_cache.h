@@ -138,6 +138,11 @@ class RasterCache {
   using MissHook =
       std::function<RasterPtr(const std::shared_ptr<const engine::Picture>&, double, double)>;
   void setMissHook(MissHook hook) { missHook_ = std::move(hook); }
+  // Asked on a miss of tinted() before anything is drawn or tinted: what it gives is drawn
+  // this time and not kept.
+  using TintMissHook = std::function<RasterPtr(const std::shared_ptr<const engine::Picture>&,
+                                               double, double, const engine::ColorTransform&)>;
+  void setTintMissHook(TintMissHook hook) { tintMissHook_ = std::move(hook); }
 
 
   // Marks the start of a frame: entries touched from now on count as in use. What a hit test
@@ -251,6 +256,7 @@ class RasterCache {
   std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
   MissHook missHook_;
+  TintMissHook tintMissHook_;
 };
 
 }  // namespace render

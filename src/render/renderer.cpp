@@ -162,6 +162,10 @@ Renderer::Renderer()
     : cache_(std::make_unique<RasterCache>()), ahead_(std::make_unique<AheadDrawer>(*cache_)) {
   cache_->setMissHook([p = ahead_.get()](const std::shared_ptr<const engine::Picture>& pic,
                                             double sx, double sy) { return p->standIn(pic, sx, sy); });
+  cache_->setTintMissHook([p = ahead_.get()](const std::shared_ptr<const engine::Picture>& pic,
+                                             double sx, double sy, const engine::ColorTransform& t) {
+    return p->tintedStandIn(pic, sx, sy, t);
+  });
 }
 Renderer::~Renderer() = default;
 
