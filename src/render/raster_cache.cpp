@@ -47,8 +47,10 @@ Raster::Box opaqueInterior(const engine::Bitmap& b) {
   return {l, t, r - l, bo - t};
 }
 
-// Pictures are drawn whole unless the part that can show is under seven eighths of them:
-// nodes move only on a relayout or a zoom, so a part drawn again on a move costs little.
+// Pictures are drawn whole unless the part that can show is under fifteen sixteenths of them:
+// nodes move only on a relayout or a zoom, so a part drawn again on a move costs little, and
+// a zoomed doll's parts each cover most of the screen (seven eighths and 128 pixels of margin
+// had the monkey's frames hold 86 MB; this, 73 MB).
 constexpr long long kPartialBelowNum = 15, kPartialBelowDen = 16;
 // Room drawn around the part that shows, so that small moves need no new raster.
 constexpr int kPartialMargin = 64;
