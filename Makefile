@@ -3,10 +3,19 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
+# Extra configure flags, e.g. CMAKE_FLAGS=-DDOLL_WERROR=ON (CI: warnings fail the build).
+CMAKE_FLAGS ?=
 
-.PHONY: all deps build run test test-asan bench fuzz soak contact-sheet screenshots goldens package clean
+# The project's own C++ files: clang-tidy reads the product's, clang-format all of them.
+TIDY_FILES   = $(shell git ls-files 'src/*.cpp')
+FORMAT_FILES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
+                 'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'fuzz/*.cpp')
+
+.PHONY: all deps build run test test-asan test-tsan lint format bench fuzz soak contact-sheet \
+        screenshots goldens package clean
 
 all: build
 
@@ -14,7 +23,7 @@ deps:
 	@tools/install-deps.sh
 
 $(BUILD)/CMakeCache.txt:
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo $(CMAKE_FLAGS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
@@ -27,9 +36,29 @@ test: build
 	$(MAKE) --no-print-directory test-asan
 
 test-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDOLL_SANITIZE=ON -DDOLL_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDOLL_SANITIZE=ON -DDOLL_BENCH=OFF $(CMAKE_FLAGS)
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -LE nosan
+
+# The monkey under ThreadSanitizer: 1,500 events through the threads that draw rasters side by
+# side, draw ahead for a zoom and write pictures. The suppressions cover only reports inside
+# cairo, librsvg and GLib, which are not built for it (tests/tsan.supp).
+test-tsan: deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DDOLL_TSAN=ON -DDOLL_BENCH=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target dollmaker
+	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
+	  $(TSAN_BUILD)/dollmaker --headless --monkey 1500 --seed 20261224
+
+# clang-tidy (bugprone, performance: .clang-tidy) over the product's code, then whether
+# clang-format (.clang-format) would change any file. `make format` rewrites them.
+lint: build
+	@echo "clang-tidy: $(words $(TIDY_FILES)) files"
+	@printf '%s\n' $(TIDY_FILES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*'
+	@echo "clang-format: $(words $(FORMAT_FILES)) files"
+	@clang-format --dry-run --Werror $(FORMAT_FILES)
+
+format:
+	clang-format -i $(FORMAT_FILES)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
@@ -63,4 +92,4 @@ package: build
 	cp $(BUILD)/dollmaker_*.deb .
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) build-fuzz

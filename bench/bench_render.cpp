@@ -10,7 +10,7 @@
 #include "bench_scene.h"
 #include "render/color_transform_apply.h"
 #include "render/raster_cache.h"
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
 #include "frontend/memory_settings.h"
 

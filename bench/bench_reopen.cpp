@@ -16,8 +16,8 @@
 #include "frontend/app_host.h"
 #include "frontend/options.h"
 #include "frontend/script.h"
-#include "platform/desktop_png_encoder.h"
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_text.h"
 #include "render/renderer.h"
 
 namespace {

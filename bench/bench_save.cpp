@@ -13,8 +13,8 @@
 #include "bench_scene.h"
 #include "frontend/app_host.h"
 #include "frontend/options.h"
-#include "platform/desktop_picture_file.h"
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_picture_file.h"
+#include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
 #include "frontend/memory_settings.h"
 
@@ -124,7 +124,7 @@ void BM_AnswerEvent_1080x1920(benchmark::State& state) {
   host.loop().dispatch([&] { host.app().context().switchToEditor(); });
   host.loop().advanceBy(250);  // the first relayout
   (void)host.frame();
-  app::SavePicture& save = host.app().savePicture();
+  saving::SavePicture& save = host.app().savePicture();
   host.loop().dispatch([&] { save.saveToDiscSave(); });  // warms the watermark, as a click does
   host.finishBackgroundWork();
   host.loop().advanceBy(1000);

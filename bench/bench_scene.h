@@ -40,7 +40,8 @@ struct Doll {
       engine::Node* part = root->childAt(i);
       if (i >= 1) {
         const double k = 0.6 + 0.4 * static_cast<double>(i % 5) / 4;
-        part->setTint({k, 0.55 + 0.45 * (i % 3) / 2.0, 1.0 - 0.3 * (i % 4) / 3.0, 1, 0, 0, 0, 0});
+        part->setTint({k, 0.55 + 0.45 * static_cast<double>(i % 3) / 2.0,
+                       1.0 - 0.3 * static_cast<double>(i % 4) / 3.0, 1, 0, 0, 0, 0});
       }
       parts.push_back(part);
     }

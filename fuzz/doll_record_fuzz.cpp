@@ -11,7 +11,7 @@
 
 #include "app/record/doll_code.h"
 #include "app/record/doll_record.h"
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_text.h"
 
 namespace {
 

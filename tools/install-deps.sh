@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs the Debian packages that make run, make test, make package and make bench need
-# (the build, the tests with their virtual screen, window manager and package checks, and the
-# benchmarks), only when one is missing. `install-deps.sh --list` prints them.
+# Installs the Debian packages that make run, make test, make lint, make package and make bench
+# need (the build, the tests with their virtual screen, window manager and package checks, the
+# static checks, and the benchmarks), only when one is missing. `install-deps.sh --list` prints them.
 set -e
 # The build and the app.
 BUILD="cmake g++ make pkg-config binutils libsdl2-dev libcairo2-dev librsvg2-dev libpugixml-dev \
@@ -12,7 +12,9 @@ TEST="libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool xcli
 # page, desktop validators, lintian.
 PACKAGE="dpkg-dev file help2man desktop-file-utils appstream lintian"
 BENCH="libbenchmark-dev"
-PKGS="$BUILD $TEST $PACKAGE $BENCH"
+# The static checks (make lint).
+LINT="clang-tidy clang-format"
+PKGS="$BUILD $TEST $PACKAGE $BENCH $LINT"
 if [ "${1:-}" = "--list" ]; then
   echo "$PKGS" | tr ' ' '\n'
   exit 0

@@ -36,7 +36,7 @@ echo "== building the doll record fuzzer with $CXX"
   "$ROOT"/fuzz/doll_record_fuzz.cpp "$ROOT"/src/app/record/doll_record.cpp \
   "$ROOT"/src/app/record/doll_code.cpp "$ROOT"/src/app/record/reachable_tints.cpp \
   "$ROOT"/src/doll/*.cpp "$ROOT"/src/engine/*.cpp "$ROOT"/src/zelwick/utils/*.cpp \
-  "$ROOT"/src/platform/desktop_png_text.cpp \
+  "$ROOT"/src/platform/desktop/desktop_png_text.cpp \
   $(pkg-config --cflags --libs libpng zlib) \
   -o "$OUT/doll_record_fuzz"
 

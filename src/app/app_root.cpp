@@ -1,23 +1,29 @@
 #include "app/app_root.h"
 
+#include <vector>
+
+#include "app/required_nodes.h"
+
 namespace app {
 
 namespace {
 constexpr std::string_view kColorMarksKey = "app.colorPanelMarks";
 }  // namespace
 
-AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services)
+AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services,
+                 const ArtCheck& check)
     : ctx_(stage, services), consent_(ctx_), layout_(ctx_),
       hiddenPickers_(ctx_),
       screens_(ctx_, consent_, layout_, hiddenPickers_),
       colorPanel_(ctx_), items_(ctx_), savePicture_(ctx_), zoom_(ctx_),
-      wholeDoll_(ctx_.behaviours(), [this] { return ctx_.root(); },
-                 {ctx_.state().areyousure, ctx_.state().shownomore1, ctx_.state().shownomore2,
-                  ctx_.state().shownomore3},
-                 [this] { return ctx_.services().random.next(); },
-                 [this](std::string_view picker) { ctx_.setRandomColor(picker); }),
+      wholeDoll_(ctx_),
       closingTaps_(ctx_), undoRedo_(ctx_), keyboard_(ctx_),
       dollExchange_(ctx_) {
+  if (check) {
+    std::vector<engine::NodeRequirement> needs(requiredNodes().begin(), requiredNodes().end());
+    for (const std::string& b : stage.behaviours().hookedButtons()) needs.push_back({b, true});
+    check(needs);
+  }
   // An opened or pasted doll is one step that undo takes back.
   dollExchange_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
   keyboard_.setClipboardControl({[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <span>
 
 #include "app/core/app_context.h"
 #include "app/consent/consent_and_ads.h"
@@ -10,12 +12,12 @@
 #include "color/color_panel.h"
 #include "color/hidden_pickers.h"
 #include "items/item_selection.h"
-#include "export/save_picture.h"
+#include "saving/save_picture.h"
 #include "app/zoom/zoom.h"
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
-#include "doll/whole_doll_actions.h"
 #include "app/record/doll_exchange.h"
+#include "app/whole_doll/whole_doll_actions.h"
 
 namespace app {
 
@@ -26,7 +28,12 @@ class AppRoot {
  public:
   static constexpr std::string_view kNodeName = AppContext::kRootName;
 
-  AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services);
+  // What the units need of the art, checked before the scene is made from it.
+  using ArtCheck = std::function<void(std::span<const engine::NodeRequirement>)>;
+
+  // `check` gets the required nodes and every button the units hooked; it throws to refuse.
+  AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services,
+          const ArtCheck& check = {});
   ~AppRoot();
   AppRoot(const AppRoot&) = delete;
   AppRoot& operator=(const AppRoot&) = delete;
@@ -36,10 +43,12 @@ class AppRoot {
   const AppState& state() const { return ctx_.state(); }
   ConsentAndAds& consent() { return consent_; }
   color::ColorPanel& colorPanel() { return colorPanel_; }
-  SavePicture& savePicture() { return savePicture_; }
+  const color::ColorPanel& colorPanel() const { return colorPanel_; }
+  saving::SavePicture& savePicture() { return savePicture_; }
   UndoRedo& undoRedo() { return undoRedo_; }
   Keyboard& keyboard() { return keyboard_; }
   DollExchange& dollExchange() { return dollExchange_; }
+  Layout& layout() { return layout_; }
 
  private:
   AppContext ctx_;
@@ -49,9 +58,9 @@ class AppRoot {
   Screens screens_;
   color::ColorPanel colorPanel_;
   items::ItemSelection items_;
-  SavePicture savePicture_;
+  saving::SavePicture savePicture_;
   Zoom zoom_;
-  doll::WholeDollActions wholeDoll_;
+  WholeDollActions wholeDoll_;
   ClosingTaps closingTaps_;
   UndoRedo undoRedo_;
   Keyboard keyboard_;

@@ -1,18 +1,14 @@
 #pragma once
 
 #include <span>
-#include <string_view>
+
+#include "engine/node_def.h"
 
 namespace app {
 
-// A node the app reaches by name, with what it must be.
-struct NodeNeed {
-  std::string_view name;
-  bool button = false;
-  int minPages = 1;
-};
-
-// Every node of both screens that the app's code reaches, checked against the art at start.
-std::span<const NodeNeed> requiredNodes();
+// Every node of both screens that the app's code reaches by name, with what it must be;
+// checked against the art at start, together with every button the units hook
+// (BehaviourRegistry::hookedButtons), which this list does not repeat.
+std::span<const engine::NodeRequirement> requiredNodes();
 
 }  // namespace app

@@ -10,13 +10,7 @@
 
 namespace art {
 
-// What the code needs of a node of the art: checked once at load, so a missing or wrongly
-// drawn node is reported with the file instead of failing later.
-struct Requirement {
-  std::string name;        // searched anywhere in the art
-  bool button = false;     // must be a button
-  int minPages = 1;        // must have at least this many pages
-};
+using Requirement = engine::NodeRequirement;
 
 // The node definitions read from one art file (see docs/art-format.md). Reading checks the
 // structure and throws LoadError with the file, the line and what is wrong; pictures are

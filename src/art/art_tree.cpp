@@ -9,8 +9,8 @@
 
 namespace art::detail {
 
-ArtTree::ArtTree(std::string_view text, std::string file)
-    : text(text), file(std::move(file)), lines(text) {}
+ArtTree::ArtTree(std::string_view source, std::string fileName)
+    : text(source), file(std::move(fileName)), lines(source) {}
 
 void ArtTree::fail(int line, std::string problem) const {
   throw LoadError(file, line, std::move(problem));

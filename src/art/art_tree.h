@@ -30,7 +30,7 @@ struct Elem {
 };
 
 struct ArtTree {
-  ArtTree(std::string_view text, std::string file);
+  ArtTree(std::string_view source, std::string fileName);
 
   [[noreturn]] void fail(int line, std::string problem) const;
   int lineOf(pugi::xml_node n) const;

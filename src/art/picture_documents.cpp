@@ -40,7 +40,7 @@ void stripNamespaceDeclarations(pugi::xml_node svg) {
 }  // namespace
 
 PictureDocuments::PictureDocuments(const ArtTree& tree)
-    : tree_(tree), budget_(16u * 1024 * 1024 + 32 * tree.text.size()) {}
+    : tree_(tree), budget_(std::size_t{16} * 1024 * 1024 + 32 * tree.text.size()) {}
 
 std::shared_ptr<const engine::Picture> PictureDocuments::makePicture(int idx, bool pictureNode) {
   const Elem& e = tree_.elems[idx];

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "engine/picture.h"
+#include "app/core/mark_frame.h"
 
 namespace color {
 namespace {
@@ -11,18 +11,10 @@ constexpr std::uint32_t kMarkPink = 0xFFE2709Au;  // the target marker's colour
 constexpr std::uint32_t kInk = 0xFF5A4870u;       // the art's outline colour
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
-// Four bars round (w x h), `t` thick, outside the rectangle.
+// Four bars round (w x h), `t` thick, `inset` outside the rectangle.
 void addBars(engine::Node& n, double w, double h, double t, std::uint32_t argb, double inset) {
   const double o = t + inset;
-  const engine::Rect bars[] = {{-o, -o, w + 2 * o, t},
-                               {-o, h + inset, w + 2 * o, t},
-                               {-o, -inset, t, h + 2 * inset},
-                               {w + inset, -inset, t, h + 2 * inset}};
-  for (const auto& r : bars) {
-    auto bar = std::make_unique<engine::Node>();
-    bar->setPicture(std::make_shared<engine::RectPicture>(r, argb));
-    n.addChild(std::move(bar));
-  }
+  app::addFrameBars(n, {-o, -o, w + 2 * o, h + 2 * o}, t, 0, t, argb);
 }
 
 // Bounds of `n` in the coordinates of its ancestor `top`.
@@ -36,9 +28,7 @@ engine::Rect boundsIn(const engine::Node& n, const engine::Node& top) {
 
 engine::Node& PanelMarks::frame(engine::Node& panel, std::string_view name) {
   if (engine::Node* f = panel.child(name)) return *f;
-  auto f = std::make_unique<engine::Node>(std::string(name));
-  f->setIgnoresTouches(true);
-  return panel.addChild(std::move(f));
+  return panel.addChild(app::markNode(std::string(name)));
 }
 
 void PanelMarks::shape(engine::Node& f, const engine::Rect& r, double t, std::uint32_t outer,

@@ -66,6 +66,6 @@ void Doll::stackingSwap(std::string_view slotName, std::string_view marker) {
   c->swapChildren(c->child(slotName), c->child(marker));
 }
 
-void Doll::applyEyebrowRule() { setShown("Eyebrow", currentVariant("Eye1") <= 8); }
+void Doll::applyEyebrowRule() { setShown("Eyebrow", eyebrowShownWith(currentVariant("Eye1"))); }
 
 }  // namespace doll

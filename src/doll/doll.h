@@ -12,6 +12,9 @@ namespace doll {
 // The near-black start tint of the eyebrow: a drawn 255 shows as 10.
 inline constexpr engine::ColorTransform kEyebrowDefaultTint{1, 1, 1, 1, -245, -245, -245, 0};
 
+// Eyes past the eighth cover the brows: the eyebrow shows exactly while Eye1 shows 8 or lower.
+inline constexpr bool eyebrowShownWith(int eyeVariant) { return eyeVariant <= 8; }
+
 // A uniform draw in [0, 1).
 using RandomDraw = std::function<double()>;
 
@@ -47,7 +50,7 @@ class Doll {
   // The slot and its marker exchange stacking positions within `Character`.
   void stackingSwap(std::string_view slot, std::string_view marker);
 
-  // Eyebrow shown exactly while Eye1's variant is 8 or lower.
+  // Shows or hides the eyebrow for the eyes Eye1 shows now (eyebrowShownWith).
   void applyEyebrowRule();
 
  private:

@@ -14,13 +14,12 @@ struct SlotGroup {
   Container container;
   std::vector<std::string_view> members;
   int pageRandomN;   // random pick on its item page (0: none)
-  int wholeRandomN;  // random pick of the whole-doll action (0: none)
-  std::vector<std::string_view> tinted;  // members whose tint the colour panel sets
+  int wholeRandomN;  // random pick of Random items (0: none; Clear leaves these groups alone)
 
   std::string_view lead() const { return members.front(); }
 };
 
-// Every group of both containers, in the order of the doll's tables.
+// Every group of both containers, in the order Random items draws them.
 std::span<const SlotGroup> slotGroups();
 // The group whose lead or member is `slot`, or null.
 const SlotGroup* groupOf(std::string_view slot);

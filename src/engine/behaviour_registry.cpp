@@ -13,10 +13,12 @@ void BehaviourRegistry::onPage(std::string_view nodeName, int page, Setup fn) {
 }
 
 void BehaviourRegistry::onClick(std::string_view nodeName, HandlerKey key, PointerFn fn) {
+  hooked_.emplace(nodeName);
   onCreate(nodeName, [key, fn = std::move(fn)](Node& n) { n.addClickHandler(key, fn); });
 }
 
 void BehaviourRegistry::onPress(std::string_view nodeName, HandlerKey key, PointerFn fn) {
+  hooked_.emplace(nodeName);
   onCreate(nodeName, [key, fn = std::move(fn)](Node& n) { n.addPressHandler(key, fn); });
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -27,12 +28,16 @@ class BehaviourRegistry {
   void onClick(std::string_view nodeName, HandlerKey key, PointerFn fn);
   void onPress(std::string_view nodeName, HandlerKey key, PointerFn fn);
 
+  // Every node name that got a click or press handler: the buttons the app needs in the art.
+  const std::set<std::string>& hookedButtons() const { return hooked_; }
+
   void runCreated(Node& node) const;
   void runEnteredPage(Node& node) const;
 
  private:
   std::unordered_map<std::string, std::vector<Setup>> created_;
   std::unordered_map<std::string, std::unordered_map<int, std::vector<Setup>>> pages_;
+  std::set<std::string> hooked_;
 };
 
 }  // namespace engine

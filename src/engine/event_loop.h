@@ -4,7 +4,6 @@
 #include <functional>
 #include <map>
 #include <mutex>
-#include <vector>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -70,8 +69,6 @@ class EventLoop {
   void takeForeignPosts();
   void cancel(const Due& d) { queue_.erase(d); }
   bool runNext(std::int64_t limit);
-  // Moves what other threads posted into the queue, due now.
-  void takeInbox();
   void runEntry(std::map<Due, Item>::iterator it);
 
   Clock& clock_;

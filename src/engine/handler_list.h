@@ -22,6 +22,12 @@ struct HandlerKey {
     return h;
   }
   constexpr bool operator==(const HandlerKey&) const = default;
+  // The key `name` of one object of several that share a list (two stages on one loop).
+  static HandlerKey of(std::string_view name, const void* owner) {
+    HandlerKey k(name);
+    k.value ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(owner));
+    return k;
+  }
 };
 
 // Ordered list of handlers with identity. run() calls them in the order they were added.

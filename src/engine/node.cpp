@@ -42,7 +42,7 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
   added.parent_ = this;
   if (stage_) added.attach(stage_);
   children_.push_back(std::move(child));
-  changed();
+  markChanged();
   return added;
 }
 
@@ -52,7 +52,7 @@ void Node::removeChild(Node* child) {
   std::unique_ptr<Node> dropped = std::move(children_[i]);
   children_.erase(children_.begin() + i);
   dropped->parent_ = nullptr;
-  changed();
+  markChanged();
   // A tree outside any stage has no event to wait for.
   if (stage_) stage_->retire(std::move(dropped));
 }
@@ -66,7 +66,7 @@ void Node::swapChildren(Node* a, Node* b) {
 void Node::swapChildrenAt(std::size_t i, std::size_t j) {
   if (i >= children_.size() || j >= children_.size() || i == j) return;
   std::swap(children_[i], children_[j]);
-  changed();
+  markChanged();
 }
 
 void Node::attach(Stage* stage) {
@@ -78,32 +78,32 @@ void Node::attach(Stage* stage) {
 
 void Node::setX(double v) {
   placement_.x = v;
-  changed();
+  markChanged();
 }
 void Node::setY(double v) {
   placement_.y = v;
-  changed();
+  markChanged();
 }
 void Node::setPosition(double px, double py) {
   placement_.x = px;
   placement_.y = py;
-  changed();
+  markChanged();
 }
 void Node::setScaleX(double v) {
   placement_.scaleX = v;
-  changed();
+  markChanged();
 }
 void Node::setScaleY(double v) {
   placement_.scaleY = v;
-  changed();
+  markChanged();
 }
 void Node::setVisible(bool v) {
   visible_ = v;
-  changed();
+  markChanged();
 }
 void Node::setTint(const ColorTransform& t) {
   tint_ = t;
-  changed();
+  markChanged();
 }
 void Node::setPointerLook(PointerLook look) {
   if (look == look_) return;
@@ -112,7 +112,7 @@ void Node::setPointerLook(PointerLook look) {
     (*lookShown_)(*this, look);
     return;
   }
-  changed();
+  markChanged();
 }
 
 ColorTransform Node::drawnTint() const {
@@ -131,7 +131,7 @@ ColorTransform Node::drawnTint() const {
 
 void Node::setPicture(std::shared_ptr<const Picture> p) {
   picture_ = std::move(p);
-  changed();
+  markChanged();
 }
 
 // --- geometry ---
@@ -239,7 +239,7 @@ void Node::gotoPage(int n) {
       stage_->retire(std::move(c));
     }
   children_ = std::move(next);
-  changed();
+  markChanged();
   // The new page is complete before any of its routines runs.
   for (Node* c : appeared)
     if (indexOf(c) >= 0) stage_->runSetUps(*c);
@@ -248,7 +248,7 @@ void Node::gotoPage(int n) {
 
 // --- buttons ---
 
-void Node::changed() {
+void Node::markChanged() {
   if (stage_) stage_->markChanged();
 }
 

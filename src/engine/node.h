@@ -149,7 +149,7 @@ class Node {
   void attach(Stage* stage);
   void buildChildrenForPage();
   // Tells the stage that a drawn frame may differ now.
-  void changed();
+  void markChanged();
 
   std::string name_;
   Stage* stage_ = nullptr;

@@ -11,6 +11,14 @@
 
 namespace engine {
 
+// What the code needs of a node of the art: checked once at load, so a missing or wrongly
+// drawn node is reported with the file instead of failing later.
+struct NodeRequirement {
+  std::string name;     // searched anywhere in the art
+  bool button = false;  // must be a button
+  int minPages = 1;     // must have at least this many pages
+};
+
 // The art's description of a node: what a paged node creates fresh when a page appears.
 // Immutable once loaded; live nodes point back at their definition.
 struct NodeDef {

@@ -7,12 +7,7 @@
 namespace engine {
 
 namespace {
-// One key per stage, so two stages may share a loop.
-HandlerKey flushKey(const Stage* s) {
-  HandlerKey k("engine.stage.flushRetired");
-  k.value ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(s));
-  return k;
-}
+HandlerKey flushKey(const Stage* s) { return HandlerKey::of("engine.stage.flushRetired", s); }
 }  // namespace
 
 Stage::Stage(EventLoop& loop) : loop_(loop), root_(std::make_unique<Node>("stage")) {

@@ -33,10 +33,10 @@ class Stage {
   void resize(int w, int h);
   HandlerList<>& resizeListeners() { return resizeListeners_; }
 
-  // The "changed" mark: set by every change that can alter a drawn frame (node placement,
+  // The changes mark: set by every change that can alter a drawn frame (node placement,
   // visibility, tint, pictures, tree, pages, size, background); the window redraws while it
   // is set and clears it once the frame is drawn.
-  bool changed() const { return changed_; }
+  bool hasChanges() const { return changed_; }
   void markChanged() {
     changed_ = true;
     ++changes_;
@@ -94,6 +94,7 @@ class Stage {
   // set-up routine finds its parent and its new siblings in place.
   std::unique_ptr<Node> build(const NodeDef& def);
   void runSetUps(Node& node);
+  void setHovered(Node* button);
 
   EventLoop& loop_;
   BehaviourRegistry behaviours_;
@@ -105,7 +106,6 @@ class Stage {
   HandlerList<> resizeListeners_;
   BoundsHitTester boundsTester_;
   HitTester* hitTester_ = &boundsTester_;
-  void setHovered(Node* button);
   Node* pressed_ = nullptr;
   Node* hovered_ = nullptr;
   struct Press {

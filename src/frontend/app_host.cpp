@@ -5,20 +5,20 @@
 #include "frontend/text_safety.h"
 
 #include <algorithm>
-#include "platform/desktop_browser.h"
-#include "platform/desktop_key_value_store.h"
-#include "platform/desktop_photo_library.h"
-#include "platform/desktop_clipboard.h"
-#include "platform/desktop_png_text.h"
-#include "platform/desktop_storage_permission.h"
-#include "platform/house_ad_service.h"
-#include "platform/none_ad_service.h"
-#include "platform/scripted_ad_service.h"
-#include "platform/scripted_photo_support.h"
-#include "platform/scripted_storage_permission.h"
-#include "platform/seeded_random_source.h"
-#include "platform/stderr_debug_log.h"
-#include "platform/user_folders.h"
+#include "platform/desktop/desktop_browser.h"
+#include "platform/desktop/desktop_key_value_store.h"
+#include "platform/desktop/desktop_photo_library.h"
+#include "platform/desktop/desktop_clipboard.h"
+#include "platform/desktop/desktop_png_text.h"
+#include "platform/desktop/desktop_storage_permission.h"
+#include "platform/desktop/house_ad_service.h"
+#include "platform/desktop/none_ad_service.h"
+#include "platform/scripted/scripted_ad_service.h"
+#include "platform/scripted/scripted_photo_support.h"
+#include "platform/scripted/scripted_storage_permission.h"
+#include "platform/desktop/seeded_random_source.h"
+#include "platform/desktop/stderr_debug_log.h"
+#include "platform/desktop/user_folders.h"
 
 namespace frontend {
 namespace {
@@ -43,7 +43,7 @@ class TrackingBrowser final : public platform::Browser {
 
 }  // namespace
 
-struct AppHost::Services {
+struct AppHost::OwnedServices {
   platform::StderrDebugLog log;
   std::unique_ptr<platform::DesktopKeyValueStoreFactory> stores;
   std::unique_ptr<TrackingBrowser> browser;
@@ -68,9 +68,6 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   stage_->resize(options_.width, options_.height);
 
   art_ = art::ArtLibrary::load(options_.artFile);
-  std::vector<art::Requirement> needs;
-  for (const auto& n : app::requiredNodes()) needs.push_back({std::string(n.name), n.button, n.minPages});
-  art_->require(needs);
 
   // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
   // until a capture: a hit test draws only what lies under its point.
@@ -82,8 +79,8 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   auto overlay = std::make_unique<engine::Node>("Overlays");
   engine::Node& overlayNode = stage_->root().addChild(std::move(overlay));
 
-  services_ = std::make_unique<Services>();
-  Services& s = *services_;
+  services_ = std::make_unique<OwnedServices>();
+  OwnedServices& s = *services_;
   // A quiet terminal: the debug log reaches standard error only when asked for.
   s.log.setEchoToStream(options_.debug);
   s.log.setStreamFormat([](std::string_view line) { return printable(line); });
@@ -157,11 +154,15 @@ void AppHost::finishBackgroundWork() { services_->library->finishPending(); }
 
 void AppHost::start() {
   loop_->dispatch([this] {
-    Services& s = *services_;
+    OwnedServices& s = *services_;
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene, s.pictureTexts, *s.clipboard});
+                      *s.scene, s.pictureTexts, *s.clipboard},
+        [this](std::span<const engine::NodeRequirement> needs) {
+          art_->require({needs.begin(), needs.end()});
+        });
+    if (s.houseAds) s.houseAds->setBannerSpace([this] { return app_->layout().bannerSpaceHeight(); });
     // The overlays (house ads) stay above the app.
     stage_->root().swapChildren(stage_->root().child("Overlays"), &app_->node());
     app_->keyboard().setWindowControl({[this] { fullScreen_ = !fullScreen_; }, [this] { requestQuit(); }});

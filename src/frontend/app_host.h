@@ -76,15 +76,23 @@ class AppHost {
   // Waits for the pictures being made ahead (a zoom) and puts them in place, so that the next
   // frame shows them: headless, what an event started is done before the script goes on.
   void finishDrawingAhead();
+  // Both of the above: what an event started off the loop (a picture being written, rasters
+  // drawn ahead for a zoom) is done before the clock moves on, so a run replays exactly. The
+  // headless runner, the monkey and the in-process test harness all settle this way.
+  void settle() {
+    finishBackgroundWork();
+    finishDrawingAhead();
+  }
 
  private:
-  struct Services;
+  // The service objects themselves; the app borrows them as one app::Services.
+  struct OwnedServices;
   Options options_;
   std::unique_ptr<engine::Clock> clock_;
   std::unique_ptr<engine::EventLoop> loop_;
   std::unique_ptr<engine::Stage> stage_;
   std::unique_ptr<art::ArtLibrary> art_;
-  std::unique_ptr<Services> services_;
+  std::unique_ptr<OwnedServices> services_;
   render::Renderer renderer_;
   std::unique_ptr<render::PixelHitTester> hitTester_;
   std::unique_ptr<app::AppRoot> app_;

@@ -27,10 +27,7 @@ int runHeadless(const Options& options) {
       auto cmd = reader->next();
       if (!cmd) break;
       if (auto ms = runner.run(*cmd)) {
-        // A picture whose saving an event started is written before the clock moves on.
-        host.finishBackgroundWork();
-        // What an event started drawing ahead is done before time moves on: runs repeat.
-        host.finishDrawingAhead();
+        host.settle();
         host.loop().advanceBy(*ms);
       }
       host.loop().runDue();

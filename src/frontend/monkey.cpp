@@ -17,7 +17,7 @@
 #include "frontend/monkey_invariants.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
-#include "platform/seeded_random_source.h"
+#include "platform/desktop/seeded_random_source.h"
 #include "render/raster_cache.h"
 
 namespace frontend {
@@ -189,10 +189,8 @@ int runMonkey(const Options& given) {
     laidOut = false;
     taps += monkey.step();
     host.loop().runDue();
-    // As before a script's wait: what the event started off the loop (a picture being written,
-    // rasters drawn ahead for a zoom) is done, so a run replays exactly from its seed.
-    host.finishBackgroundWork();
-    host.finishDrawingAhead();
+    // As before a script's wait, so a run replays exactly from its seed.
+    host.settle();
     host.loop().runDue();
     if (!editorAt && host.app().node().page() == 2) editorAt = i;
     std::string broken;
@@ -231,7 +229,7 @@ int runMonkey(const Options& given) {
   std::fprintf(stderr,
                "dollmaker: monkey: %lld events in %.1f s (%.0f events/s), editor from event %lld, "
                "peak memory %ld MB\n",
-               events, seconds, seconds > 0 ? events / seconds : 0.0, editorAt, peakRssMb());
+               events, seconds, seconds > 0 ? static_cast<double>(events) / seconds : 0.0, editorAt, peakRssMb());
   return 0;
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "doll/doll.h"
+#include "saving/save_buttons.h"
 #include "doll/slot_groups.h"
 #include "engine/node.h"
 
@@ -34,7 +36,7 @@ std::string slotsInRange(Node& root) {
 std::string eyebrowRule(Node& root) {
   Node* c = root.child("Character");
   if (!c || !c->child("Eye1") || !c->child("Eyebrow")) return {};
-  const bool expected = c->child("Eye1")->page() <= 8;
+  const bool expected = doll::eyebrowShownWith(c->child("Eye1")->page());
   if (c->child("Eyebrow")->visible() != expected)
     return "eyebrow-rule: eyes at " + std::to_string(c->child("Eye1")->page()) + ", eyebrow " +
            (expected ? "hidden" : "shown");
@@ -100,17 +102,12 @@ std::string oneFamily(Node& root) {
 
 std::string saveLooks(Node& root, int zoomstate) {
   const bool zoomed = zoomstate == 2;
-  struct Pair {
-    const char* button;
-    const char* disabled;
-  };
-  for (Pair p : {Pair{"Savepicbutton", "Savepicbuttonfalse"},
-                 Pair{"Savepicbuttonlandscape", "Savepicbuttonlandscapefalse"}}) {
+  for (const saving::SaveButton& p : saving::kSaveButtons) {
     Node* b = root.find(p.button);
     Node* d = root.find(p.disabled);
     if (!b || !d) continue;
     if (b->visible() == zoomed || d->visible() != zoomed)
-      return std::string("save-looks: ") + p.button + (b->visible() ? " shown" : " hidden") +
+      return std::string("save-looks: ") + std::string(p.button) + (b->visible() ? " shown" : " hidden") +
              " at zoomstate " + std::to_string(zoomstate);
   }
   return {};
@@ -139,7 +136,7 @@ std::string dollOnBackdrop(Node& root) {
   Node* c = root.child("Character");
   Node* b = root.child("Background");
   if (!c || !b) return {};
-  auto near = [](double a, double b) { return std::abs(a - b) <= 1e-6 * std::max(1.0, std::abs(b)); };
+  auto near = [](double p, double q) { return std::abs(p - q) <= 1e-6 * std::max(1.0, std::abs(q)); };
   if (!near(c->x(), b->x()) || !near(c->y(), b->y()) || !near(c->scaleX(), b->scaleX()) ||
       !near(c->scaleY(), b->scaleY()))
     return "doll-on-backdrop: the doll is not where the backdrop is";

@@ -1,7 +1,6 @@
 #include "frontend/script.h"
 
-#include "platform/desktop_png_encoder.h"
-
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -17,6 +16,7 @@
 #include "frontend/app_host.h"
 #include "frontend/script_fields.h"
 #include "frontend/text_safety.h"
+#include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
 
 namespace frontend {
@@ -300,11 +300,21 @@ std::string openLine(const std::string& file, const app::DollExchange::Outcome& 
   return o + "}";
 }
 
-std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& n) {
+namespace {
+// The part of the node's bounds on the screen, as left, top, right, bottom; none if it is off.
+std::optional<std::array<double, 4>> onScreen(engine::Stage& stage, engine::Node& n) {
   engine::Rect r = n.globalPlacement().apply(n.contentBounds());
   double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
   double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
   if (rr <= l || b <= t) return std::nullopt;
+  return std::array{l, t, rr, b};
+}
+}  // namespace
+
+std::optional<std::pair<double, double>> reachingPoint(engine::Stage& stage, engine::Node& n) {
+  auto part = onScreen(stage, n);
+  if (!part) return std::nullopt;
+  auto [l, t, rr, b] = *part;
   double cx = (l + rr) / 2, cy = (t + b) / 2;
   if (reaches(stage, &n, cx, cy)) return std::pair{cx, cy};
   for (int j = 1; j < 8; ++j)
@@ -323,10 +333,9 @@ std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c, const
   if (!onStage(stage, n)) fail(c, "node " + quote(name) + " is not on the screen");
   for (engine::Node* p = n; p; p = p->parent())
     if (!p->visible()) fail(c, "node " + quote(name) + " is not shown");
-  engine::Rect r = n->globalPlacement().apply(n->contentBounds());
-  double l = std::max(0.0, r.x), t = std::max(0.0, r.y);
-  double rr = std::min<double>(stage.width(), r.right()), b = std::min<double>(stage.height(), r.bottom());
-  if (rr <= l || b <= t) fail(c, "node " + quote(name) + " is off the screen");
+  auto part = onScreen(stage, *n);
+  if (!part) fail(c, "node " + quote(name) + " is off the screen");
+  auto [l, t, rr, b] = *part;
   if (auto p = reachingPoint(stage, *n)) return *p;
   // Name what is in the way: its button, or else its nearest named node.
   engine::Node* top = stage.pick((l + rr) / 2, (t + b) / 2);

@@ -18,7 +18,7 @@ namespace frontend {
 // and memory stays bounded whatever comes in (a line holds at most kMaxLineBytes bytes).
 class ScriptReader {
  public:
-  static constexpr std::size_t kMaxLineBytes = 64 * 1024;
+  static constexpr std::size_t kMaxLineBytes = std::size_t{64} * 1024;
 
   // Opens the script the options name (a file, or "-" for standard input). When it cannot be
   // opened, prints one line to standard error and returns nothing: the caller exits with 2.

@@ -170,10 +170,12 @@ class Window {
         break;
       case SDL_FINGERDOWN:
         keys.pointerInput();
-        stage.pointerDown(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
+        stage.pointerDown(e.tfinger.x * static_cast<double>(stage.width()),
+                          e.tfinger.y * static_cast<double>(stage.height()));
         break;
       case SDL_FINGERUP:
-        stage.pointerUp(e.tfinger.x * stage.width(), e.tfinger.y * stage.height());
+        stage.pointerUp(e.tfinger.x * static_cast<double>(stage.width()),
+                        e.tfinger.y * static_cast<double>(stage.height()));
         break;
       case SDL_DROPFILE:
       case SDL_DROPTEXT:
@@ -317,7 +319,7 @@ int runWindow(const Options& options) {
     }
     // Pictures made ahead on worker threads replace their stand-ins as they arrive.
     if (host.renderer().collectDrawnAhead()) window.dirty_ = true;
-    if (window.dirty_ || host.stage().changed()) {
+    if (window.dirty_ || host.stage().hasChanges()) {
       host.stage().clearChanged();
       window.present();
       window.dirty_ = false;

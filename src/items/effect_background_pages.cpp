@@ -5,7 +5,7 @@ namespace items {
 EffectBackgroundPages::EffectBackgroundPages(PageKit& kit) : kit_(kit) {
   kit_.page("EffectPage", 12);
   kit_.toggleTiles("EffectPage", "Effectbutton", 6, "Effect");
-  kit_.button("Cat5random1", [this] { kit_.doll().randomPick("Effect", 11, kit_.random()); });
+  kit_.randomButton("Cat5random1", "Effect");
   kit_.button("Blankbackgroundbutton", [this] { blankBackgroundToggle(); });
   // Marked while the backdrop is blank.
   kit_.markWhile("EffectPage", "Blankbackgroundbutton", [this] { return !kit_.doll().isShown("Background3"); });
@@ -14,9 +14,9 @@ EffectBackgroundPages::EffectBackgroundPages(PageKit& kit) : kit_(kit) {
   kit_.setTiles("BackgroundPage", "Backgroundbutton", 3, "Background2");
   kit_.setTiles("BackgroundPage", "Background2button", 3, "Background3");
   kit_.toggleTiles("BackgroundPage", "Background3button", 3, "Background4");
-  kit_.button("Cat5random2", [this] { kit_.doll().randomPick("Background2", 4, kit_.random()); });
-  kit_.button("Cat5random3", [this] { kit_.doll().randomPick("Background3", 6, kit_.random()); });
-  kit_.button("Cat5random4", [this] { kit_.doll().randomPick("Background4", 6, kit_.random()); });
+  kit_.randomButton("Cat5random2", "Background2");
+  kit_.randomButton("Cat5random3", "Background3");
+  kit_.randomButton("Cat5random4", "Background4");
 }
 
 void EffectBackgroundPages::blankBackgroundToggle() {

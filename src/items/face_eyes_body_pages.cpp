@@ -28,11 +28,10 @@ void FaceEyesBodyPages::facePage() {
   });
   for (int k = 1; k <= 7; ++k)
     kit_.markWhile(page, "Extrabutton" + std::to_string(k), kit_.shows("Extra" + std::to_string(k), 2));
-  kit_.button("Cat1random1", [this] { kit_.doll().randomPick("Nose", 6, kit_.random()); });
-  kit_.button("Cat1random2", [this] { kit_.doll().randomPick("Mouth1", 11, kit_.random()); });
+  kit_.randomButton("Cat1random1", "Nose");
+  kit_.randomButton("Cat1random2", "Mouth1");
   kit_.button("Cat1random3", [this] {
-    doll::Doll d = kit_.doll();
-    for (int k = 1; k <= 7; ++k) d.randomPick("Extra" + std::to_string(k), 3, kit_.random());
+    for (int k = 1; k <= 7; ++k) kit_.pickRandom("Extra" + std::to_string(k));
   });
 }
 
@@ -40,8 +39,7 @@ void FaceEyesBodyPages::eyesPage() {
   constexpr std::string_view page = "EyesPage";
   kit_.page(page, 2);
   // Eyes 9 and 10 cover the brows.
-  kit_.setTiles(page, "Eyebutton", 10, "Eye1",
-                [this](int k) { kit_.doll().setShown("Eyebrow", k <= 8); });
+  kit_.setTiles(page, "Eyebutton", 10, "Eye1", [this](int) { kit_.doll().applyEyebrowRule(); });
   kit_.family("Eyebrowbutton", 10, [this](int k) {
     doll::Doll d = kit_.doll();
     d.applyEyebrowRule();
@@ -52,12 +50,12 @@ void FaceEyesBodyPages::eyesPage() {
   kit_.button("Cat11random1", [this] {
     doll::Doll d = kit_.doll();
     d.applyEyebrowRule();
-    d.randomPick("Eyebrow", 11, kit_.random());
+    kit_.pickRandom("Eyebrow");
   });
   kit_.button("Cat11random2", [this] {
     doll::Doll d = kit_.doll();
-    const int k = d.randomPick("Eye1", 11, kit_.random());
-    d.setShown("Eyebrow", k <= 8);
+    kit_.pickRandom("Eye1");
+    d.applyEyebrowRule();
   });
 }
 
@@ -69,10 +67,10 @@ void FaceEyesBodyPages::bodyPage() {
   kit_.toggleTiles(page, "Bodyextra3button", 5, "Bodyextra3");
   // The skin buttons carry the family name of a fourth body extra.
   kit_.setTiles(page, "Bodyextra4button", 7, "Skincolor");
-  kit_.button("Cat111random1", [this] { kit_.doll().randomPick("Bodyextra1", 7, kit_.random()); });
-  kit_.button("Cat111random2", [this] { kit_.doll().randomPick("Bodyextra2", 7, kit_.random()); });
-  kit_.button("Cat111random3", [this] { kit_.doll().randomPick("Bodyextra3", 7, kit_.random()); });
-  kit_.button("Cat111random4", [this] { kit_.doll().randomPick("Skincolor", 8, kit_.random()); });
+  kit_.randomButton("Cat111random1", "Bodyextra1");
+  kit_.randomButton("Cat111random2", "Bodyextra2");
+  kit_.randomButton("Cat111random3", "Bodyextra3");
+  kit_.randomButton("Cat111random4", "Skincolor");
 }
 
 }  // namespace items

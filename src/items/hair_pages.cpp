@@ -9,7 +9,7 @@ HairPages::HairPages(PageKit& kit) : kit_(kit) {
   // Each hide button is marked while it hides the hair.
   auto hairHidden = [this] { return !kit_.doll().isShown("Hairback1"); };
   kit_.markWhile("HairFrontPage", "Hairvisibilitybutton1", hairHidden);
-  kit_.button("Cat2random1", [this] { kit_.doll().randomPick("Hairfront1", 10, kit_.random()); });
+  kit_.randomButton("Cat2random1", "Hairfront1");
 
   kit_.page("HairBackPage", 5);
   kit_.toggleTiles("HairBackPage", "Hairbackbutton", 9, "Hairback1");
@@ -17,7 +17,7 @@ HairPages::HairPages(PageKit& kit) : kit_(kit) {
   kit_.markWhile("HairBackPage", "Hairvisibilitybutton2", hairHidden);
   kit_.button("Swaptailbutton2", [this] { tailSwap(); });
   // Never reaches the tenth back hair, which only its button and the whole-doll pick give.
-  kit_.button("Cat2random2", [this] { kit_.doll().randomPick("Hairback1", 10, kit_.random()); });
+  kit_.randomButton("Cat2random2", "Hairback1");
 
   kit_.page("HairStrandTailPage", 6);
   kit_.toggleTiles("HairStrandTailPage", "Hairstrandbutton", 5, "Hairstrand1");
@@ -25,8 +25,8 @@ HairPages::HairPages(PageKit& kit) : kit_(kit) {
   kit_.button("Hairvisibilitybutton3", [this] { hairVisibilityToggle(); });
   kit_.markWhile("HairStrandTailPage", "Hairvisibilitybutton3", hairHidden);
   kit_.button("Swaptailbutton", [this] { tailSwap(); });
-  kit_.button("Cat2random3", [this] { kit_.doll().randomPick("Hairstrand1", 7, kit_.random()); });
-  kit_.button("Cat2random4", [this] { kit_.doll().randomPick("Hairtail1", 7, kit_.random()); });
+  kit_.randomButton("Cat2random3", "Hairstrand1");
+  kit_.randomButton("Cat2random4", "Hairtail1");
 }
 
 void HairPages::hairVisibilityToggle() {

@@ -1,17 +1,13 @@
 #pragma once
 
 #include <span>
-#include <string>
+
+#include "engine/node_def.h"
 
 namespace items {
 
 // What the art must give the item selection, checked at start: the paged nodes with their
-// least page counts, the groups, and every button the pages hook.
-struct ItemNode {
-  std::string name;
-  bool button = false;
-  int minPages = 1;
-};
-std::span<const ItemNode> itemNodes();
+// least page counts and the groups. The buttons the pages hook are checked as they are hooked.
+std::span<const engine::NodeRequirement> itemNodes();
 
 }  // namespace items

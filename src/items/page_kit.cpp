@@ -1,5 +1,7 @@
 #include "items/page_kit.h"
 
+#include "doll/slot_groups.h"
+
 namespace items {
 
 void PageKit::page(std::string_view page, int colorPage) {
@@ -13,9 +15,14 @@ void PageKit::button(std::string_view name, std::function<void()> act) {
                [act = std::move(act)](const engine::PointerEvent&) { act(); });
 }
 
-void PageKit::family(std::string_view prefix, int count, std::function<void(int)> act) {
+void PageKit::family(std::string_view prefix, int count, const std::function<void(int)>& act) {
   for (int k = 1; k <= count; ++k)
     button(std::string(prefix) + std::to_string(k), [act, k] { act(k); });
+}
+
+void PageKit::pickRandom(std::string_view slot) {
+  const doll::SlotGroup* g = doll::groupOf(slot);
+  doll().randomPick(slot, g ? g->pageRandomN : 0, random());
 }
 
 std::function<bool()> PageKit::shows(std::string slot, int variant) const {
@@ -27,7 +34,7 @@ std::function<bool()> PageKit::shows(std::string slot, int variant) const {
 }
 
 void PageKit::setTiles(std::string_view page, std::string_view prefix, int count,
-                       std::string slot, std::function<void(int)> after) {
+                       const std::string& slot, const std::function<void(int)>& after) {
   family(prefix, count, [this, slot, after](int k) {
     doll().setGroupVariant(slot, k);
     if (after) after(k);
@@ -37,7 +44,7 @@ void PageKit::setTiles(std::string_view page, std::string_view prefix, int count
 }
 
 void PageKit::toggleTiles(std::string_view page, std::string_view prefix, int count,
-                          std::string slot) {
+                          const std::string& slot) {
   family(prefix, count, [this, slot](int k) { doll().toggle(slot, k + 1); });
   for (int k = 1; k <= count; ++k)
     markWhile(page, std::string(prefix) + std::to_string(k), shows(slot, k + 1));

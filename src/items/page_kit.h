@@ -29,15 +29,23 @@ class PageKit {
   // `name` runs `act` on each click; the handler is called `nameClick`.
   void button(std::string_view name, std::function<void()> act);
   // Buttons `prefix`1 to `prefix`count; button k runs act(k).
-  void family(std::string_view prefix, int count, std::function<void(int)> act);
+  void family(std::string_view prefix, int count, const std::function<void(int)>& act);
+
+  // One draw for the group of `slot` over its item page's range (SlotGroup::pageRandomN).
+  void pickRandom(std::string_view slot);
+  // A button that does pickRandom(slot).
+  void randomButton(std::string_view name, std::string_view slot) {
+    button(name, [this, slot] { pickRandom(slot); });
+  }
 
   // Numbered tiles on `page` that set the group of `slot` to variant k; tile k is marked
   // while the group shows k.
-  void setTiles(std::string_view page, std::string_view prefix, int count, std::string slot,
-                std::function<void(int)> after = {});
+  void setTiles(std::string_view page, std::string_view prefix, int count,
+                const std::string& slot, const std::function<void(int)>& after = {});
   // Tiles that toggle variant k + 1 of the group of `slot` (a second tap goes back to 1);
   // tile k is marked while the group shows k + 1.
-  void toggleTiles(std::string_view page, std::string_view prefix, int count, std::string slot);
+  void toggleTiles(std::string_view page, std::string_view prefix, int count,
+                   const std::string& slot);
   // Marks `button` on `page` while `worn()` holds.
   void markWhile(std::string_view page, std::string button, std::function<bool()> worn) {
     marks_.tile(page, std::move(button), std::move(worn));

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "engine/picture.h"
+#include "app/core/mark_frame.h"
 
 namespace items {
 namespace {
@@ -14,9 +14,7 @@ constexpr std::uint32_t kMarkArgb = 0xFF7A45D6;  // a violet the pastel tiles ne
 
 // One key per unit, so that two apps may share a loop.
 engine::HandlerKey refreshKey(const WornMarks* m) {
-  engine::HandlerKey k("items.WornMarks.refresh");
-  k.value ^= static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(m));
-  return k;
+  return engine::HandlerKey::of("items.WornMarks.refresh", m);
 }
 
 // The tiles' own outline: 3 units wide along the edge, corners rounded with 13.5.
@@ -26,8 +24,7 @@ constexpr double kTileOutline = 3, kTileCorner = 13.5;
 // no outline shows past it and the picture inside stays visible. Smooth where the platform
 // draws frames; else four bars and small squares along the corners.
 std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r, platform::SceneRenderer& scene) {
-  auto mark = std::make_unique<engine::Node>(std::move(name));
-  mark->setIgnoresTouches(true);
+  auto mark = app::markNode(std::move(name));
   const double side = std::min(r.w, r.h);
   if (auto smooth = scene.framePicture(r, std::max(kTileOutline + 1.5, 0.075 * side),
                                        std::min(kTileCorner, side / 2), kMarkArgb)) {
@@ -35,22 +32,15 @@ std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r, plat
     return mark;
   }
   const double t = std::max(3.0, 0.07 * side), radius = 0.18 * side;
-  std::vector<engine::Rect> parts = {{r.x + radius, r.y, r.w - 2 * radius, t},
-                                     {r.x + radius, r.bottom() - t, r.w - 2 * radius, t},
-                                     {r.x, r.y + radius, t, r.h - 2 * radius},
-                                     {r.right() - t, r.y + radius, t, r.h - 2 * radius}};
+  app::addFrameBars(*mark, r, t, radius, radius, kMarkArgb);
   for (double deg : {20.0, 45.0, 70.0}) {
     const double a = deg * 3.14159265358979 / 180;
     const double in = radius - radius * std::cos(a), down = radius - radius * std::sin(a);
-    parts.push_back({r.x + in, r.y + down, t, t});
-    parts.push_back({r.right() - in - t, r.y + down, t, t});
-    parts.push_back({r.x + in, r.bottom() - down - t, t, t});
-    parts.push_back({r.right() - in - t, r.bottom() - down - t, t, t});
-  }
-  for (const engine::Rect& p : parts) {
-    auto part = std::make_unique<engine::Node>();
-    part->setPicture(std::make_shared<engine::RectPicture>(p, kMarkArgb));
-    mark->addChild(std::move(part));
+    for (const engine::Rect& p : {engine::Rect{r.x + in, r.y + down, t, t},
+                                  engine::Rect{r.right() - in - t, r.y + down, t, t},
+                                  engine::Rect{r.x + in, r.bottom() - down - t, t, t},
+                                  engine::Rect{r.right() - in - t, r.bottom() - down - t, t, t}})
+      app::addMarkPart(*mark, p, kMarkArgb);
   }
   return mark;
 }

@@ -146,7 +146,8 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
       }
       const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());
       // The scale the cache keys on, so the raster is the one it would have made.
-      const double qx = RasterCache::scaleKey(m.sx) / 65536.0, qy = RasterCache::scaleKey(m.sy) / 65536.0;
+      const double qx = static_cast<double>(RasterCache::scaleKey(m.sx)) / 65536.0,
+                   qy = static_cast<double>(RasterCache::scaleKey(m.sy)) / 65536.0;
       try {
         const art::SvgPicture::PixelRect all = svg->extent(qx, qy);
         m.full = {all.x, all.y, all.w, all.h};

@@ -223,7 +223,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     rasters_.erase(it);
   }
 
-  const double qx = key.sx / 65536.0, qy = key.sy / 65536.0;
+  const double qx = static_cast<double>(key.sx) / 65536.0, qy = static_cast<double>(key.sy) / 65536.0;
   if (missHook_)
     if (RasterPtr standIn = missHook_(picture, qx, qy)) return standIn;
   RasterPtr made;
@@ -351,7 +351,8 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
     tinted_.erase(it);
   }
   if (tintMissHook_)
-    if (RasterPtr standIn = tintMissHook_(picture, key.sx / 65536.0, key.sy / 65536.0, t))
+    if (RasterPtr standIn = tintMissHook_(picture, static_cast<double>(key.sx) / 65536.0,
+                                            static_cast<double>(key.sy) / 65536.0, t))
       return standIn;
   const PictureKey plainKey{picture.get(), key.sx, key.sy};
   auto before = rasters_.find(plainKey);
@@ -442,8 +443,9 @@ RasterCache::Shares RasterCache::shares() const {
   if (left >= all) return {rasterBudget_, tintedBudget_, staleBudget_};
   // Each share shrinks alike; the stale one goes first when little is left.
   const double k = static_cast<double>(left) / static_cast<double>(all);
-  Shares s{static_cast<std::size_t>(rasterBudget_ * k), static_cast<std::size_t>(tintedBudget_ * k),
-           static_cast<std::size_t>(staleBudget_ * k)};
+  Shares s{static_cast<std::size_t>(static_cast<double>(rasterBudget_) * k),
+           static_cast<std::size_t>(static_cast<double>(tintedBudget_) * k),
+           static_cast<std::size_t>(static_cast<double>(staleBudget_) * k)};
   if (left < staleBudget_) {
     s.raster += s.stale;
     s.stale = 0;

@@ -46,6 +46,6 @@ TEST_P(ConsentGolden, HouseBanner) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, ConsentGolden, ::testing::Values("540x960", "1280x800"),
-                         [](const auto& info) { return std::string(info.param); });
+                         [](const auto& p) { return std::string(p.param); });
 
 }  // namespace

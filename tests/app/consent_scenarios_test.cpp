@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StateCase{"C", "ads consent not-required\n", -1, "true", "false", false},
                       StateCase{"D", "", 0, "false", "true", false},
                       StateCase{"E", "", 1, "true", "true", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 struct ButtonCase {
   const char* name;
@@ -126,7 +126,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "{\"adcalls\":[\"is-interstitial-ready\",\"show-interstitial\","
                     "\"is-banner-ready\",\"show-banner top\"]}"},
                    {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // While the question is asked, a dimmed backdrop over the whole screen takes the taps meant
 // for the start screen: nothing behind the menu reacts, however long the user taps.

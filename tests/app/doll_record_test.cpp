@@ -3,12 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "app/record/doll_code.h"
 #include "app/record/doll_record.h"
 #include "app/record/reachable_tints.h"
+#include "color/target_codes.h"
 #include "doll/doll.h"
 #include "doll/slot_groups.h"
 #include "zelwick/utils/common.h"
@@ -37,11 +39,18 @@ doll::DollSnapshot reachable(std::mt19937& rng) {
   doll::DollSnapshot s = startDoll();
   auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(rng); };
   const auto tints = app::reachableTints();
+  // The slots a swatch or a random colour can tint: those some target code names.
+  std::set<std::string_view> tintable;
+  for (const color::TargetCode& t : color::targetCodes()) {
+    tintable.insert(t.first.begin(), t.first.end());
+    tintable.insert(t.second.begin(), t.second.end());
+  }
   for (const doll::SlotGroup& g : doll::slotGroups()) {
     if (g.lead() == "Watermark") continue;
     const int v = 1 + pick(kVariants);
     for (auto m : g.members) slot(s, m).variant = v;
-    for (auto m : g.tinted) slot(s, m).tint = tints[static_cast<std::size_t>(pick(int(tints.size())))];
+    for (auto m : g.members)
+      if (tintable.count(m)) slot(s, m).tint = tints[static_cast<std::size_t>(pick(int(tints.size())))];
   }
   slot(s, "Mouth2").shown = pick(2);
   const bool hair = pick(2);

@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "tap Randomitembutton@\ntap dontshowagain\n"},
         StepCase{"random_colours", "random 0.1 0.2 0.3 0.4 0.5 0.6 0.7 0.8 0.9 0.15 0.25 0.35\n",
                  "tap Randomcolorbutton@\ntap areyousureboxyes\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // Taps that change nothing of the doll leave the history as it was.
 TEST(HistoryScenarios, WhatIsNoStep) {

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {"historySteps=0", "focus=null"}},
         KeyCase{"a_tap_takes_the_focus_away", "540x960", "key tab\ntap Nosebutton2\n",
                 {"focus=null", "Nose page 2"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 // The consent question is never answered by a key.
 TEST(Keys, EscapeLeavesTheConsentQuestion) {

@@ -102,6 +102,6 @@ INSTANTIATE_TEST_SUITE_P(
         LockoutCase{"record_half_asks_again", "", "consentPicked=0.5",
                     "ads consent not-required\ntap Firstbutton\nget GDPRRequired\nads calls\n",
                     {field("GDPRRequired", "false"), calls(kQuery + "," + kIsReady)}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -117,8 +117,8 @@ INSTANTIATE_TEST_SUITE_P(
                 2, false, false, "111"},
         BoxCase{"colours-dontshowagain", "tap Randomcolorbutton\ntap dontshowagain\n", 3, false,
                 false, "112"}),
-    [](const auto& info) {
-      std::string n = info.param.name;
+    [](const auto& p) {
+      std::string n = p.param.name;
       for (auto& ch : n)
         if (ch == '-') ch = '_';
       return n;
@@ -259,7 +259,6 @@ TEST(RandomItemsAction, EachRowTakesOneDrawWithItsOwnN) {
   }
 }
 
-// Needs the hidden pickers: until they answer, Random colours changes nothing and this skips.
 TEST(RandomColorsAction, EveryTargetGetsASwatchTintAndThePairsShareOne) {
   const char* targets[] = {"Background1", "Effect", "Background2", "Background3", "Background4",
                            "Mouth2", "Eyebrow", "Eye2", "Eye3", "Skincolor", "Skincolor2", "Nose",
@@ -278,7 +277,7 @@ TEST(RandomColorsAction, EveryTargetGetsASwatchTintAndThePairsShareOne) {
   int changed = 0;
   for (auto t : targets)
     changed += std::string(t) != "Eyebrow" && tintOf(r, t) != "[1,1,1,1,0,0,0,0]";
-  if (changed == 0) GTEST_SKIP() << "the hidden pickers are not wired yet";
+  ASSERT_GT(changed, 0) << "Random colours left every target untinted";
   for (auto t : targets) {
     // A swatch tint: multipliers channel / 255, no offsets, alpha kept.
     std::string tint = tintOf(r, t);

@@ -106,7 +106,7 @@ INSTANTIATE_TEST_SUITE_P(Layouts, ZoomInEachLayout,
                                            LayoutCase{"middle", "800x1000", 800, false, "zoombutton"},
                                            LayoutCase{"wide", "1280x800", 1280, true, "zoombuttonlandscape"},
                                            LayoutCase{"tall", "1080x1920", 1080, false, "zoombutton"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& p) { return std::string(p.param.name); });
 
 TEST(Zoom, BeforeTheFirstRelayoutDoublesTheArtsPlacementAndTheRelayoutEndsIt) {
   auto r = editor("early", "wait 50\n" + dumpState() + "tap zoombutton\n" + dumpState() +

@@ -29,15 +29,14 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-std::string fileName(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+const std::set<std::string> kApplication = {"app", "items", "color", "zelwick", "saving"};
 
-const std::set<std::string> kApplication = {"app", "items", "color", "zelwick", "export"};
-
-// The services the application may call; the rest of platform/ is their implementations.
-const std::set<std::string> kPlatformInterfaces = {
-    "platform/ad_service.h",    "platform/browser.h",        "platform/debug_log.h",
-    "platform/key_value_store.h", "platform/photo_library.h", "platform/random_source.h",
-    "platform/scene_renderer.h", "platform/storage_permission.h", "platform/picture_text.h", "platform/clipboard.h"};
+// The services the application may call are the headers at the top of platform/; its
+// folders hold their implementations: desktop/ for the desktop, scripted/ for scripts.
+bool isPlatformInterface(const std::string& header) {
+  return folderOf(header) == "platform" && header.size() > 2 &&
+         header.compare(header.size() - 2, 2, ".h") == 0;
+}
 
 // Third-party libraries by the headers they bring.
 std::string thirdParty(const std::string& header) {
@@ -56,9 +55,7 @@ std::set<std::string> allowedLibraries(const std::string& path) {
   if (top == "art") return {"pugixml", "librsvg", "cairo"};
   if (top == "render") return {"cairo", "librsvg", "libpng"};
   if (top == "platform") {
-    const std::string f = fileName(path);
-    if (f.rfind("desktop_", 0) == 0 || f.rfind("user_folders", 0) == 0)
-      return {"GLib", "SDL", "libpng", "zlib"};
+    if (folderOf(path) == "platform/desktop") return {"GLib", "SDL", "libpng", "zlib"};
     return {};
   }
   if (top == "frontend" || top == "main.cpp") return {"SDL", "cairo", "librsvg", "libpng", "GLib"};
@@ -77,7 +74,7 @@ bool mayInclude(const std::string& path, const std::string& header) {
   if (from == "render") return to == "art";
   if (from == "platform" || from == "engine" || from == "doll") return false;
   if (kApplication.count(from))
-    return to == "doll" || kApplication.count(to) || kPlatformInterfaces.count(header);
+    return to == "doll" || kApplication.count(to) || isPlatformInterface(header);
   return false;
 }
 
@@ -143,6 +140,49 @@ std::vector<std::string> checkLayers(const std::vector<SourceFile>& files) {
   return problems;
 }
 
+// Every node name under the app's root in the art: ids between `<g id="AppRoot"` and its end.
+std::set<std::string> appNodeNames(const std::string& svg) {
+  std::set<std::string> names;
+  const auto start = svg.find("<g id=\"AppRoot\"");
+  if (start == std::string::npos) return names;
+  const std::regex tag(R"re(<(/?)g\b([^>]*?)(/?)>|\bid="([^"]+)")re");
+  int depth = 0;
+  for (std::sregex_iterator it(svg.begin() + static_cast<std::ptrdiff_t>(start), svg.end(), tag), end;
+       it != end; ++it) {
+    const std::smatch& m = *it;
+    if (m[4].matched) {
+      names.insert(m[4]);
+      continue;
+    }
+    const std::string attrs = m[2];
+    std::smatch id;
+    if (std::regex_search(attrs, id, std::regex(R"re(\bid="([^"]+)")re"))) names.insert(id[1]);
+    if (m[1].length()) --depth;
+    else if (!m[3].length()) ++depth;
+    if (depth == 0) break;
+  }
+  return names;
+}
+
+// The platform serves the app through its interfaces and knows none of its nodes: a quoted
+// name of one in a platform file is a lookup the app should have passed in.
+std::vector<std::string> checkPlatformNamesNoAppNode(const std::vector<SourceFile>& files,
+                                                     const std::set<std::string>& appNodes) {
+  std::vector<std::string> problems;
+  const std::regex literal(R"re("([A-Za-z_][A-Za-z0-9_]*)")re");
+  for (const auto& f : files) {
+    if (topFolder(f.path) != "platform") continue;
+    std::istringstream in(f.text);
+    std::string line;
+    for (int n = 1; std::getline(in, line); ++n)
+      for (std::sregex_iterator it(line.begin(), line.end(), literal), end; it != end; ++it)
+        if (appNodes.count((*it)[1]))
+          problems.push_back(f.path + ":" + std::to_string(n) + ": platform names the app node \"" +
+                             (*it)[1].str() + "\"");
+  }
+  return problems;
+}
+
 std::string joined(const std::vector<std::string>& lines) {
   std::string s;
   for (const auto& l : lines) s += l + "\n";
@@ -164,6 +204,30 @@ TEST(LayerRules, TheSourceTreeKeepsThem) {
   ASSERT_GT(files.size(), 50u);
   auto problems = checkLayers(files);
   EXPECT_TRUE(problems.empty()) << joined(problems);
+
+  std::ifstream art(fs::path(DOLL_ART_DIR) / "dollmaker.svg");
+  std::stringstream svg;
+  svg << art.rdbuf();
+  const std::set<std::string> appNodes = appNodeNames(svg.str());
+  ASSERT_TRUE(appNodes.count("Banneradspace") && appNodes.count("Firstbutton"));
+  ASSERT_FALSE(appNodes.count("HouseBanner")) << "the house ads' nodes are the platform's own";
+  problems = checkPlatformNamesNoAppNode(files, appNodes);
+  EXPECT_TRUE(problems.empty()) << joined(problems);
+}
+
+TEST(LayerRules, APlatformFileNamingAnAppNodeIsCaught) {
+  const std::string svg =
+      "<svg><g id=\"AppRoot\"><g id=\"Banneradspace\"/><g id=\"Editor\"><rect id=\"Savebutton\"/>"
+      "</g></g><g id=\"HouseBanner\"></g></svg>";
+  const auto names = appNodeNames(svg);
+  EXPECT_EQ(names, (std::set<std::string>{"AppRoot", "Banneradspace", "Editor", "Savebutton"}));
+  auto problems = checkPlatformNamesNoAppNode(
+      {{"platform/desktop/house_ad_service.cpp", "int a;\nfind(\"Banneradspace\");\n"},
+       {"platform/desktop/house_ad_service.h", "constexpr auto k = \"HouseBanner\";"},
+       {"app/layout/layout.cpp", "find(\"Banneradspace\");"}},
+      names);
+  ASSERT_EQ(problems.size(), 1u) << joined(problems);
+  EXPECT_EQ(problems[0], "platform/desktop/house_ad_service.cpp:2: platform names the app node \"Banneradspace\"");
 }
 
 TEST(LayerRules, WrongIncludesAreCaught) {
@@ -181,13 +245,15 @@ TEST(LayerRules, WrongIncludesAreCaught) {
       {"render/r.cpp", "#include \"art/svg_picture.h\"", ""},
       {"render/r.cpp", "#include <SDL.h>", "render may not use SDL"},
       {"platform/key_value_store.h", "#include <glib.h>", "platform may not use GLib"},
-      {"platform/desktop_browser.cpp", "#include <SDL.h>", ""},
+      {"platform/desktop/desktop_browser.cpp", "#include <SDL.h>", ""},
       {"doll/doll.cpp", "#include \"platform/random_source.h\"", "doll may not include"},
       {"app/screens/s.cpp", "#include <SDL.h>", "app may not use SDL"},
       {"items/face.cpp", "  #  include <cairo.h>", "items may not use cairo"},
       {"color/panel.cpp", "#include \"render/renderer.h\"", "color may not include"},
-      {"export/save.cpp", "#include \"art/art_library.h\"", "export may not include"},
-      {"app/core/c.cpp", "#include \"platform/desktop_browser.h\"", "app may not include"},
+      {"saving/save.cpp", "#include \"art/art_library.h\"", "saving may not include"},
+      {"app/core/c.cpp", "#include \"platform/desktop/desktop_browser.h\"", "app may not include"},
+      {"app/core/c.cpp", "#include \"platform/scripted/scripted_ad_service.h\"", "app may not include"},
+      {"platform/scripted/scripted_ad_service.cpp", "#include <glib.h>", "platform may not use GLib"},
       {"app/core/c.cpp", "#include \"platform/browser.h\"", ""},
       {"items/face.cpp", "#include \"doll/doll.h\"", ""},
       {"frontend/window.cpp", "#include \"render/renderer.h\"", ""},

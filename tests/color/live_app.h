@@ -52,7 +52,10 @@ struct LiveApp {
     out.str("");
     for (const auto& c : frontend::parseScript(in)) {
       try {
-        if (auto ms = runner.run(c)) host.loop().advanceBy(*ms);
+        if (auto ms = runner.run(c)) {
+          host.settle();
+          host.loop().advanceBy(*ms);
+        }
         host.loop().runDue();
       } catch (const frontend::ScriptError& e) {
         ADD_FAILURE() << "script: " << c.verb << (c.args.empty() ? "" : " " + c.args[0]) << ": "

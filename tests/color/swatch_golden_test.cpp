@@ -11,7 +11,7 @@
 #include "engine/stage.h"
 #include "golden.h"
 #include "render/color_transform_apply.h"
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
 #include "zelwick/utils/qel_colorpicker.h"
 
@@ -36,7 +36,8 @@ TEST(SwatchColours, WhiteUnderASwatchTintIsExactlyTheColourGolden) {
   const auto& colors = QelColorpicker::colorSchemes().find("AllColors")->second;
   for (std::size_t i = 0; i < colors.size(); ++i) {
     engine::Node& part = scene.addChild(stage.instantiate(*art->root("Part")));
-    part.setPosition(kPartsX + kCell * (i % kColumns), kCell * (1 + i / kColumns));
+    part.setPosition(kPartsX + kCell * static_cast<double>(i % kColumns),
+                     kCell * static_cast<double>(1 + i / kColumns));
     part.setTint(Common::GetColorTransform(colors[i]));
   }
 

@@ -22,8 +22,8 @@ TEST(SwatchLooks, AHeldSwatchKeepsItsColourAndShowsAFrame) {
   RgbaImage normal, held;
   ASSERT_TRUE(readPng(dir / "normal.png", normal));
   ASSERT_TRUE(readPng(dir / "held.png", held));
-  auto px = [](const RgbaImage& img, int px, int py) {
-    const std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(py) * img.width + px) * 4];
+  auto px = [](const RgbaImage& img, int col, int row) {
+    const std::uint8_t* p = &img.pixels[(static_cast<std::size_t>(row) * img.width + col) * 4];
     return (p[0] << 16) | (p[1] << 8) | p[2];
   };
   EXPECT_EQ(px(held, x, y), px(normal, x, y)) << "the held swatch shows another colour";

@@ -80,7 +80,7 @@ TEST_F(DollSnapshotTest, FreshDollReadsAsTheArtHasIt) {
   const doll::DollSnapshot s = doll::capture(doll);
   ASSERT_EQ(s.slots.size(), doll::snapshotSlots().size());
   EXPECT_EQ(doll::snapshotIndex("Watermark"), -1) << "only a capture shows it";
-  EXPECT_EQ(doll::snapshotSlots().front(), "Nose");
+  EXPECT_GE(doll::snapshotIndex("Nose"), 0);
   EXPECT_EQ(doll::snapshotSlots()[doll::snapshotIndex("Background3part2")], "Background3part2");
   for (const doll::SlotState& slot : s.slots) EXPECT_EQ(slot, (doll::SlotState{1, {}, true}));
   for (bool swapped : s.swapped) EXPECT_FALSE(swapped);
@@ -141,10 +141,12 @@ TEST_F(DollSnapshotTest, RestoreKeepsTheEyebrowRule) {
 TEST_F(DollSnapshotTest, ShortSnapshotAndMissingSlotsAreHarmless) {
   dressUp();
   doll::DollSnapshot s = doll::capture(doll);
-  s.slots.resize(2);  // Nose and Mouth1 only
+  const std::string first(doll::snapshotSlots()[0]);
+  ASSERT_NE(first, "Coat1");
+  s.slots.resize(2);  // the first two slots only
   s.slots[0].variant = 4;
   doll::restore(doll, s);
-  EXPECT_EQ(doll.currentVariant("Nose"), 4);
+  EXPECT_EQ(doll.currentVariant(first), 4);
   EXPECT_EQ(doll.currentVariant("Coat1"), 7) << "what the snapshot lacks stays";
 
   engine::Node bare("Editor");

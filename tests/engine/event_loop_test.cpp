@@ -172,6 +172,6 @@ TEST(StageEvents, ResizeRunsListenersOnlyOnAChange) {
 
   stage.clearChanged();
   stage.setBackgroundColor(0x123456);
-  EXPECT_TRUE(stage.changed());
+  EXPECT_TRUE(stage.hasChanges());
   EXPECT_EQ(stage.backgroundColor(), 0x123456u);
 }

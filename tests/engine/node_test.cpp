@@ -154,7 +154,7 @@ TEST(NodeTree, EveryDrawnChangeSetsTheStagesChangedMark) {
     addRect(n, "b", 0, 0, 5, 5);
     stage.clearChanged();
     c.change(n);
-    EXPECT_TRUE(stage.changed()) << c.what;
+    EXPECT_TRUE(stage.hasChanges()) << c.what;
     stage.root().removeChild(&n);
   }
 }

@@ -139,7 +139,7 @@ TEST_F(Pages, TheShownPageDoesNothingAndOutOfRangeIsClamped) {
     if (c.shown == c.from) {
       EXPECT_TRUE(entered.empty()) << c.from << "->" << c.request;
       EXPECT_EQ(created, createdBefore);
-      EXPECT_FALSE(stage.changed());
+      EXPECT_FALSE(stage.hasChanges());
     } else {
       EXPECT_EQ(entered, std::vector<int>{c.shown});
     }

@@ -268,7 +268,13 @@ TEST(Hostile, AnEndlessPipeIsALiveFeedInBoundedMemory) {
   EXPECT_LE(answers, sentBytes / line.size());
   // It used to read everything before running anything: 736 MB after 3 seconds.
   EXPECT_GT(peakKb, 0);
-  EXPECT_LT(peakKb, 150 * 1024) << "peak memory " << peakKb << " kB";
+  // The sanitizers' shadow memory and freed-block quarantine come on top of what the app holds.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+  constexpr long kBoundKb = 400 * 1024;
+#else
+  constexpr long kBoundKb = 150 * 1024;
+#endif
+  EXPECT_LT(peakKb, kBoundKb) << "peak memory " << peakKb << " kB";
 }
 
 // Headless with a photo library, a pictures folder that cannot take the picture is a failed

@@ -219,4 +219,33 @@ TEST(Monkey, ABrokenRuleStopsTheRunAndNamesItsStep) {
   EXPECT_NE(r.err.find("replay with --seed 3"), std::string::npos) << r.err;
 }
 
+// The buttons the units hook are checked against the art at start, as the listed nodes are:
+// an item page's random button missing, or drawn as a plain group, is refused with its name.
+TEST(ArtCheck, AHookedButtonMissingOrNotAButtonIsRefusedByName) {
+  std::ifstream in(std::string(DOLL_ART_DIR) + "/dollmaker.svg");
+  const std::string shipped((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  const std::string button = "<g id=\"Cat2random3\" doll:kind=\"button\"";
+  ASSERT_NE(shipped.find(button), std::string::npos);
+  struct Case {
+    const char* name;
+    const char* replacement;
+    const char* message;
+  } cases[] = {
+      {"missing", "<g id=\"Cat2random3gone\" doll:kind=\"button\"",
+       "missing node 'Cat2random3' (needed by the app)"},
+      {"not-a-button", "<g id=\"Cat2random3\" doll:kind=\"group\"",
+       "node 'Cat2random3' must be a button"},
+  };
+  for (const Case& c : cases) {
+    auto dir = scratchDir(std::string("art-check-") + c.name);
+    std::string art = shipped;
+    art.replace(art.find(button), button.size(), c.replacement);
+    std::ofstream(dir / "art.svg") << art;
+    auto r = shell("--headless --monkey 1 --art '" + (dir / "art.svg").string() + "'");
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(r.exitCode, 1) << c.name << ": " << r.out << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << c.name << ": " << r.err;
+  }
+}
+
 }  // namespace

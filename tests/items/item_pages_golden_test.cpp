@@ -38,6 +38,6 @@ INSTANTIATE_TEST_SUITE_P(
                    "press Bottomwearswapbutton2\n"},
         GoldenCase{"bonus", "tap Panelsbutton4\ntap Bonusitembutton2\npress Bonusitem2button3\n"},
         GoldenCase{"effect", "tap Panelsbutton5\ntap Effectbutton3\npress Blankbackgroundbutton\n"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

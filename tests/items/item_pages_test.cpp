@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                    "Panels2color:shown Gotocolors:hidden Panels2color=7 TorsoPage:present"},
                   kWide},
         SizedCase{{"wide_tab6", "tab 6", "Panels2color:shown Panels2color=1 Gotocolors:hidden"}, kWide}),
-    [](const auto& info) { return std::string(info.param.c.name); });
+    [](const auto& p) { return std::string(p.param.c.name); });
 
 // The stacking order: `index` of the slots and their markers, before and after.
 std::map<std::string, int> indices(const AppRun& r) {
@@ -396,6 +396,6 @@ INSTANTIATE_TEST_SUITE_P(
         SwapCase{"gloves_once", BONUS "tap Swapglovebutton2", kGloves, true},
         SwapCase{"gloves_both_buttons", COATS "tap Swapglovebutton1; tab 4; tap Swapglovebutton2", kGloves, false},
         SwapCase{"gloves_twice_same", COATS "tap Swapglovebutton1; tap Swapglovebutton1", kGloves, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 }  // namespace

@@ -3,17 +3,17 @@
 #include <gtest/gtest.h>
 
 #include "platform/clipboard.h"
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_text.h"
 #include "../engine/scene_helpers.h"
 #include "app/core/app_context.h"
 #include "items/worn_marks.h"
-#include "platform/memory_key_value_store.h"
-#include "platform/none_ad_service.h"
-#include "platform/recording_browser.h"
-#include "platform/recording_debug_log.h"
+#include "memory_key_value_store.h"
+#include "platform/desktop/none_ad_service.h"
+#include "recording_browser.h"
+#include "recording_debug_log.h"
 #include "platform/photo_library.h"
-#include "platform/scripted_storage_permission.h"
-#include "platform/seeded_random_source.h"
+#include "platform/scripted/scripted_storage_permission.h"
+#include "platform/desktop/seeded_random_source.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include "engine/node_def.h"
 #include "engine/picture.h"
 #include "engine/stage.h"
-#include "platform/house_ad_service.h"
-#include "platform/none_ad_service.h"
-#include "platform/scripted_ad_service.h"
+#include "platform/desktop/house_ad_service.h"
+#include "platform/desktop/none_ad_service.h"
+#include "platform/scripted/scripted_ad_service.h"
 
 namespace {
 
@@ -215,6 +215,10 @@ TEST_F(HouseAdTest, BannerKeepsToTheEditorsStripWhenTheStripChanges) {
   space.setPicture(std::make_shared<engine::RectPicture>(engine::Rect{0, 0, 600, 60}, 0xFFFFFFFF));
   space.setScale(0.5);  // 30 pixels high
   auto ads = make();
+  // The app's strip, as the app measures it.
+  ads->setBannerSpace([&space]() -> std::optional<double> {
+    return space.globalPlacement().apply(space.contentBounds()).h;
+  });
   ads->showBanner(BannerPosition::Top);
   engine::Node* b = overlay->child("HouseBanner");
   ASSERT_NE(b, nullptr);

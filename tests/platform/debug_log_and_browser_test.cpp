@@ -12,10 +12,10 @@
 
 #include "engine/clock.h"
 #include "engine/event_loop.h"
-#include "platform/desktop_browser.h"
-#include "platform/recording_browser.h"
-#include "platform/recording_debug_log.h"
-#include "platform/stderr_debug_log.h"
+#include "platform/desktop/desktop_browser.h"
+#include "recording_browser.h"
+#include "recording_debug_log.h"
+#include "platform/desktop/stderr_debug_log.h"
 #include "temp_folder.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
-#include "platform/desktop_key_value_store.h"
-#include "platform/memory_key_value_store.h"
-#include "platform/recording_debug_log.h"
+#include "platform/desktop/desktop_key_value_store.h"
+#include "memory_key_value_store.h"
+#include "recording_debug_log.h"
 
 namespace fs = std::filesystem;
 
@@ -141,8 +141,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Would be read whole before any size check.
         BadFile{"link to a device", "<link>/dev/zero", "a link"},
         BadFile{"link to a record", "<link>good", "a link"}),
-    [](const auto& info) {
-      std::string n = info.param.what;
+    [](const auto& p) {
+      std::string n = p.param.what;
       for (char& ch : n)
         if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
       return n;

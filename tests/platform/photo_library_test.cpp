@@ -14,9 +14,9 @@
 
 #include "engine/clock.h"
 #include "engine/event_loop.h"
-#include "platform/desktop_photo_library.h"
-#include "platform/desktop_picture_file.h"
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_photo_library.h"
+#include "platform/desktop/desktop_picture_file.h"
+#include "platform/desktop/desktop_png_encoder.h"
 
 namespace fs = std::filesystem;
 
@@ -130,7 +130,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(WriteFault{"FullAtOnce", 0, false, "No space left on device"},
                       WriteFault{"FullHalfWay", 50000, false, "No space left on device"},
                       WriteFault{"SyncFails", -1, true, "Input/output error"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& p) { return std::string(p.param.name); });
 
 TEST(PictureFileTest, AFullDiskLeavesNoFileAndTheNextPictureFitsAgain) {
   TempFolder base;

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/desktop_png_encoder.h"
-#include "platform/desktop_png_text.h"
+#include "platform/desktop/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_text.h"
 
 namespace fs = std::filesystem;
 

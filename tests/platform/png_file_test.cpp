@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <vector>
 
-#include "platform/desktop_png_encoder.h"
+#include "platform/desktop/desktop_png_encoder.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "platform/seeded_random_source.h"
+#include "platform/desktop/seeded_random_source.h"
 
 namespace {
 

@@ -12,8 +12,8 @@
 
 #include "engine/clock.h"
 #include "engine/event_loop.h"
-#include "platform/desktop_storage_permission.h"
-#include "platform/scripted_storage_permission.h"
+#include "platform/desktop/desktop_storage_permission.h"
+#include "platform/scripted/scripted_storage_permission.h"
 
 namespace fs = std::filesystem;
 
@@ -70,7 +70,7 @@ TEST_F(PermissionTest, DesktopRefusesAReadOnlyFolder) {
   if (geteuid() == 0) {
     // Root writes into folders without write rights, not into a read-only file system.
     ScratchMount ro(dir / "locked", "ro,size=64k");
-    if (!ro.ok()) GTEST_SKIP() << "cannot mount a read-only tmpfs";
+    if (!ro.ok()) GTEST_SKIP() << "needs root to mount a read-only tmpfs";
     platform::DesktopStoragePermission locked(loop, ro.path(), dir / "Documents");
     EXPECT_EQ(ask(locked), false);
     EXPECT_EQ(locked.refusal().reason, "cannot hold new files (Read-only file system)");

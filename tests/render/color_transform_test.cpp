@@ -107,7 +107,8 @@ TEST(ColorTransformApply, AnyLengthAndInPlace) {
                           std::size_t{17}, std::size_t{1000}}) {
       std::vector<std::uint32_t> src(n);
       for (std::size_t i = 0; i < n; ++i) {
-        const std::uint32_t a = (i * 37) & 0xFF, c = a ? (i * 11) % (a + 1) : 0;
+        const auto a = static_cast<std::uint32_t>((i * 37) & 0xFF),
+                        c = a ? static_cast<std::uint32_t>(i * 11) % (a + 1) : 0;
         src[i] = a << 24 | c << 16 | (a - c) << 8 | c;
       }
       // Guard words after the end must stay untouched.

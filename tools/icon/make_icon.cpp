@@ -57,7 +57,7 @@ bool parseHex(const std::string& s, int rgb[3]) {
   static const std::regex hex("#([0-9a-fA-F]{6})");
   std::smatch m;
   if (!std::regex_match(s, m, hex)) return false;
-  unsigned v = std::stoul(m[1].str(), nullptr, 16);
+  auto v = static_cast<unsigned>(std::stoul(m[1].str(), nullptr, 16));
   rgb[0] = (v >> 16) & 255, rgb[1] = (v >> 8) & 255, rgb[2] = v & 255;
   return true;
 }
@@ -86,7 +86,7 @@ Look readLook(const std::string& file) {
     } else {
       SlotLook s;
       char* end = nullptr;
-      if (w.size() < 2 || (s.variant = std::strtol(w[1].c_str(), &end, 10)) < 1 || *end)
+      if (w.size() < 2 || (s.variant = static_cast<int>(std::strtol(w[1].c_str(), &end, 10))) < 1 || *end)
         throw bad("expected SLOT VARIANT [#rrggbb], the variant a whole number from 1");
       if (w.size() > 3) throw bad("too many words for a slot");
       if (w.size() == 3) {
@@ -111,7 +111,7 @@ std::string tinted(const std::string& value, const Tint& t) {
     out += m[1].str();
     std::string h = m[2].str();
     if (h.size() == 3) h = {h[0], h[0], h[1], h[1], h[2], h[2]};
-    unsigned v = std::stoul(h, nullptr, 16);
+    auto v = static_cast<unsigned>(std::stoul(h, nullptr, 16));
     char buf[8];
     int c[3] = {int(v >> 16 & 255), int(v >> 8 & 255), int(v & 255)};
     for (int k = 0; k < 3; ++k) c[k] = std::clamp(static_cast<int>(std::lround(c[k] * t.mul[k])), 0, 255);

@@ -7,8 +7,8 @@ ConsentAndAds::ConsentAndAds(AppContext& ctx)
       s_(ctx.state()),
       consentWait_(ctx.stage().loop(), kGiveUpMs),
       interstitialWait_(ctx.stage().loop(), kGiveUpMs) {
-  consentWait_.ticks().add("consentWaitOver", [this] { consentWaitOver(); });
-  interstitialWait_.ticks().add("interstitialWaitOver", [this] { interstitialWaitOver(); });
+  consentWait_.ticks().add("consentWaitOver", [this] { fire(E::ConsentWaitOver); });
+  interstitialWait_.ticks().add("interstitialWaitOver", [this] { fire(E::InterstitialWaitOver); });
   ctx_.onClick("privacyPolicyInGame_Btn", "PrivacyPolicy_fnc",
                [this](const engine::PointerEvent&) { PrivacyPolicy_fnc(); });
   ctx_.onClick("optIn_Btn", "onGDPROptInClicked",
@@ -31,57 +31,112 @@ std::optional<double> ConsentAndAds::consentPicked() const {
   return v;
 }
 
-bool ConsentAndAds::editorWithoutAds() const {
-  return !ctx_.services().ads.present() || (gaveUpOnAnswer_ && !answered_);
-}
-
-void ConsentAndAds::startPressed() {
-  if (waitingForAnswer()) pressedWhileWaiting_ = true;
-}
-
-void ConsentAndAds::consentWaitOver() {
-  consentWait_.stop();
-  if (answered_ || ctx_.editorShown()) return;
-  gaveUpOnAnswer_ = true;
-  if (pressedWhileWaiting_) ctx_.switchToEditor();
-}
-
-void ConsentAndAds::answered() {
-  answered_ = true;
-  pressedWhileWaiting_ = false;
-  consentWait_.stop();
-}
-
-void ConsentAndAds::editorEntered() {
-  dropInterstitialRetry();
-  interstitialWait_.stop();
-}
-
-void ConsentAndAds::dropInterstitialRetry() {
-  if (!s_.adTimer) return;
-  s_.adTimer->stop();
-  s_.adTimer->ticks().remove("adTick");
-}
-
-void ConsentAndAds::interstitialWaitOver() {
-  interstitialWait_.stop();
-  const bool retryPending = s_.adTimer && s_.adTimer->running();
-  if (ctx_.editorShown() || !s_.startAds || !retryPending) return;
-  gaveUpOnInterstitial_ = true;
+// clang-format off
+const ConsentAndAds::Transition ConsentAndAds::kTransitions[] = {
+  // on                    question           interstitial  guard                          -> question          interstitial  action
+  {E::Asked,               Q::NotAsked,       I::Any,       nullptr,                          Q::Waiting,        I::Any,       &C::queryConsent},
+  {E::Pressed,             Q::Waiting,        I::Any,       nullptr,                          Q::WaitingPressed, I::Any,       nullptr},
+  {E::ConsentWaitOver,     Q::Waiting,        I::Any,       nullptr,                          Q::GaveUp,         I::Any,       nullptr},
+  {E::ConsentWaitOver,     Q::WaitingPressed, I::Any,       nullptr,                          Q::GaveUp,         I::Any,       &C::enterEditor},
+  // A late answer still counts while the start screen shows.
+  {E::Answer,              Q::Waiting,        I::Any,       nullptr,                          Q::Answered,       I::Any,       nullptr},
+  {E::Answer,              Q::WaitingPressed, I::Any,       nullptr,                          Q::Answered,       I::Any,       nullptr},
+  {E::Answer,              Q::GaveUp,         I::Any,       nullptr,                          Q::Answered,       I::Any,       nullptr},
+  {E::Answer,              Q::Answered,       I::Any,       nullptr,                          Q::Answered,       I::Any,       nullptr},
+  // The path ends here; a later press counts its own wait.
+  {E::AdsOff,              Q::Any,            I::Idle,      nullptr,                          Q::Any,            I::Idle,      nullptr},
+  {E::AdsOff,              Q::Any,            I::Retrying,  nullptr,                          Q::Any,            I::Idle,      nullptr},
+  {E::AdsOff,              Q::Any,            I::Overdue,   nullptr,                          Q::Any,            I::Idle,      nullptr},
+  {E::AdReady,             Q::Any,            I::Idle,      nullptr,                          Q::Any,            I::Closed,    &C::showAdAndEnter},
+  {E::AdReady,             Q::Any,            I::Retrying,  nullptr,                          Q::Any,            I::Closed,    &C::showAdAndEnter},
+  {E::AdReady,             Q::Any,            I::Overdue,   nullptr,                          Q::Any,            I::Closed,    &C::showAdAndEnter},
+  // The wait counts from the first press that found no ad; later presses keep that start.
+  {E::NoAd,                Q::Any,            I::Idle,      nullptr,                          Q::Any,            I::Retrying,  &C::armRetry},
+  {E::NoAd,                Q::Any,            I::Retrying,  nullptr,                          Q::Any,            I::Retrying,  &C::armRetry},
+  {E::NoAd,                Q::Any,            I::Overdue,   &C::menuHidden,                   Q::Any,            I::Closed,    &C::enterWithoutInterstitial},
+  {E::NoAd,                Q::Any,            I::Overdue,   nullptr,                          Q::Any,            I::Overdue,   &C::armRetry},
   // Not from under the consent menu, while the user answers it: the next retry enters.
-  if (menuShown()) return;
-  enterWithoutInterstitial();
+  {E::InterstitialWaitOver, Q::Any,           I::Retrying,  &C::retryPendingMenuHidden,       Q::Any,            I::Closed,    &C::enterWithoutInterstitial},
+  {E::InterstitialWaitOver, Q::Any,           I::Retrying,  &C::retryPending,                 Q::Any,            I::Overdue,   nullptr},
+  {E::InterstitialWaitOver, Q::Any,           I::Retrying,  nullptr,                          Q::Any,            I::Idle,      nullptr},
+  {E::EditorEntered,       Q::Any,            I::Any,       nullptr,                          Q::Closed,         I::Closed,    &C::closeStartScreen},
+};
+// clang-format on
+
+bool ConsentAndAds::fire(Event e) {
+  for (const Transition& t : kTransitions) {
+    if (t.on != e) continue;
+    if (t.question != Q::Any && t.question != question_) continue;
+    if (t.interstitial != I::Any && t.interstitial != interstitial_) continue;
+    if (t.guard && !(this->*t.guard)()) continue;
+    if (t.toQuestion != Q::Any) question_ = t.toQuestion;
+    if (t.toInterstitial != I::Any) interstitial_ = t.toInterstitial;
+    matchWaits();
+    if (t.action) (this->*t.action)();
+    return true;
+  }
+  matchWaits();
+  return false;
 }
 
-void ConsentAndAds::enterWithoutInterstitial() {
-  dropInterstitialRetry();
+void ConsentAndAds::matchWaits() {
+  if (question_ == Q::Waiting || question_ == Q::WaitingPressed)
+    consentWait_.start();
+  else
+    consentWait_.stop();
+  if (interstitial_ == I::Retrying)
+    interstitialWait_.start();
+  else
+    interstitialWait_.stop();
+}
+
+void ConsentAndAds::setMenu(Menu m) {
+  menu_ = m;
+  // The backdrop goes with the menu: nothing behind the question reacts while it is asked.
+  ctx_.setShown(kBackdropNode, m == Menu::Shown);
+  ctx_.setShown("GDPR_Menu", m == Menu::Shown);
+}
+
+bool ConsentAndAds::retryPending() const {
+  return s_.startAds && s_.adTimer && s_.adTimer->running();
+}
+
+bool ConsentAndAds::editorWithoutAds() const {
+  return !ctx_.services().ads.present() || question_ == Q::GaveUp;
+}
+
+void ConsentAndAds::startPressed() { fire(E::Pressed); }
+
+void ConsentAndAds::editorEntered() { fire(E::EditorEntered); }
+
+void ConsentAndAds::queryConsent() {
+  ctx_.services().ads.queryConsentRequired([this] { ConsentNeeded(); },
+                                           [this] { ConsentNotNeeded(); });
+}
+
+void ConsentAndAds::enterEditor() { ctx_.switchToEditor(); }
+
+void ConsentAndAds::showAdAndEnter() {
+  ctx_.services().ads.showInterstitial();
   ctx_.switchToEditor();
   callBanner_fnc();
 }
 
-bool ConsentAndAds::menuShown() const {
-  const engine::Node* menu = ctx_.find("GDPR_Menu");
-  return menu && menu->visible();
+void ConsentAndAds::armRetry() {
+  interstitialRetry().arm([this] { adTick(); });
+}
+
+void ConsentAndAds::enterWithoutInterstitial() {
+  closeStartScreen();
+  ctx_.switchToEditor();
+  callBanner_fnc();
+}
+
+// A pending interstitial retry is dropped.
+void ConsentAndAds::closeStartScreen() {
+  if (!s_.adTimer) return;
+  s_.adTimer->stop();
+  s_.adTimer->ticks().remove("adTick");
 }
 
 void ConsentAndAds::openConsentStore() {
@@ -92,10 +147,7 @@ void ConsentAndAds::openConsentStore() {
 void ConsentAndAds::checkSavedConsent() {
   std::optional<double> picked = consentPicked();
   if (!picked) {
-    queried_ = true;
-    consentWait_.start();
-    ctx_.services().ads.queryConsentRequired([this] { ConsentNeeded(); },
-                                             [this] { ConsentNotNeeded(); });
+    fire(E::Asked);
     return;
   }
   s_.GDPRRequired = true;
@@ -121,30 +173,21 @@ void ConsentAndAds::createRetryTimers() {
 
 // An answer after the editor was entered without one belongs to no question any more.
 void ConsentAndAds::ConsentNeeded() {
-  if (ctx_.editorShown()) return;
-  answered();
+  if (!fire(E::Answer)) return;
   s_.startAds = false;
   ShowGDPRMenu();
   s_.GDPRRequired = true;
 }
 
 void ConsentAndAds::ConsentNotNeeded() {
-  if (ctx_.editorShown()) return;
-  answered();
+  if (!fire(E::Answer)) return;
   s_.startAds = true;
   HideGDPRMenu();
   s_.GDPRRequired = false;
 }
 
-// The backdrop goes with the menu: nothing behind the question reacts while it is asked.
-void ConsentAndAds::ShowGDPRMenu() {
-  ctx_.setShown(kBackdropNode, true);
-  ctx_.setShown("GDPR_Menu", true);
-}
-void ConsentAndAds::HideGDPRMenu() {
-  ctx_.setShown(kBackdropNode, false);
-  ctx_.setShown("GDPR_Menu", false);
-}
+void ConsentAndAds::ShowGDPRMenu() { setMenu(Menu::Shown); }
+void ConsentAndAds::HideGDPRMenu() { setMenu(Menu::Hidden); }
 
 void ConsentAndAds::PrivacyPolicy_fnc() {
   if (s_.GDPRRequired)
@@ -181,63 +224,49 @@ void ConsentAndAds::callBanner_fnc() {
     return;
   }
   ctx_.services().log.line("Banner Not Ready");
-  s_.tsBanner = 2;
-  s_.cdsBanner = static_cast<int>(*s_.tsBanner);
-  s_.BannerAdTimer->start();
-  s_.BannerAdTimer->ticks().add("BannerAdTick", [this] { BannerAdTick(); });
+  bannerRetry().arm([this] { BannerAdTick(); });
 }
 
 void ConsentAndAds::BannerAdTick() {
-  if (s_.cdsBanner == 0) {
-    s_.tsBanner = 2;
-    s_.cdsBanner = 2;
-    s_.BannerAdTimer->stop();
-    s_.BannerAdTimer->ticks().remove("BannerAdTick");
-    callBanner_fnc();
-  } else {
-    s_.cdsBanner = static_cast<int>(*s_.cdsBanner - *s_.cdDecBanner);
-  }
+  if (bannerRetry().tick()) callBanner_fnc();
 }
 
 void ConsentAndAds::ShowInterstitial() {
   // No second full-screen ad over the editor.
-  if (ctx_.editorShown()) return;
+  if (interstitial_ == I::Closed) return;
   if (!s_.startAds) {
-    // The path ends here; a later press counts its own 3 seconds.
-    interstitialWait_.stop();
-    gaveUpOnInterstitial_ = false;
+    fire(E::AdsOff);
     return;
   }
-  platform::AdService& ads = ctx_.services().ads;
-  if (ads.isInterstitialReady()) {
-    ads.showInterstitial();
-    ctx_.switchToEditor();
-    callBanner_fnc();
+  if (ctx_.services().ads.isInterstitialReady()) {
+    fire(E::AdReady);
     return;
   }
   ctx_.services().log.line("Inters Not Ready");
-  if (gaveUpOnInterstitial_ && !menuShown()) {
-    enterWithoutInterstitial();
-    return;
-  }
-  s_.ts = 2;
-  s_.cds = static_cast<int>(*s_.ts);
-  s_.adTimer->start();
-  s_.adTimer->ticks().add("adTick", [this] { adTick(); });
-  // Counted from the first press that found no ad; later presses keep that start.
-  if (!gaveUpOnInterstitial_) interstitialWait_.start();
+  fire(E::NoAd);
 }
 
 void ConsentAndAds::adTick() {
-  if (s_.cds == 0) {
-    s_.ts = 2;
-    s_.cds = 2;
-    s_.adTimer->stop();
-    s_.adTimer->ticks().remove("adTick");
-    ShowInterstitial();
-  } else {
-    s_.cds = static_cast<int>(*s_.cds - *s_.cdDec);
+  if (interstitialRetry().tick()) ShowInterstitial();
+}
+
+void ConsentAndAds::Retry::arm(std::function<void()> onTick) {
+  ts = 2;
+  cds = static_cast<int>(*ts);
+  timer->start();
+  timer->ticks().add(key, std::move(onTick));
+}
+
+bool ConsentAndAds::Retry::tick() {
+  if (cds == 0) {
+    ts = 2;
+    cds = 2;
+    timer->stop();
+    timer->ticks().remove(key);
+    return true;
   }
+  cds = static_cast<int>(*cds - *dec);
+  return false;
 }
 
 }  // namespace app

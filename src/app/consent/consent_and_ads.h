@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 
 #include "app/core/app_context.h"
 
@@ -64,13 +66,90 @@ class ConsentAndAds {
   void editorEntered();
 
  private:
-  void answered();
-  void consentWaitOver();
-  void interstitialWaitOver();
-  void dropInterstitialRetry();
+  // The consent question, from the start screen's check of the record to the editor.
+  enum class Question {
+    Any,             // in a row's "from": every state; in its "to": unchanged
+    NotAsked,        // no query made: the record held an answer, or the check has not run
+    Waiting,         // queried; the consent wait runs
+    WaitingPressed,  // queried, and the start button was pressed meanwhile
+    Answered,
+    GaveUp,          // the wait ran out unanswered: the editor is entered with no ads
+    Closed,          // the editor shows; a late answer belongs to no question
+  };
+  // The start button's full-screen ad.
+  enum class Interstitial {
+    Any,
+    Idle,      // no press waits for an ad
+    Retrying,  // no ad was ready; retries come and the interstitial wait runs
+    Overdue,   // the wait ran out while the menu was open: the next retry enters
+    Closed,    // the editor shows
+  };
+  enum class Menu { Hidden, Shown };
+  enum class Event {
+    Asked,           // the record held no answer and the service was queried
+    Answer,          // the service answered the query
+    Pressed,         // the start button
+    ConsentWaitOver,
+    AdsOff,          // an interstitial was asked for while ads are off
+    AdReady,
+    NoAd,
+    InterstitialWaitOver,
+    EditorEntered,
+  };
+  using Q = Question;
+  using I = Interstitial;
+  using E = Event;
+  using C = ConsentAndAds;
+  // A row of the one table that says what each event does in each state.
+  struct Transition {
+    Event on;
+    Question question;
+    Interstitial interstitial;
+    bool (ConsentAndAds::*guard)() const;  // none: always
+    Question toQuestion;
+    Interstitial toInterstitial;
+    void (ConsentAndAds::*action)();  // none: nothing
+  };
+  static const Transition kTransitions[];
+
+  // Takes the first row that matches the states and whose guard holds, moves to its states,
+  // sets the waits to match them, then runs its action. An event no row takes changes nothing
+  // and returns false.
+  bool fire(Event e);
+  // Each wait runs exactly while its machine is in the state that waits.
+  void matchWaits();
+  void setMenu(Menu m);
+
+  // Guards.
+  bool menuHidden() const { return menu_ == Menu::Hidden; }
+  bool retryPending() const;
+  bool retryPendingMenuHidden() const { return retryPending() && menuHidden(); }
+
+  // Actions.
+  void queryConsent();
+  void enterEditor();
+  void showAdAndEnter();
+  void armRetry();
   void enterWithoutInterstitial();
-  bool menuShown() const;
-  bool waitingForAnswer() const { return queried_ && !answered_ && !gaveUpOnAnswer_; }
+  void closeStartScreen();
+
+  // A retry countdown: the timer ticks every `dec` seconds' worth, `cds` counts down from
+  // `ts`, and at 0 the countdown starts again and the ad is asked for once more.
+  struct Retry {
+    std::optional<double>& ts;
+    std::optional<int>& cds;
+    std::optional<double>& dec;
+    std::unique_ptr<engine::Timer>& timer;
+    std::string_view key;
+
+    void arm(std::function<void()> onTick);
+    // True when the countdown ran out: the retry is due now.
+    bool tick();
+  };
+  Retry bannerRetry() {
+    return {s_.tsBanner, s_.cdsBanner, s_.cdDecBanner, s_.BannerAdTimer, "BannerAdTick"};
+  }
+  Retry interstitialRetry() { return {s_.ts, s_.cds, s_.cdDec, s_.adTimer, "adTick"}; }
 
   AppContext& ctx_;
   AppState& s_;
@@ -78,11 +157,9 @@ class ConsentAndAds {
   // The two waits, each a single run of a repeating timer.
   engine::Timer consentWait_;
   engine::Timer interstitialWait_;
-  bool queried_ = false;
-  bool answered_ = false;
-  bool gaveUpOnAnswer_ = false;
-  bool pressedWhileWaiting_ = false;
-  bool gaveUpOnInterstitial_ = false;
+  Question question_ = Question::NotAsked;
+  Interstitial interstitial_ = Interstitial::Idle;
+  Menu menu_ = Menu::Hidden;
 };
 
 }  // namespace app

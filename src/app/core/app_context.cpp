@@ -1,11 +1,11 @@
 #include "app/core/app_context.h"
 
-#include "app/core/layout_constants.h"
+#include "app/core/layout_metrics.h"
 
 namespace app {
 
 bool AppContext::isWide() const {
-  return stage_.width() > layout::kWideRatio * stage_.height();
+  return stage_.width() > metrics::kWideRatio * stage_.height();
 }
 
 void AppContext::switchToEditor() {
@@ -13,10 +13,6 @@ void AppContext::switchToEditor() {
   editorShown_ = true;
   root_->gotoPage(2);
 }
-
-}  // namespace app
-
-namespace app {
 
 bool AppContext::setRandomColor(std::string_view hiddenPicker) {
   zelwick::utils::QelColorpicker* p = state_.hiddenPicker(hiddenPicker);

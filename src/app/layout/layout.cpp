@@ -1,12 +1,13 @@
 #include "app/layout/layout.h"
 
-#include "app/core/layout_constants.h"
+#include "app/core/layout_metrics.h"
+#include "saving/save_buttons.h"
 
 namespace app {
 namespace {
 
 using engine::Node;
-using namespace app::layout;
+using namespace app::metrics;
 
 void widthUniform(Node& n, double w) {
   n.setWidth(w);
@@ -22,13 +23,15 @@ void centre(Node& n, double w, double h) {
   n.setPosition((w - n.width()) / 2, (h - n.height()) / 2);
 }
 
-// The relayout works on nodes the art may lack; a stand-in keeps the formulas total.
-Node& orDummy(Node* n) {
-  static Node dummy("");
-  return n ? *n : dummy;
-}
-
 }  // namespace
+
+std::optional<double> Layout::bannerSpaceHeight() const {
+  const Node* space = ctx_.child("Banneradspace");
+  if (!space || !space->visible()) return std::nullopt;
+  engine::Rect r = space->globalPlacement().apply(space->contentBounds());
+  if (r.empty()) return std::nullopt;
+  return r.h;
+}
 
 void Layout::followResizesOnStartScreen() {
   ctx_.stage().resizeListeners().add("resizeListener1", [this] { resizeListener1(); });
@@ -44,8 +47,8 @@ void Layout::followResizesOnEditor() {
 
 void Layout::resizeListener1() {
   const double w = ctx_.stage().width(), h = ctx_.stage().height();
-  Node& first = orDummy(ctx_.find("Firstassets"));
-  Node& menu = orDummy(ctx_.find("GDPR_Menu"));
+  Node& first = orStandIn(ctx_.find("Firstassets"));
+  Node& menu = orStandIn(ctx_.find("GDPR_Menu"));
   if (w < kNarrowStartRatio * h) {
     widthUniform(first, w);
     centre(first, w, h);
@@ -85,10 +88,7 @@ void Layout::resizeListener() {
   ctx_.services().log.line("eventcalled");
   if (s.Resizetimer) s.Resizetimer->stop();
   s.zoomstate = 1;
-  ctx_.setShown("Savepicbutton", true);
-  ctx_.setShown("Savepicbuttonlandscape", true);
-  ctx_.setShown("Savepicbuttonfalse", false);
-  ctx_.setShown("Savepicbuttonlandscapefalse", false);
+  saving::showSaveButtons(ctx_, true);
   curtain_.lift();
 }
 
@@ -107,11 +107,11 @@ struct Layout::EditorNodes {
 };
 
 Layout::EditorNodes Layout::editorNodes() {
-  return {orDummy(ctx_.child("Panels2color")), orDummy(ctx_.child("Banneradspace")),
-          orDummy(ctx_.child("Background")),   orDummy(ctx_.child("Character")),
-          orDummy(ctx_.child("Panels2")),      orDummy(ctx_.child("Panels1")),
-          orDummy(ctx_.child("Panels3")),      orDummy(ctx_.child("Panels1landscape")),
-          orDummy(ctx_.child("Panels3landscape")), orDummy(ctx_.child("Settingboxes"))};
+  return {orStandIn(ctx_.child("Panels2color")), orStandIn(ctx_.child("Banneradspace")),
+          orStandIn(ctx_.child("Background")),   orStandIn(ctx_.child("Character")),
+          orStandIn(ctx_.child("Panels2")),      orStandIn(ctx_.child("Panels1")),
+          orStandIn(ctx_.child("Panels3")),      orStandIn(ctx_.child("Panels1landscape")),
+          orStandIn(ctx_.child("Panels3landscape")), orStandIn(ctx_.child("Settingboxes"))};
 }
 
 // The bars of the portrait and middle layouts, and the buttons that swap the item pages and
@@ -163,7 +163,7 @@ void Layout::wideLayout(int W, int H) {
   n.banner.setHeight(kWideBannerHeight * H);
   n.banner.setPosition((W - n.banner.width()) / 2, 0);
   heightUniform(n.bg, H - n.banner.height());
-  n.bg.setPosition(W / 2.0 - n.bg.width(), n.banner.height());
+  n.bg.setPosition(wideBackdropX(W, n.bg.width()), n.banner.height());
   n.character.setScale(n.bg.scaleY());
   n.character.setPosition(n.bg.x(), n.bg.y());
   n.tabsWide.setScale(n.bg.scaleY());

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 #include "app/core/app_context.h"
 #include "app/layout/editor_curtain.h"
 
@@ -11,6 +13,8 @@ namespace app {
 class Layout {
  public:
   explicit Layout(AppContext& ctx) : ctx_(ctx), curtain_(ctx) {}
+  Layout(const Layout&) = delete;
+  Layout& operator=(const Layout&) = delete;
 
   void resizeListener1();
   void resizeListener();
@@ -24,6 +28,9 @@ class Layout {
   // Hides the editor until its first relayout (see EditorCurtain).
   void raiseCurtain(std::uint32_t rgb) { curtain_.raise(rgb); }
 
+  // The height in screen pixels of the strip the editor keeps for the banner, while it shows.
+  std::optional<double> bannerSpaceHeight() const;
+
  private:
   struct EditorNodes;
   EditorNodes editorNodes();
@@ -33,7 +40,12 @@ class Layout {
   void wideLayout(int w, int h);
   void middleLayout(int w, int h);
 
+  // The relayout works on nodes the art may lack; a stand-in of this unit's own keeps the
+  // formulas total.
+  engine::Node& orStandIn(engine::Node* n) { return n ? *n : standIn_; }
+
   AppContext& ctx_;
+  engine::Node standIn_{""};
   EditorCurtain curtain_;
 };
 

@@ -67,7 +67,7 @@ class BitReader {
 // at all (eight doubles).
 int tintBits() {
   const std::uint64_t values = reachableTints().size() + 2;
-  return std::bit_width(values - 1);
+  return static_cast<int>(std::bit_width(values - 1));
 }
 std::uint32_t swatchEscape() { return static_cast<std::uint32_t>(reachableTints().size()); }
 std::uint32_t anyEscape() { return swatchEscape() + 1; }

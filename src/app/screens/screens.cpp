@@ -1,5 +1,7 @@
 #include "app/screens/screens.h"
 
+#include "saving/save_buttons.h"
+
 namespace app {
 
 Screens::Screens(AppContext& ctx, ConsentAndAds& consent, Layout& layout,
@@ -48,8 +50,7 @@ void Screens::editorScreenSetup() {
   ctx_.setShown("dialogBox", false);
   ctx_.setShown("checkMark", false);
   ctx_.setShown("checkMarklandscape", false);
-  ctx_.setShown("Savepicbuttonfalse", false);
-  ctx_.setShown("Savepicbuttonlandscapefalse", false);
+  saving::showSaveButtons(ctx_, true);
   ctx_.setShown("Panels2color", false);
   // The doll's start state: the watermark shows only while a picture is taken, the eyebrow is
   // drawn white and starts near black, and the first body extra starts on its second look.

@@ -1,5 +1,8 @@
 #include "app/zoom/zoom.h"
 
+#include "app/core/layout_metrics.h"
+#include "saving/save_buttons.h"
+
 namespace app {
 
 Zoom::Zoom(AppContext& ctx) : ctx_(ctx) {
@@ -32,10 +35,9 @@ void Zoom::scaleDoll(double factor) {
   if (bg) {
     bg->setScaleY(bg->scaleY() * factor);
     bg->setScaleX(bg->scaleY());
-    // Wide: zoomed in, centred on the middle of the left half; back out, right edge on the
-    // centre line, where the wide layout put it.
+    // Wide: where the wide layout puts it, zoomed in or back out.
     double x = (w - bg->width()) / 2;
-    if (ctx_.isWide()) x = factor > 1 ? (w / 2 - bg->width()) / 2 : w / 2 - bg->width();
+    if (ctx_.isWide()) x = metrics::wideBackdropX(w, bg->width(), factor > 1);
     bg->setPosition(x, top);
   }
   if (character) {
@@ -49,10 +51,7 @@ void Zoom::scaleDoll(double factor) {
 }
 
 void Zoom::showSaveButtons(bool enabled) {
-  ctx_.setShown("Savepicbutton", enabled);
-  ctx_.setShown("Savepicbuttonlandscape", enabled);
-  ctx_.setShown("Savepicbuttonfalse", !enabled);
-  ctx_.setShown("Savepicbuttonlandscapefalse", !enabled);
+  saving::showSaveButtons(ctx_, enabled);
 }
 
 }  // namespace app

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <span>
+#include <string_view>
+
+#include "doll/doll.h"
+
+namespace doll {
+
+// The slot operations behind the whole-doll actions; the app asks before it calls them.
+
+// Every slot Random items draws back to its first look, the eyebrow shown with its start tint,
+// and the tints of `resetTints` back to none. Visibility is the pages' business.
+void clearDoll(Doll& doll, std::span<const std::string_view> resetTints);
+// One draw per group over its range (SlotGroup::wholeRandomN), in the groups' order, set on
+// every member; the eye draw decides the eyebrow, whatever the eyebrow's own draw gave.
+void randomItems(Doll& doll, const RandomDraw& draw);
+
+}  // namespace doll

@@ -1,0 +1,139 @@
+#include "platform/desktop/desktop_photo_library.h"
+
+#include <glib.h>
+#include <glib/gstdio.h>
+#include <sys/stat.h>
+
+#include <ctime>
+#include <string_view>
+#include <vector>
+
+#include <exception>
+
+#include "platform/desktop/desktop_png_encoder.h"
+#include "platform/desktop/local_time.h"
+
+namespace platform {
+namespace {
+
+std::string timeStem() { return "dollmaker-" + localTimestamp(); }
+
+}  // namespace
+
+namespace {
+
+// The hidden file a picture is written to where the file system has no unnamed files:
+// ".dollmaker-" and six letters or digits, then ".part".
+bool isPartFile(std::string_view name) {
+  constexpr std::string_view head = ".dollmaker-", tail = ".part";
+  if (name.size() != head.size() + 6 + tail.size()) return false;
+  if (name.substr(0, head.size()) != head || name.substr(name.size() - tail.size()) != tail) return false;
+  for (char c : name.substr(head.size(), 6))
+    if (!g_ascii_isalnum(c)) return false;
+  return true;
+}
+
+// A crash mid-write leaves such a file behind. One a minute old belongs to no write going on
+// (a write takes milliseconds), so it goes; only plain files, never what a link points at.
+void removeStaleParts(const std::string& folder) {
+  GDir* d = g_dir_open(folder.c_str(), 0, nullptr);
+  if (!d) return;
+  std::vector<std::string> stale;
+  const std::time_t now = std::time(nullptr);
+  while (const gchar* e = g_dir_read_name(d)) {
+    if (!isPartFile(e)) continue;
+    gchar* p = g_build_filename(folder.c_str(), e, nullptr);
+    GStatBuf st;
+    if (g_lstat(p, &st) == 0 && S_ISREG(st.st_mode) && now - st.st_mtime > 60) stale.emplace_back(p);
+    g_free(p);
+  }
+  g_dir_close(d);
+  for (const auto& f : stale) g_unlink(f.c_str());
+}
+
+}  // namespace
+
+DesktopPhotoLibrary::DesktopPhotoLibrary(std::string folder, engine::EventLoop& loop,
+                                         NameStem stem, Delivery delivery, FileCalls calls)
+    : folder_(std::move(folder)),
+      loop_(loop),
+      stem_(stem ? std::move(stem) : NameStem(timeStem)),
+      delivery_(delivery),
+      calls_(std::move(calls)) {
+  removeStaleParts(folder_);
+}
+
+DesktopPhotoLibrary::~DesktopPhotoLibrary() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    quit_ = true;
+  }
+  wake_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+bool DesktopPhotoLibrary::canAddPictures() const {
+  return g_mkdir_with_parents(folder_.c_str(), 0755) == 0 &&
+         g_file_test(folder_.c_str(), G_FILE_TEST_IS_DIR);
+}
+
+void DesktopPhotoLibrary::addPicture(engine::Bitmap picture, std::vector<PictureText> texts,
+                                     Done done) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(Job{std::move(picture), std::move(texts), stem_(), std::move(done)});
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+  }
+  wake_.notify_one();
+}
+
+void DesktopPhotoLibrary::work() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
+    // The queue is emptied before quitting: a picture handed over is a picture kept.
+    if (jobs_.empty()) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    busy_ = true;
+    lock.unlock();
+
+    PictureStored result;
+    result.file = folder_ + "/" + job.stem + ".png";
+    try {
+      std::vector<std::uint8_t> png = encodePng(job.picture, job.texts);
+      job.picture = {};
+      if (png.empty())
+        result.reason = "the picture could not be encoded";
+      else
+        result = storePictureFile(folder_, job.stem, png, calls_);
+    } catch (const std::exception& e) {
+      // Out of memory on this thread: a failure like any other, reported on the loop.
+      result.ok = false;
+      result.reason = e.what();
+    }
+    auto deliver = [done = std::move(job.done), result] {
+      if (done) done(result);
+    };
+
+    lock.lock();
+    if (delivery_ == Delivery::Immediate)
+      loop_.postFromAnyThread(std::move(deliver));
+    else
+      held_.push_back(std::move(deliver));
+    busy_ = false;
+    idle_.notify_all();
+  }
+}
+
+void DesktopPhotoLibrary::finishPending() {
+  std::vector<std::function<void()>> ready;
+  {
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    ready.swap(held_);
+  }
+  for (auto& fn : ready) loop_.post(std::move(fn));
+}
+
+}  // namespace platform

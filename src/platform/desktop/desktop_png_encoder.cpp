@@ -1,0 +1,227 @@
+#include "platform/desktop/desktop_png_encoder.h"
+
+#include "platform/desktop/desktop_png_text.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <thread>
+
+namespace platform {
+namespace {
+
+constexpr std::uint8_t kFilterUp = 2;
+constexpr int kMaxBands = 4;
+
+void put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  out.push_back(static_cast<std::uint8_t>(v >> 24));
+  out.push_back(static_cast<std::uint8_t>(v >> 16));
+  out.push_back(static_cast<std::uint8_t>(v >> 8));
+  out.push_back(static_cast<std::uint8_t>(v));
+}
+
+// Type, data and the CRC over both; the data may already sit at the end of `out`.
+void closeChunk(std::vector<std::uint8_t>& out, std::size_t typeAt) {
+  const std::uint32_t crc = static_cast<std::uint32_t>(
+      crc32(crc32(0, nullptr, 0), out.data() + typeAt, static_cast<uInt>(out.size() - typeAt)));
+  put32(out, crc);
+}
+
+void chunk(std::vector<std::uint8_t>& out, const char type[4], const std::uint8_t* data,
+           std::size_t n) {
+  put32(out, static_cast<std::uint32_t>(n));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), type, type + 4);
+  out.insert(out.end(), data, data + n);
+  closeChunk(out, typeAt);
+}
+
+bool opaque(const engine::Bitmap& b) {
+  return std::all_of(b.pixels.begin(), b.pixels.end(),
+                     [](std::uint32_t p) { return (p >> 24) == 0xFF; });
+}
+
+// Straight channels from premultiplied ones, rounded to nearest.
+std::uint8_t straight(std::uint32_t c, std::uint32_t a) {
+  return a == 0 ? 0 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
+}
+
+// Filtered scanlines of rows [y0, y1): each row starts with its filter type and holds its
+// bytes minus those of the row above (above the first row of the picture lies zero).
+void scanlines(const engine::Bitmap& b, int channels, int y0, int y1, std::uint8_t* out) {
+  const std::size_t rowBytes = static_cast<std::size_t>(b.width) * channels;
+  std::vector<std::uint8_t> cur(rowBytes), prev(rowBytes, 0);
+  auto convert = [&](int y, std::uint8_t* d) {
+    const std::uint32_t* src = b.pixels.data() + static_cast<std::size_t>(y) * b.width;
+    if (channels == 3) {
+      for (int x = 0; x < b.width; ++x, d += 3) {
+        const std::uint32_t p = src[x];
+        d[0] = static_cast<std::uint8_t>(p >> 16);
+        d[1] = static_cast<std::uint8_t>(p >> 8);
+        d[2] = static_cast<std::uint8_t>(p);
+      }
+    } else {
+      for (int x = 0; x < b.width; ++x, d += 4) {
+        const std::uint32_t p = src[x], a = p >> 24;
+        d[0] = straight((p >> 16) & 0xFF, a);
+        d[1] = straight((p >> 8) & 0xFF, a);
+        d[2] = straight(p & 0xFF, a);
+        d[3] = static_cast<std::uint8_t>(a);
+      }
+    }
+  };
+  if (y0 > 0) convert(y0 - 1, prev.data());
+  for (int y = y0; y < y1; ++y) {
+    convert(y, cur.data());
+    std::uint8_t* row = out + static_cast<std::size_t>(y - y0) * (rowBytes + 1);
+    row[0] = kFilterUp;
+    // A plain loop over bytes: the compiler vectorizes it.
+    for (std::size_t i = 0; i < rowBytes; ++i)
+      row[1 + i] = static_cast<std::uint8_t>(cur[i] - prev[i]);
+    cur.swap(prev);
+  }
+}
+
+// One band of rows, filtered and deflated on its own. Every band but the last ends on a byte
+// boundary without closing the stream (a sync flush), so the bands joined are one deflate
+// stream, as a PNG needs.
+struct Band {
+  int y0 = 0, y1 = 0;
+  bool last = false;
+  std::vector<std::uint8_t> deflated;
+  uLong adler = 1;
+  std::size_t rawBytes = 0;
+  bool ok = false;
+};
+
+// Filtered and deflated a few rows at a time, so that a band never holds its raw rows whole.
+void compressBand(const engine::Bitmap& b, int channels, Band& band) {
+  const std::size_t rowBytes = static_cast<std::size_t>(b.width) * channels + 1;
+  const int chunkRows = std::max(1, static_cast<int>((std::size_t{256} * 1024) / rowBytes));
+  z_stream z{};
+  // Level 1, raw deflate: a saved picture must not keep the user waiting.
+  if (deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY) != Z_OK) return;
+  std::vector<std::uint8_t> raw(rowBytes * static_cast<std::size_t>(std::min(chunkRows, band.y1 - band.y0)));
+  std::vector<std::uint8_t> out(std::size_t{64} * 1024);
+  band.deflated.reserve(rowBytes * static_cast<std::size_t>(band.y1 - band.y0) / 8);
+  band.adler = adler32(0, nullptr, 0);
+  bool ok = true, ended = false;
+  for (int y = band.y0; y < band.y1 && ok; y += chunkRows) {
+    const int y2 = std::min(band.y1, y + chunkRows);
+    const std::size_t n = rowBytes * static_cast<std::size_t>(y2 - y);
+    scanlines(b, channels, y, y2, raw.data());
+    band.adler = adler32(band.adler, raw.data(), static_cast<uInt>(n));
+    band.rawBytes += n;
+    const int flush = y2 < band.y1 ? Z_NO_FLUSH : (band.last ? Z_FINISH : Z_SYNC_FLUSH);
+    z.next_in = raw.data();
+    z.avail_in = static_cast<uInt>(n);
+    do {
+      z.next_out = out.data();
+      z.avail_out = static_cast<uInt>(out.size());
+      const int r = deflate(&z, flush);
+      if (r == Z_STREAM_ERROR) {
+        ok = false;
+        break;
+      }
+      band.deflated.insert(band.deflated.end(), out.data(), out.data() + (out.size() - z.avail_out));
+      if (r == Z_STREAM_END) {
+        ended = true;
+        break;
+      }
+    } while (z.avail_out == 0 || z.avail_in > 0);
+  }
+  band.ok = ok && z.avail_in == 0 && (!band.last || ended);
+  deflateEnd(&z);
+}
+
+int bandCount(const engine::Bitmap& b) {
+  // Bands of at least 128 rows; as many as make the picture quick, no more than the machine has.
+  const int byRows = std::max(1, b.height / 128);
+  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+  return std::min({kMaxBands, byRows, cores});
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
+                                    std::span<const PictureText> texts) {
+  if (picture.empty() ||
+      picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
+    return {};
+  try {
+    const int channels = opaque(picture) ? 3 : 4;
+    const int n = bandCount(picture);
+    std::vector<Band> bands(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+      bands[i].y0 = static_cast<int>(static_cast<long long>(picture.height) * i / n);
+      bands[i].y1 = static_cast<int>(static_cast<long long>(picture.height) * (i + 1) / n);
+      bands[i].last = i == n - 1;
+    }
+    {
+      std::vector<std::jthread> helpers;
+      for (int i = 1; i < n; ++i)
+        helpers.emplace_back([&, i] { compressBand(picture, channels, bands[i]); });
+      compressBand(picture, channels, bands[0]);
+    }
+    uLong adler = bands[0].adler;
+    std::size_t idat = 2 + 4;  // zlib header and check value
+    for (int i = 0; i < n; ++i) {
+      if (!bands[i].ok) return {};
+      if (i > 0)
+        adler = adler32_combine(adler, bands[i].adler, static_cast<z_off_t>(bands[i].rawBytes));
+      idat += bands[i].deflated.size();
+    }
+    if (idat > 0x7FFFFFFFu) return {};
+
+    // Signature, IHDR and the texts come from libpng; the image data is ours.
+    std::vector<std::uint8_t> out = pngHead(picture.width, picture.height, channels == 3 ? 2 : 6, texts);
+    if (out.empty()) return {};
+    out.reserve(out.size() + 12 + idat + 12);
+
+    // One IDAT: the zlib header (deflate, 32K window, fastest), the bands, the check value.
+    put32(out, static_cast<std::uint32_t>(idat));
+    const std::size_t typeAt = out.size();
+    out.insert(out.end(), {'I', 'D', 'A', 'T', 0x78, 0x01});
+    for (const Band& band : bands) out.insert(out.end(), band.deflated.begin(), band.deflated.end());
+    put32(out, static_cast<std::uint32_t>(adler));
+    closeChunk(out, typeAt);
+
+    chunk(out, "IEND", nullptr, 0);
+    return out;
+  } catch (const std::exception&) {
+    // Out of memory, or no thread to be had.
+    return {};
+  }
+}
+
+bool writePngFile(const engine::Bitmap& picture, const std::string& path, std::string* error,
+                  std::span<const PictureText> texts) {
+  auto fail = [&](const std::string& why) {
+    if (error) *error = path + ": " + why;
+    return false;
+  };
+  if (picture.empty()) return fail("nothing to write (empty picture)");
+  if (picture.pixels.size() != static_cast<std::size_t>(picture.width) * picture.height)
+    return fail("picture size does not match its pixels");
+  const std::vector<std::uint8_t> png = encodePng(picture, texts);
+  if (png.empty()) return fail("out of memory");
+  FILE* f = std::fopen(path.c_str(), "wb");
+  if (!f) return fail(std::strerror(errno));
+  const bool written = std::fwrite(png.data(), 1, png.size(), f) == png.size();
+  const bool flushed = std::fflush(f) == 0 && !std::ferror(f);
+  const int writeErrno = errno;
+  const bool closed = std::fclose(f) == 0;
+  if (written && flushed && closed) return true;
+  // No half-written picture left behind (but never remove a device or anything else).
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(path, ec)) std::filesystem::remove(path, ec);
+  return fail(std::strerror(writeErrno ? writeErrno : EIO));
+}
+
+}  // namespace platform

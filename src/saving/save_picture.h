@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string>
+
+#include "app/core/app_context.h"
+#include "engine/bitmap.h"
+#include "saving/check_mark.h"
+
+namespace saving {
+
+// Saving the picture from either tool bar: the storage permission, with `dialogBox` while it
+// is refused; the capture of the backdrop's rectangle with the watermark and without the
+// panels; the photo library; the check mark once the file is on disk.
+//
+// A refused permission is no dead end: `dialogBox` says which folder cannot be used and why
+// (also as a debug line), offers to ask again with `okaybtn` and closes with its X; while it
+// shows, nothing else on the screen takes a tap.
+//
+// After each save a note beside the check mark names the file (or says why there is none);
+// it is never part of a picture.
+//
+// One answer, one picture: every request (a save button's click or a press on `okaybtn`)
+// gets one answer, and a granted answer saves through the tool bar that the layout shows
+// when it arrives, so the hidden bar never saves and one press never saves twice.
+class SavePicture {
+ public:
+  static constexpr const char* kReferenceName = "somefile.txt";
+
+  explicit SavePicture(app::AppContext& ctx);
+
+  // Tool bar set-up: the file reference and its debug line.
+  void portraitSetup();
+  void landscapeSetup();
+
+  void saveToDiscSave();
+  void saveToDiscSavelandscape();
+  void grantPermission_fnc();
+  void permissionListener(bool granted);
+  void saveScreenShot();
+  void saveScreenShotlandscape();
+
+  // Closes `dialogBox` without asking again: its close control, and any other way out of it
+  // (a key), come here.
+  void closeDialogBox();
+
+  // The file references the permission is asked on (URLs; empty until set up).
+  const std::string& file() const { return file_; }
+  const std::string& filelandscape() const { return filelandscape_; }
+
+ private:
+  void requestPermission();
+  // Capture with panels and watermark as the caller left them, then hand over.
+  void captureAndAdd(CheckMark& mark);
+  engine::Bitmap backdropPicture();
+  // `dialogBox` names the folder and what is wrong with it, and while it shows the veil
+  // beneath it keeps taps off the editor.
+  void showDialogBox(const platform::StoragePermission::Refusal& why);
+  void hideDialogBox();
+  void placeVeil();
+  // For a few seconds beside the check mark: the saved file's name, or why it was not saved.
+  void showNote(const std::string& text, const std::string& besideMark);
+  void hideNote();
+  void log(const std::string& line) { ctx_.services().log.line(line); }
+
+  app::AppContext& ctx_;
+  std::string file_, filelandscape_;
+  CheckMark checkMark_, checkMarklandscape_;
+  int noteShown_ = 0;  // counts notes, so an older note's timeout leaves a newer one up
+};
+
+}  // namespace saving
