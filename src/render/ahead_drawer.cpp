@@ -80,8 +80,8 @@ std::string shifted(const std::string& doc, double ux, double uy) {
 
 }  // namespace
 
-
-AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads) : cache_(cache), threadCount_(threads) {
+AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads)
+    : cache_(cache), threadCount_(threads) {
   if (threadCount_ == 0) {
     // Leave a core to the thread that draws and handles events; a few workers are plenty.
     const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
@@ -129,8 +129,8 @@ void AheadDrawer::queue(const engine::Node& root, double factor, int screenW, in
         Raster::Box part;
         bool partial = false;
         if (!cache_.find(pic.get(), sx, sy) && !jobs_.count(key) &&
-            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h) &&
-            std::abs(lx) < kFar && std::abs(ly) < kFar &&
+            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h) && std::abs(lx) < kFar &&
+            std::abs(ly) < kFar &&
             (part = drawnPart({x0, y0, w, h},
                               {static_cast<int>(-lx), static_cast<int>(-ly), screenW, screenH},
                               &partial))
@@ -166,7 +166,8 @@ void AheadDrawer::queue(const engine::Node& root, double factor, int screenW, in
         }
         if (auto it = jobs_.find(key); it != jobs_.end() && it->second->picture == pic) {
           Job& job = *it->second;
-          if (t.isIdentity()) job.plainShows = true;
+          if (t.isIdentity())
+            job.plainShows = true;
           else if (std::find(job.tints.begin(), job.tints.end(), t) == job.tints.end())
             job.tints.push_back(t);
         }
@@ -259,18 +260,22 @@ void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   }
   std::atomic<std::size_t> next{0};
   auto run = [&] {
-    for (std::size_t i; (i = next++) < tasks.size();) tasks[i].resize->fillRows(tasks[i].y0, tasks[i].y1);
+    for (std::size_t i; (i = next++) < tasks.size();)
+      tasks[i].resize->fillRows(tasks[i].y0, tasks[i].y1);
   };
   std::vector<std::thread> helpers;
-  const std::size_t extra = tasks.empty() ? 0 : std::min<std::size_t>(threadCount_, tasks.size()) - 1;
+  const std::size_t extra =
+      tasks.empty() ? 0 : std::min<std::size_t>(threadCount_, tasks.size()) - 1;
   for (std::size_t k = 0; k < extra; ++k) helpers.emplace_back(run);
   run();
   for (auto& t : helpers) t.join();
   std::lock_guard<std::mutex> lock(mutex_);
   for (std::size_t i = 0; i < resizes.size(); ++i) {
     auto [job, tint] = owners[i];
-    if (tint < 0) job->standIn = resizes[i]->finish();
-    else job->tintedStandIns[static_cast<std::size_t>(tint)] = resizes[i]->finish();
+    if (tint < 0)
+      job->standIn = resizes[i]->finish();
+    else
+      job->tintedStandIns[static_cast<std::size_t>(tint)] = resizes[i]->finish();
   }
 }
 
@@ -320,8 +325,7 @@ bool AheadDrawer::drawBand(Job& job, int band) {
   const int row0 = band * job.rowsPerBand;
   const int rows = std::min(job.rowsPerBand, job.height - row0);
   if (rows <= 0) return true;
-  const std::string doc =
-      shifted(svg.document(), job.x0 / job.sx, (job.y0 + row0) / job.sy);
+  const std::string doc = shifted(svg.document(), job.x0 / job.sx, (job.y0 + row0) / job.sy);
   if (doc.empty()) return false;
   GError* error = nullptr;
   RsvgHandle* handle =
@@ -332,8 +336,8 @@ bool AheadDrawer::drawBand(Job& job, int band) {
   }
   auto* data = reinterpret_cast<unsigned char*>(job.bitmap.pixels.data() +
                                                 static_cast<std::size_t>(row0) * job.width);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32, job.width, rows, job.width * 4);
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32,
+                                                                 job.width, rows, job.width * 4);
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, job.sx, job.sy);
   const RsvgRectangle viewport{0, 0, job.width / std::abs(job.sx), rows / std::abs(job.sy)};
@@ -381,7 +385,8 @@ void AheadDrawer::finish() {
       for (const auto& [key, job] : jobs_)
         if (!job->done && !job->standIn && job->tintedStandIns.empty()) pending.push_back(job);
     }
-    for (const auto& job : pending) cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
+    for (const auto& job : pending)
+      cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
     if (!pending.empty()) cache_.trim();
   }
   release();
@@ -432,7 +437,7 @@ RasterPtr AheadDrawer::tintedStandIn(const std::shared_ptr<const engine::Picture
 }
 
 RasterPtr AheadDrawer::standIn(const std::shared_ptr<const engine::Picture>& picture, double sx,
-                             double sy) {
+                               double sy) {
   std::shared_ptr<Job> job;
   {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -456,6 +461,5 @@ RasterPtr AheadDrawer::standIn(const std::shared_ptr<const engine::Picture>& pic
   finished_.wait(lock, [&] { return job->done; });
   return job->result;
 }
-
 
 }  // namespace render

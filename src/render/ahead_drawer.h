@@ -65,10 +65,10 @@ class AheadDrawer {
   // One picture at one scale, drawn in bands of rows that workers draw side by side.
   struct Job {
     std::shared_ptr<const engine::Picture> picture;
-    double sx, sy;          // the scale wanted
-    double fromSx, fromSy;  // the scale its stand-in comes from
-    double clipX0, clipY0, clipX1, clipY1;  // the screen, in the new scale's local pixels
-    double pixels;          // its raster's size, for drawing the largest first
+    double sx, sy;                              // the scale wanted
+    double fromSx, fromSy;                      // the scale its stand-in comes from
+    double clipX0, clipY0, clipX1, clipY1;      // the screen, in the new scale's local pixels
+    double pixels;                              // its raster's size, for drawing the largest first
     int x0 = 0, y0 = 0, width = 0, height = 0;  // the part drawn, as the art would draw it
     Raster::Box full;                           // the whole picture at that scale
     bool partial = false;
@@ -106,6 +106,5 @@ class AheadDrawer {
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
-
 
 }  // namespace render

@@ -25,8 +25,8 @@ constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024, kMaxSide = 32767;
 struct Miss {
   std::shared_ptr<const engine::Picture> picture;
   double sx = 1, sy = 1;
-  Raster::Box visible;  // the screen, in the raster's scaled local pixels
-  RasterPtr base;       // the cached raster the tints start from; null: draw it
+  Raster::Box visible;      // the screen, in the raster's scaled local pixels
+  RasterPtr base;           // the cached raster the tints start from; null: draw it
   bool plainShows = false;  // a layer shows it untinted
   std::vector<engine::ColorTransform> tints;
   RasterPtr made;
@@ -50,10 +50,12 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
     const bool shows = !b.empty() && on.right() > 0 && on.bottom() > 0 && on.x < w && on.y < h;
     const double px = std::abs(b.w * g.scaleX) * std::abs(b.h * g.scaleY);
     // The cache's own limit on a picture's whole raster, partial or not.
-    const double ww = std::ceil(b.w * std::abs(g.scaleX)) + 2, hh = std::ceil(b.h * std::abs(g.scaleY)) + 2;
+    const double ww = std::ceil(b.w * std::abs(g.scaleX)) + 2,
+                 hh = std::ceil(b.h * std::abs(g.scaleY)) + 2;
     const bool allowed = ww <= kMaxSide && hh <= kMaxSide && ww * hh <= kMaxRasterPixels;
     const bool invisible = t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
-    auto key = std::make_tuple(pic.get(), RasterCache::scaleKey(g.scaleX), RasterCache::scaleKey(g.scaleY));
+    auto key = std::make_tuple(pic.get(), RasterCache::scaleKey(g.scaleX),
+                               RasterCache::scaleKey(g.scaleY));
     if (svg && shows && allowed && !invisible && std::isfinite(px) && px > 0 &&
         std::abs(g.x) < kFar && std::abs(g.y) < kFar && std::get<1>(key) != 0 &&
         std::get<2>(key) != 0 &&
@@ -61,16 +63,16 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
         (t.isIdentity() || !cache.findTinted(pic.get(), g.scaleX, g.scaleY, t))) {
       // Whole-pixel origin, as the frame places the layer: large pictures are drawn only
       // where they show, as the cache would.
-      const int ox = static_cast<int>(std::floor(g.x + 0.5)), oy = static_cast<int>(std::floor(g.y + 0.5));
+      const int ox = static_cast<int>(std::floor(g.x + 0.5)),
+                oy = static_cast<int>(std::floor(g.y + 0.5));
       const Raster::Box visible{-ox, -oy, w, h};
       const bool cached = cache.find(pic.get(), g.scaleX, g.scaleY) != nullptr;
       RasterPtr base;
       Raster::Box full;
       bool partial = false;
       // A cached raster that no longer covers what shows is left to the frame to draw again.
-      if (!cached ||
-          (!t.isIdentity() &&
-           (base = cache.findServing(pic, g.scaleX, g.scaleY, visible, &full, &partial)))) {
+      if (!cached || (!t.isIdentity() && (base = cache.findServing(pic, g.scaleX, g.scaleY, visible,
+                                                                   &full, &partial)))) {
         auto [it, fresh] = seen.try_emplace(key, out.size());
         if (fresh) {
           Miss m;
@@ -84,8 +86,10 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
           out.push_back(std::move(m));
         }
         Miss& m = out[it->second];
-        if (t.isIdentity()) m.plainShows = true;
-        else if (std::find(m.tints.begin(), m.tints.end(), t) == m.tints.end()) m.tints.push_back(t);
+        if (t.isIdentity())
+          m.plainShows = true;
+        else if (std::find(m.tints.begin(), m.tints.end(), t) == m.tints.end())
+          m.tints.push_back(t);
       }
     }
   }
@@ -98,9 +102,11 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
 int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int w, int h) {
   std::vector<Miss> misses;
   std::map<MissKey, std::size_t> seen;
-  const engine::Placement above = root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
+  const engine::Placement above =
+      root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
   engine::ColorTransform tintAbove;
-  for (const engine::Node* p = root.parent(); p; p = p->parent()) tintAbove = tintAbove.then(p->tint());
+  for (const engine::Node* p = root.parent(); p; p = p->parent())
+    tintAbove = tintAbove.then(p->tint());
   collect(cache, root, above, tintAbove, w, h, misses, seen);
   if (misses.size() < kWorthThreads) return 0;
 
@@ -156,7 +162,8 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
         if (part.w <= 0) continue;
         art::SvgPicture::Raster r = svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h});
         std::vector<std::uint32_t>& px = r.bitmap.pixels;
-        if (r.bitmap.empty() || px.size() != static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
+        if (r.bitmap.empty() ||
+            px.size() != static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
           continue;
         const bool tintsOnly = !m.plainShows && !m.tints.empty();
         if (tintsOnly && m.tints.size() == 1 && !claim(px.size() * 4)) {
@@ -190,7 +197,9 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
       ++made;
     }
     for (std::size_t k = 0; k < m.tinted.size(); ++k)
-      if (m.tinted[k]) cache.insertTinted(m.picture, m.sx, m.sy, m.tints[k], std::move(m.tinted[k]), m.full, m.partial);
+      if (m.tinted[k])
+        cache.insertTinted(m.picture, m.sx, m.sy, m.tints[k], std::move(m.tinted[k]), m.full,
+                           m.partial);
   }
   return made;
 }

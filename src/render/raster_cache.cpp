@@ -114,24 +114,30 @@ std::atomic<std::size_t> Raster::live_{0};
 std::atomic<std::uint64_t> Raster::nextId_{1};
 
 Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha)
-    : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY),
-      opaque_(sameAlpha ? sameAlpha->opaqueBox() : opaqueInterior(bitmap_)), surface_(nullptr) {
-  live_.fetch_add(bytes(), std::memory_order_relaxed);
-  if (!bitmap_.empty()) {
-    surface_ = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32,
-        bitmap_.width, bitmap_.height, bitmap_.width * 4);
-  }
-}
-
-Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
-    : bitmap_(std::move(bitmap)), originX_(originX), originY_(originY), opaque_(opaque),
+    : bitmap_(std::move(bitmap)),
+      originX_(originX),
+      originY_(originY),
+      opaque_(sameAlpha ? sameAlpha->opaqueBox() : opaqueInterior(bitmap_)),
       surface_(nullptr) {
   live_.fetch_add(bytes(), std::memory_order_relaxed);
   if (!bitmap_.empty()) {
     surface_ = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32,
-        bitmap_.width, bitmap_.height, bitmap_.width * 4);
+        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32, bitmap_.width,
+        bitmap_.height, bitmap_.width * 4);
+  }
+}
+
+Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
+    : bitmap_(std::move(bitmap)),
+      originX_(originX),
+      originY_(originY),
+      opaque_(opaque),
+      surface_(nullptr) {
+  live_.fetch_add(bytes(), std::memory_order_relaxed);
+  if (!bitmap_.empty()) {
+    surface_ = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32, bitmap_.width,
+        bitmap_.height, bitmap_.width * 4);
   }
 }
 
@@ -170,7 +176,9 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
 // within 40 MB together with what the frame shows and what is drawn ahead (the editor at
 // 1080 x 1920 uses about 30 of them itself). Past the total only the frame's rasters stay.
 RasterCache::RasterCache()
-    : rasterBudget_(24u << 20), tintedBudget_(8u << 20), staleBudget_(8u << 20),
+    : rasterBudget_(24u << 20),
+      tintedBudget_(8u << 20),
+      staleBudget_(8u << 20),
       totalBudget_(40u << 20) {}
 RasterCache::~RasterCache() = default;
 
@@ -186,9 +194,9 @@ RasterPtr RasterCache::find(const engine::Picture* picture, double sx, double sy
   return it->second.raster;
 }
 
-RasterPtr RasterCache::findServing(const std::shared_ptr<const engine::Picture>& picture,
-                                   double sx, double sy, const Raster::Box& visible,
-                                   Raster::Box* full, bool* partial) const {
+RasterPtr RasterCache::findServing(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                                   double sy, const Raster::Box& visible, Raster::Box* full,
+                                   bool* partial) const {
   if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return nullptr;
   auto it = rasters_.find({picture.get(), scaleKey(sx), scaleKey(sy)});
@@ -204,8 +212,7 @@ RasterPtr RasterCache::findServing(const std::shared_ptr<const engine::Picture>&
 RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& picture, double sx,
                               double sy, const Raster::Box* visible) {
   const auto* svg = dynamic_cast<const art::SvgPicture*>(picture.get());
-  if (!svg || !std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 ||
-      std::abs(sy) > 1e6)
+  if (!svg || !std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return nullptr;
   const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
   if (key.sx == 0 || key.sy == 0) return nullptr;
@@ -214,8 +221,10 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     PictureEntry& e = it->second;
     const bool same = e.owner.lock() == picture;
     if (same && (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
-      if (picking_) e.lastPicked = pick_;
-      else e.lastUsed = frame_;
+      if (picking_)
+        e.lastPicked = pick_;
+      else
+        e.lastUsed = frame_;
       return e.raster;
     }
     // Another picture now lives at this address, or the part drawn no longer shows.
@@ -223,7 +232,8 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     rasters_.erase(it);
   }
 
-  const double qx = static_cast<double>(key.sx) / 65536.0, qy = static_cast<double>(key.sy) / 65536.0;
+  const double qx = static_cast<double>(key.sx) / 65536.0,
+               qy = static_cast<double>(key.sy) / 65536.0;
   if (missHook_)
     if (RasterPtr standIn = missHook_(picture, qx, qy)) return standIn;
   RasterPtr made;
@@ -240,9 +250,9 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
         const Raster::Box wanted = drawnPart(full, *visible, &partial);
         if (partial) part = wanted;
       }
-      art::SvgPicture::Raster r =
-          full.w > 0 ? svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h})
-                     : art::SvgPicture::Raster{};
+      art::SvgPicture::Raster r = full.w > 0
+                                      ? svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h})
+                                      : art::SvgPicture::Raster{};
       ++rasterizations_;
       if (!r.bitmap.empty() &&
           r.bitmap.pixels.size() == static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
@@ -279,8 +289,8 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
   ++rasterizations_;
   if (made) rasterBytes_ += made->bytes();
   const bool part = partial && made;
-  rasters_[key] =
-      PictureEntry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full, part, frame_};
+  rasters_[key] = PictureEntry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full,
+                               part,    frame_};
 }
 
 void RasterCache::insertTinted(const std::shared_ptr<const engine::Picture>& picture, double sx,
@@ -298,8 +308,7 @@ void RasterCache::insertTinted(const std::shared_ptr<const engine::Picture>& pic
 }
 
 void RasterCache::retireScale(const engine::Picture* picture, double sx, double sy) {
-  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
-    return;
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6) return;
   const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
   auto retire = [this](auto& e) {
     e.lastUsed = std::min(e.lastUsed, frame_ - 1);
@@ -343,7 +352,8 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
   auto it = tinted_.find(key);
   if (it != tinted_.end()) {
     TintEntry& e = it->second;
-    if (e.owner.lock() == picture && (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
+    if (e.owner.lock() == picture &&
+        (!e.partial || !visible || fits(*e.raster, e.full, *visible))) {
       e.lastUsed = frame_;
       return e.raster;
     }
@@ -352,7 +362,7 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
   }
   if (tintMissHook_)
     if (RasterPtr standIn = tintMissHook_(picture, static_cast<double>(key.sx) / 65536.0,
-                                            static_cast<double>(key.sy) / 65536.0, t))
+                                          static_cast<double>(key.sy) / 65536.0, t))
       return standIn;
   const PictureKey plainKey{picture.get(), key.sx, key.sy};
   auto before = rasters_.find(plainKey);
@@ -379,8 +389,7 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
 
 void RasterCache::touch(const engine::Picture* picture, double sx, double sy,
                         const engine::ColorTransform& t) {
-  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
-    return;
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6) return;
   const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
   if (!t.isIdentity()) {
     // A tinted layer needs only its copy; its plain raster may go like any other.
@@ -388,25 +397,25 @@ void RasterCache::touch(const engine::Picture* picture, double sx, double sy,
       tt->second.lastUsed = frame_;
     return;
   }
-  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) it->second.lastUsed = frame_;
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end())
+    it->second.lastUsed = frame_;
 }
 
 void RasterCache::markPicked(const engine::Picture* picture, double sx, double sy,
                              const engine::ColorTransform& t) {
-  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
-    return;
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6) return;
   const std::int64_t kx = scaleKey(sx), ky = scaleKey(sy);
   if (!t.isIdentity()) {
     if (auto tt = tinted_.find({picture, kx, ky, t}); tt != tinted_.end())
       tt->second.lastPicked = pick_;
     return;
   }
-  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end()) it->second.lastPicked = pick_;
+  if (auto it = rasters_.find({picture, kx, ky}); it != rasters_.end())
+    it->second.lastPicked = pick_;
 }
 
 void RasterCache::markShowable(const engine::Picture* picture, double sx, double sy) {
-  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
-    return;
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6) return;
   auto it = rasters_.find({picture, scaleKey(sx), scaleKey(sy)});
   if (it != rasters_.end()) it->second.lastShowable = frame_;
 }
@@ -423,8 +432,7 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
       if (e.raster) held += e.raster->bytes();
     }
   if (held <= budget) return;
-  std::sort(old.begin(), old.end(),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   for (const auto& [used, k] : old) {
     if (held <= budget) break;
     auto it = map.find(k);

@@ -101,9 +101,8 @@ class RasterCache {
   // The cached raster if raster() would give it for `visible` (a part drawn before that still
   // covers what shows), else null; never rasterizes. `full` and `partial` get what its entry
   // knows of it.
-  RasterPtr findServing(const std::shared_ptr<const engine::Picture>& picture, double sx,
-                        double sy, const Raster::Box& visible, Raster::Box* full,
-                        bool* partial) const;
+  RasterPtr findServing(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+                        const Raster::Box& visible, Raster::Box* full, bool* partial) const;
   // The raster of `picture` at (sx, sy) with `t` applied, kept per (picture, scale, t) and
   // made from the plain raster on a miss. An identity transform gives the plain raster. The
   // tinted copy stands on its own: the plain one it came from may go while the copy shows.
@@ -143,7 +142,6 @@ class RasterCache {
   using TintMissHook = std::function<RasterPtr(const std::shared_ptr<const engine::Picture>&,
                                                double, double, const engine::ColorTransform&)>;
   void setTintMissHook(TintMissHook hook) { tintMissHook_ = std::move(hook); }
-
 
   // Marks the start of a frame: entries touched from now on count as in use. What a hit test
   // read before it no longer does.

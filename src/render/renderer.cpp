@@ -6,10 +6,10 @@
 
 #include "art/svg_picture.h"
 #include "engine/picture.h"
+#include "render/ahead_drawer.h"
 #include "render/color_transform_apply.h"
 #include "render/compositor.h"
 #include "render/parallel_misses.h"
-#include "render/ahead_drawer.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -31,8 +31,8 @@ inline int snap(double v) {
 void checkSize(int w, int h, const char* what) {
   if (w > kMaxSide || h > kMaxSide)
     throw std::invalid_argument(std::string(what) + ": size " + std::to_string(w) + "x" +
-                                std::to_string(h) + " is larger than " +
-                                std::to_string(kMaxSide) + " pixels a side");
+                                std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
+                                " pixels a side");
 }
 
 engine::Placement parentPlacement(const engine::Node& node) {
@@ -130,7 +130,7 @@ DisplayList buildList(RasterCache& cache, const engine::Node& root, int w, int h
 }
 
 void drawAheadTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
-              const engine::ColorTransform& parentT) {
+                   const engine::ColorTransform& parentT) {
   const engine::Placement g = node.placement().then(parentG);
   const engine::ColorTransform t = node.tint().then(parentT);
   if (const auto& pic = node.picture()) {
@@ -157,13 +157,13 @@ struct Renderer::Frame {
   DisplayList list;
 };
 
-
 Renderer::Renderer()
     : cache_(std::make_unique<RasterCache>()), ahead_(std::make_unique<AheadDrawer>(*cache_)) {
   cache_->setMissHook([p = ahead_.get()](const std::shared_ptr<const engine::Picture>& pic,
-                                            double sx, double sy) { return p->standIn(pic, sx, sy); });
+                                         double sx, double sy) { return p->standIn(pic, sx, sy); });
   cache_->setTintMissHook([p = ahead_.get()](const std::shared_ptr<const engine::Picture>& pic,
-                                             double sx, double sy, const engine::ColorTransform& t) {
+                                             double sx, double sy,
+                                             const engine::ColorTransform& t) {
     return p->tintedStandIn(pic, sx, sy, t);
   });
 }
@@ -302,8 +302,8 @@ void Renderer::finishDrawingAhead() {
   arrived_ = true;
 }
 bool Renderer::frameCurrent(const engine::Bitmap& target, int w, int h) const {
-  return last_ && !arrived_ && !ahead_->busy() && last_->target == &target &&
-         last_->width == w && last_->height == h && last_->pixels == target.pixels.data();
+  return last_ && !arrived_ && !ahead_->busy() && last_->target == &target && last_->width == w &&
+         last_->height == h && last_->pixels == target.pixels.data();
 }
 std::size_t Renderer::heldBytes() const { return Raster::liveBytes() + ahead_->drawingBytes(); }
 bool Renderer::drawingAhead() const { return ahead_->busy(); }
@@ -336,14 +336,18 @@ engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Place
   RasterPtr raster;
   if (!t.isIdentity() && t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0) {
     raster = cache.findTinted(pic.get(), g.scaleX, g.scaleY, t);
-    if (under(raster)) cache.markPicked(pic.get(), g.scaleX, g.scaleY, t);
-    else raster = nullptr;  // a part drawn elsewhere: the plain raster decides
+    if (under(raster))
+      cache.markPicked(pic.get(), g.scaleX, g.scaleY, t);
+    else
+      raster = nullptr;  // a part drawn elsewhere: the plain raster decides
   }
   if (!raster) {
     // A raster drawn in part for the screen serves where it covers the point.
     raster = cache.find(pic.get(), g.scaleX, g.scaleY);
-    if (under(raster)) cache.markPicked(pic.get(), g.scaleX, g.scaleY, plain);
-    else raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
+    if (under(raster))
+      cache.markPicked(pic.get(), g.scaleX, g.scaleY, plain);
+    else
+      raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
   }
   if (!raster) return nullptr;
   const int ix = px - (ox + raster->originX());

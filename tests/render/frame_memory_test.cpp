@@ -33,7 +33,8 @@ TEST(FrameMemory, TintedLayersWhosePlainRastersWentAreNotDrawnAgainEachFrame) {
   r.cache().setBudget(0, 1u << 20, 0);  // a tinted layer keeps its copy only
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
-  engine::Node& patch = f.scene->addChild(rendertest::rectNode("Patch", {0, 100, 20, 20}, 0xFF00FF00));
+  engine::Node& patch =
+      f.scene->addChild(rendertest::rectNode("Patch", {0, 100, 20, 20}, 0xFF00FF00));
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
   const auto made = r.cache().rasterizations();
   for (int i = 0; i < 5; ++i) {
@@ -63,11 +64,13 @@ TEST(FrameMemory, AFrameOfNewTintsHoldsTheCopiesAndKeepsPlainRastersOnlyWithinTh
       EXPECT_EQ(r.cache().find(n->picture().get(), s, s), nullptr) << "a plain raster kept";
     }
     EXPECT_EQ(r.heldBytes() - before, r.cache().inUseBytes());
-    EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)), "");
+    EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)),
+              "");
     retint(f, 0x993311u);
     r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
     EXPECT_EQ(r.heldBytes() - before, r.cache().inUseBytes());
-    EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)), "");
+    EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)),
+              "");
   }
   {
     // With room, the plain rasters stay: new tints draw no picture again.
