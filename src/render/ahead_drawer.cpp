@@ -118,7 +118,7 @@ void AheadDrawer::queue(const engine::Node& root, double factor, int screenW, in
                    const engine::ColorTransform& parentT) -> void {
     if (!n.visible()) return;
     const engine::Placement g = n.placement().then(parentG);
-    const engine::ColorTransform t = n.tint().then(parentT);
+    const engine::ColorTransform t = n.drawnTint().then(parentT);
     if (const auto& pic = n.picture(); pic && !invisibleTint(t)) {
       if (const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get())) {
         const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
@@ -164,6 +164,13 @@ void AheadDrawer::queue(const engine::Node& root, double factor, int screenW, in
           jobs_.emplace(key, job);
           fresh.push_back(std::move(job));
         }
+        if (auto it = jobs_.find(key); it != jobs_.end() && it->second->picture == pic) {
+          Job& job = *it->second;
+          if (t.isIdentity())
+            job.plainShows = true;
+          else if (std::find(job.tints.begin(), job.tints.end(), t) == job.tints.end())
+            job.tints.push_back(t);
+        }
       }
     }
     for (std::size_t i = 0; i < n.childCount(); ++i) self(self, *n.childAt(i), g, t);
@@ -200,14 +207,16 @@ void AheadDrawer::makeStandIns() {
   {
     std::lock_guard<std::mutex> lock(mutex_);
     for (const auto& [key, job] : jobs_)
-      if (!job->done && !job->standIn) jobs.push_back(job);
+      if (!job->done && !job->standIn && job->tintedStandIns.empty()) jobs.push_back(job);
   }
   if (jobs.empty()) return;
   makeStandIns(jobs);
   // Each stand-in replaces its picture's raster at the old scale, which then stays only while
   // the shares have room, so the old, the stand-in and the new are not all held.
   for (const auto& job : jobs)
-    if (job->standIn) cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
+    if (job->standIn || std::any_of(job->tintedStandIns.begin(), job->tintedStandIns.end(),
+                                    [](const RasterPtr& r) { return r != nullptr; }))
+      cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
   // The frame about to be drawn trims once it has marked what it reuses.
   cache_.setAheadBytes(heldBytes());
 }
@@ -216,17 +225,28 @@ void AheadDrawer::makeStandIns() {
 void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   std::vector<RasterPtr> sources;  // held while the resizes read them
   std::vector<std::unique_ptr<NearestResize>> resizes;
-  std::vector<Job*> owners;
-  for (const auto& job : jobs)
-    if (RasterPtr old = cache_.find(job->picture.get(), job->fromSx, job->fromSy)) {
-      auto r =
-          std::make_unique<NearestResize>(*old, job->sx / job->fromSx, job->sy / job->fromSy,
-                                          Clip{job->clipX0, job->clipY0, job->clipX1, job->clipY1});
-      if (!r->valid()) continue;
-      sources.push_back(std::move(old));
-      resizes.push_back(std::move(r));
-      owners.push_back(job.get());
-    }
+  std::vector<std::pair<Job*, int>> owners;  // the job, and its tint (-1: the plain stand-in)
+  auto add = [&](Job& job, RasterPtr old, int tint) {
+    if (!old) return false;
+    auto r = std::make_unique<NearestResize>(*old, job.sx / job.fromSx, job.sy / job.fromSy,
+                                             Clip{job.clipX0, job.clipY0, job.clipX1, job.clipY1});
+    if (!r->valid()) return false;
+    sources.push_back(std::move(old));
+    resizes.push_back(std::move(r));
+    owners.emplace_back(&job, tint);
+    return true;
+  };
+  for (const auto& job : jobs) {
+    // A tinted layer's stand-in comes from its tinted copy, so no frame tints it again.
+    bool needPlain = job->plainShows;
+    job->tintedStandIns.assign(job->tints.size(), nullptr);
+    for (std::size_t k = 0; k < job->tints.size(); ++k)
+      if (!add(*job, cache_.findTinted(job->picture.get(), job->fromSx, job->fromSy, job->tints[k]),
+               static_cast<int>(k)))
+        needPlain = true;
+    if (needPlain || job->tints.empty())
+      add(*job, cache_.find(job->picture.get(), job->fromSx, job->fromSy), -1);
+  }
   struct Rows {
     NearestResize* resize;
     int y0, y1;
@@ -250,7 +270,13 @@ void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   run();
   for (auto& t : helpers) t.join();
   std::lock_guard<std::mutex> lock(mutex_);
-  for (std::size_t i = 0; i < resizes.size(); ++i) owners[i]->standIn = resizes[i]->finish();
+  for (std::size_t i = 0; i < resizes.size(); ++i) {
+    auto [job, tint] = owners[i];
+    if (tint < 0)
+      job->standIn = resizes[i]->finish();
+    else
+      job->tintedStandIns[static_cast<std::size_t>(tint)] = resizes[i]->finish();
+  }
 }
 
 void AheadDrawer::work() {
@@ -357,7 +383,7 @@ void AheadDrawer::finish() {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       for (const auto& [key, job] : jobs_)
-        if (!job->done && !job->standIn) pending.push_back(job);
+        if (!job->done && !job->standIn && job->tintedStandIns.empty()) pending.push_back(job);
     }
     for (const auto& job : pending)
       cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
@@ -387,6 +413,8 @@ std::size_t AheadDrawer::heldBytes() const {
   for (const auto& [key, job] : jobs_) {
     n += static_cast<std::size_t>(job->width) * job->height * 4;
     if (job->standIn) n += job->standIn->bytes();
+    for (const RasterPtr& r : job->tintedStandIns)
+      if (r) n += r->bytes();
   }
   return n;
 }
@@ -394,6 +422,18 @@ std::size_t AheadDrawer::heldBytes() const {
 bool AheadDrawer::busy() const {
   std::lock_guard<std::mutex> lock(mutex_);
   return !jobs_.empty();
+}
+
+RasterPtr AheadDrawer::tintedStandIn(const std::shared_ptr<const engine::Picture>& picture,
+                                     double sx, double sy, const engine::ColorTransform& t) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (jobs_.empty()) return nullptr;
+  auto it = jobs_.find(Key{picture.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)});
+  if (it == jobs_.end() || it->second->picture != picture || it->second->done) return nullptr;
+  const Job& job = *it->second;
+  for (std::size_t k = 0; k < job.tintedStandIns.size(); ++k)
+    if (job.tints[k] == t) return job.tintedStandIns[k];
+  return nullptr;
 }
 
 RasterPtr AheadDrawer::standIn(const std::shared_ptr<const engine::Picture>& picture, double sx,

@@ -55,6 +55,10 @@ class AheadDrawer {
   // when it is done, else a stand-in made from the old scale's raster. Null when no raster of
   // it is on the way at that scale.
   RasterPtr standIn(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy);
+  // The stand-in of `picture` at (sx, sy) with tint `t`, made from the old scale's tinted copy
+  // (a pixel-by-pixel resize commutes with a tint), or null.
+  RasterPtr tintedStandIn(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                          double sy, const engine::ColorTransform& t);
 
  private:
   using Key = std::tuple<const engine::Picture*, std::int64_t, std::int64_t>;
@@ -73,6 +77,11 @@ class AheadDrawer {
     std::once_flag allocated;
     engine::Bitmap bitmap;
     RasterPtr standIn;
+    // The tints the frame shows it with, and their stand-ins (null where the old scale has no
+    // tinted copy); the plain stand-in is made only when a layer needs it.
+    std::vector<engine::ColorTransform> tints;
+    std::vector<RasterPtr> tintedStandIns;
+    bool plainShows = false;
     RasterPtr result;
     bool done = false;
   };

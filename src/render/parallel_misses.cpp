@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <set>
+#include <map>
 #include <thread>
 #include <tuple>
 #include <vector>
 
 #include "art/svg_picture.h"
+#include "render/color_transform_apply.h"
 
 namespace render {
 namespace {
@@ -19,18 +20,26 @@ constexpr std::size_t kWorthThreads = 3;
 constexpr double kFar = 1 << 28;
 constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024, kMaxSide = 32767;
 
+// One picture at one scale: drawn when the cache lacks it, and tinted for each tint the frame
+// shows it with and the cache has no copy of.
 struct Miss {
   std::shared_ptr<const engine::Picture> picture;
-  double sx, sy;
-  Raster::Box visible;  // the screen, in the raster's scaled local pixels
+  double sx = 1, sy = 1;
+  Raster::Box visible;      // the screen, in the raster's scaled local pixels
+  RasterPtr base;           // the cached raster the tints start from; null: draw it
+  bool plainShows = false;  // a layer shows it untinted
+  std::vector<engine::ColorTransform> tints;
   RasterPtr made;
+  std::vector<RasterPtr> tinted;
   Raster::Box full;
   bool partial = false;
 };
 
+using MissKey = std::tuple<const engine::Picture*, std::int64_t, std::int64_t>;
+
 void collect(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
              const engine::ColorTransform& parentT, int w, int h, std::vector<Miss>& out,
-             std::set<std::tuple<const engine::Picture*, std::int64_t, std::int64_t>>& seen) {
+             std::map<MissKey, std::size_t>& seen) {
   if (!node.visible()) return;
   const engine::Placement g = node.placement().then(parentG);
   const engine::ColorTransform t = node.drawnTint().then(parentT);
@@ -44,19 +53,44 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
     const double ww = std::ceil(b.w * std::abs(g.scaleX)) + 2,
                  hh = std::ceil(b.h * std::abs(g.scaleY)) + 2;
     const bool allowed = ww <= kMaxSide && hh <= kMaxSide && ww * hh <= kMaxRasterPixels;
-    if (svg && shows && allowed && std::isfinite(px) && px > 0 && std::abs(g.x) < kFar &&
-        std::abs(g.y) < kFar && !cache.find(pic.get(), g.scaleX, g.scaleY) &&
-        // A tinted layer whose copy is at hand needs no plain raster, an invisible one none.
-        !(t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5) &&
+    const bool invisible = t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
+    auto key = std::make_tuple(pic.get(), RasterCache::scaleKey(g.scaleX),
+                               RasterCache::scaleKey(g.scaleY));
+    if (svg && shows && allowed && !invisible && std::isfinite(px) && px > 0 &&
+        std::abs(g.x) < kFar && std::abs(g.y) < kFar && std::get<1>(key) != 0 &&
+        std::get<2>(key) != 0 &&
+        // A tinted layer whose copy is at hand needs nothing.
         (t.isIdentity() || !cache.findTinted(pic.get(), g.scaleX, g.scaleY, t))) {
-      auto key = std::make_tuple(pic.get(), RasterCache::scaleKey(g.scaleX),
-                                 RasterCache::scaleKey(g.scaleY));
       // Whole-pixel origin, as the frame places the layer: large pictures are drawn only
       // where they show, as the cache would.
       const int ox = static_cast<int>(std::floor(g.x + 0.5)),
                 oy = static_cast<int>(std::floor(g.y + 0.5));
-      if (std::get<1>(key) != 0 && std::get<2>(key) != 0 && seen.insert(key).second)
-        out.push_back({pic, g.scaleX, g.scaleY, {-ox, -oy, w, h}, nullptr, {}, false});
+      const Raster::Box visible{-ox, -oy, w, h};
+      const bool cached = cache.find(pic.get(), g.scaleX, g.scaleY) != nullptr;
+      RasterPtr base;
+      Raster::Box full;
+      bool partial = false;
+      // A cached raster that no longer covers what shows is left to the frame to draw again.
+      if (!cached || (!t.isIdentity() && (base = cache.findServing(pic, g.scaleX, g.scaleY, visible,
+                                                                   &full, &partial)))) {
+        auto [it, fresh] = seen.try_emplace(key, out.size());
+        if (fresh) {
+          Miss m;
+          m.picture = pic;
+          m.sx = g.scaleX;
+          m.sy = g.scaleY;
+          m.visible = visible;
+          m.base = base;
+          m.full = full;  // a cached raster's copies are as partial as it is
+          m.partial = partial;
+          out.push_back(std::move(m));
+        }
+        Miss& m = out[it->second];
+        if (t.isIdentity())
+          m.plainShows = true;
+        else if (std::find(m.tints.begin(), m.tints.end(), t) == m.tints.end())
+          m.tints.push_back(t);
+      }
     }
   }
   for (std::size_t i = 0; i < node.childCount(); ++i)
@@ -67,7 +101,7 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
 
 int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int w, int h) {
   std::vector<Miss> misses;
-  std::set<std::tuple<const engine::Picture*, std::int64_t, std::int64_t>> seen;
+  std::map<MissKey, std::size_t> seen;
   const engine::Placement above =
       root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
   engine::ColorTransform tintAbove;
@@ -76,12 +110,46 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
   collect(cache, root, above, tintAbove, w, h, misses, seen);
   if (misses.size() < kWorthThreads) return 0;
 
+  // Room first: what the frame does not reuse goes before the new rasters come, as far as
+  // they need (at most the screen's worth of each, once per tint).
+  std::size_t coming = 0;
+  for (const Miss& m : misses) {
+    const engine::Rect b = m.picture->bounds();
+    const double pw = std::min(std::ceil(b.w * std::abs(m.sx)) + 2, static_cast<double>(w));
+    const double ph = std::min(std::ceil(b.h * std::abs(m.sy)) + 2, static_cast<double>(h));
+    // A plain raster only to be tinted is kept in what room is left (below).
+    const std::size_t copies = m.tints.size() + (!m.base && (m.plainShows || m.tints.empty()));
+    coming += static_cast<std::size_t>(pw * ph * 4) * copies;
+  }
+  const std::size_t aheadBefore = cache.aheadBytes();
+  cache.setAheadBytes(aheadBefore + coming);
+  cache.trim();
+  // Plain rasters drawn only to be tinted are kept in what room is left beside all that.
+  const long long spare = static_cast<long long>(cache.rasterBytes() + cache.tintedBytes()) -
+                          static_cast<long long>(cache.inUseBytes());
+  std::atomic<long long> room{static_cast<long long>(cache.budgetBytes()) - spare};
+  cache.setAheadBytes(aheadBefore);
+
   // The workers only read the pictures; the cache is filled on this thread afterwards.
   const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
   std::atomic<std::size_t> next{0};
+  // All of them at once beside their copies would double what a frame of new tints holds.
+  auto claim = [&room](std::size_t n) {
+    const auto bytes = static_cast<long long>(n);
+    if (room.fetch_sub(bytes) >= bytes) return true;
+    room.fetch_add(bytes);
+    return false;
+  };
+  auto tintAll = [](Miss& m, const Raster& from) {
+    for (const engine::ColorTransform& t : m.tints) m.tinted.push_back(tintedCopy(from, t));
+  };
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < misses.size();) {
       Miss& m = misses[i];
+      if (m.base) {
+        tintAll(m, *m.base);
+        continue;
+      }
       const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());
       // The scale the cache keys on, so the raster is the one it would have made.
       const double qx = static_cast<double>(RasterCache::scaleKey(m.sx)) / 65536.0,
@@ -93,9 +161,21 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
         const Raster::Box part = drawnPart(m.full, m.visible, &m.partial);
         if (part.w <= 0) continue;
         art::SvgPicture::Raster r = svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h});
-        if (!r.bitmap.empty() &&
-            r.bitmap.pixels.size() == static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
-          m.made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
+        std::vector<std::uint32_t>& px = r.bitmap.pixels;
+        if (r.bitmap.empty() ||
+            px.size() != static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
+          continue;
+        const bool tintsOnly = !m.plainShows && !m.tints.empty();
+        if (tintsOnly && m.tints.size() == 1 && !claim(px.size() * 4)) {
+          // No room to keep the plain one: tinted where it lies (alpha, and so coverage, is
+          // the same as a copy's).
+          applyColorTransform(px.data(), px.data(), px.size(), m.tints[0]);
+          m.tinted.push_back(std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY));
+          continue;
+        }
+        m.made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
+        tintAll(m, *m.made);
+        if (tintsOnly && m.tints.size() > 1 && !claim(m.made->bytes())) m.made.reset();
       } catch (const std::exception&) {
         // Left to the cache, which keeps the failure.
       }
@@ -108,11 +188,19 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
   for (auto& t : pool) t.join();
 
   int made = 0;
-  for (Miss& m : misses)
+  for (Miss& m : misses) {
     if (m.made) {
-      cache.insert(m.picture, m.sx, m.sy, std::move(m.made), m.full, m.partial);
+      // Shown only tinted, the plain raster is no part of the frame: it stays only as long as
+      // the shares have room, so a frame of new tints does not hold both.
+      cache.insert(m.picture, m.sx, m.sy, m.made, m.full, m.partial,
+                   !m.plainShows && !m.tints.empty());
       ++made;
     }
+    for (std::size_t k = 0; k < m.tinted.size(); ++k)
+      if (m.tinted[k])
+        cache.insertTinted(m.picture, m.sx, m.sy, m.tints[k], std::move(m.tinted[k]), m.full,
+                           m.partial);
+  }
   return made;
 }
 

@@ -47,11 +47,13 @@ Raster::Box opaqueInterior(const engine::Bitmap& b) {
   return {l, t, r - l, bo - t};
 }
 
-// Pictures are drawn whole unless the part that can show is under seven eighths of them:
-// nodes move only on a relayout or a zoom, so a part drawn again on a move costs little.
-constexpr long long kPartialBelowNum = 7, kPartialBelowDen = 8;
+// Pictures are drawn whole unless the part that can show is under fifteen sixteenths of them:
+// nodes move only on a relayout or a zoom, so a part drawn again on a move costs little, and
+// a zoomed doll's parts each cover most of the screen (seven eighths and 128 pixels of margin
+// had the monkey's frames hold 86 MB; this, 73 MB).
+constexpr long long kPartialBelowNum = 15, kPartialBelowDen = 16;
 // Room drawn around the part that shows, so that small moves need no new raster.
-constexpr int kPartialMargin = 128;
+constexpr int kPartialMargin = 64;
 
 Raster::Box intersect(const Raster::Box& a, const Raster::Box& b) {
   const long long l = std::max(a.x, b.x), t = std::max(a.y, b.y);
@@ -144,6 +146,18 @@ Raster::~Raster() {
   live_.fetch_sub(bytes(), std::memory_order_relaxed);
 }
 
+RasterPtr tintedCopy(const Raster& base, const engine::ColorTransform& t) {
+  const engine::Bitmap& src = base.bitmap();
+  engine::Bitmap out;
+  out.width = src.width;
+  out.height = src.height;
+  out.pixels.resize(src.pixels.size());
+  applyColorTransform(src.pixels.data(), out.pixels.data(), src.pixels.size(), t);
+  const bool keepsAlpha = t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
+  return std::make_shared<Raster>(std::move(out), base.originX(), base.originY(),
+                                  keepsAlpha ? &base : nullptr);
+}
+
 std::size_t RasterCache::PictureKeyHash::operator()(const PictureKey& k) const {
   std::size_t h = std::hash<const void*>{}(k.picture);
   h = mix(h, static_cast<std::uint64_t>(k.sx));
@@ -178,6 +192,21 @@ RasterPtr RasterCache::find(const engine::Picture* picture, double sx, double sy
   auto it = rasters_.find({picture, scaleKey(sx), scaleKey(sy)});
   if (it == rasters_.end() || it->second.owner.expired()) return nullptr;
   return it->second.raster;
+}
+
+RasterPtr RasterCache::findServing(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                                   double sy, const Raster::Box& visible, Raster::Box* full,
+                                   bool* partial) const {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return nullptr;
+  auto it = rasters_.find({picture.get(), scaleKey(sx), scaleKey(sy)});
+  if (it == rasters_.end() || it->second.owner.lock() != picture || !it->second.raster)
+    return nullptr;
+  const PictureEntry& e = it->second;
+  if (e.partial && !fits(*e.raster, e.full, visible)) return nullptr;
+  *full = e.full;
+  *partial = e.partial;
+  return e.raster;
 }
 
 RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& picture, double sx,
@@ -249,7 +278,8 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
 }
 
 void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
-                         double sy, RasterPtr made, const Raster::Box& full, bool partial) {
+                         double sy, RasterPtr made, const Raster::Box& full, bool partial,
+                         bool forTintsOnly) {
   const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
   if (key.sx == 0 || key.sy == 0) return;
   if (auto it = rasters_.find(key); it != rasters_.end()) {
@@ -259,7 +289,22 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
   ++rasterizations_;
   if (made) rasterBytes_ += made->bytes();
   const bool part = partial && made;
-  rasters_[key] = PictureEntry{picture, std::move(made), frame_, full, part, frame_};
+  rasters_[key] = PictureEntry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full,
+                               part,    frame_};
+}
+
+void RasterCache::insertTinted(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                               double sy, const engine::ColorTransform& t, RasterPtr made,
+                               const Raster::Box& full, bool partial) {
+  if (!made || t.isIdentity()) return;
+  const TintKey key{picture.get(), scaleKey(sx), scaleKey(sy), t};
+  if (key.sx == 0 || key.sy == 0) return;
+  if (auto it = tinted_.find(key); it != tinted_.end()) {
+    if (it->second.raster) tintedBytes_ -= it->second.raster->bytes();
+    tinted_.erase(it);
+  }
+  tintedBytes_ += made->bytes();
+  tinted_.emplace(key, TintEntry{picture, std::move(made), frame_, full, partial});
 }
 
 void RasterCache::retireScale(const engine::Picture* picture, double sx, double sy) {
@@ -315,20 +360,16 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
     tintedBytes_ -= e.raster->bytes();
     tinted_.erase(it);
   }
+  if (tintMissHook_)
+    if (RasterPtr standIn = tintMissHook_(picture, static_cast<double>(key.sx) / 65536.0,
+                                          static_cast<double>(key.sy) / 65536.0, t))
+      return standIn;
   const PictureKey plainKey{picture.get(), key.sx, key.sy};
   auto before = rasters_.find(plainKey);
   const bool plainInUse = before != rasters_.end() && before->second.lastUsed >= frame_;
   const RasterPtr base = raster(picture, sx, sy, visible);
   if (!base) return nullptr;
-  const engine::Bitmap& src = base->bitmap();
-  engine::Bitmap out;
-  out.width = src.width;
-  out.height = src.height;
-  out.pixels.resize(src.pixels.size());
-  applyColorTransform(src.pixels.data(), out.pixels.data(), src.pixels.size(), t);
-  const bool keepsAlpha = t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
-  auto made = std::make_shared<Raster>(std::move(out), base->originX(), base->originY(),
-                                       keepsAlpha ? base.get() : nullptr);
+  RasterPtr made = tintedCopy(*base, t);
   // A stand-in (an enlarged copy while the real raster is being made) is not in the cache:
   // neither is its tinted copy, or the blur would stay once the real one is there.
   auto fromIt = rasters_.find(plainKey);

@@ -66,6 +66,10 @@ class Raster {
 
 using RasterPtr = std::shared_ptr<const Raster>;
 
+// `base` with `t` applied, a raster of its own (the same place, the same coverage when `t`
+// keeps alpha). Safe on any thread.
+RasterPtr tintedCopy(const Raster& base, const engine::ColorTransform& t);
+
 // The part of a picture worth drawing when only `visible` of its extent `full` can show (both
 // in the raster's scaled local pixels): the whole when most of it shows, else what shows with
 // a margin, so that small moves need no new raster. Empty when nothing of it shows. `partial`
@@ -94,6 +98,11 @@ class RasterCache {
                    const Raster::Box* visible = nullptr);
   // The cached raster, or null; never rasterizes.
   RasterPtr find(const engine::Picture* picture, double sx, double sy) const;
+  // The cached raster if raster() would give it for `visible` (a part drawn before that still
+  // covers what shows), else null; never rasterizes. `full` and `partial` get what its entry
+  // knows of it.
+  RasterPtr findServing(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+                        const Raster::Box& visible, Raster::Box* full, bool* partial) const;
   // The raster of `picture` at (sx, sy) with `t` applied, kept per (picture, scale, t) and
   // made from the plain raster on a miss. An identity transform gives the plain raster. The
   // tinted copy stands on its own: the plain one it came from may go while the copy shows.
@@ -106,8 +115,15 @@ class RasterCache {
   // picture's whole extent at that scale when the raster holds only the `partial` part of it.
   void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
               RasterPtr raster);
+  // `forTintsOnly`: the frame shows only tinted copies of it (put in with insertTinted), so
+  // it does not count as in use and goes first when the shares are full.
   void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
-              RasterPtr raster, const Raster::Box& full, bool partial);
+              RasterPtr raster, const Raster::Box& full, bool partial, bool forTintsOnly = false);
+  // Puts a tinted copy made elsewhere in place of a miss of tinted(); `full` and `partial` as
+  // for the raster it came from.
+  void insertTinted(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+                    const engine::ColorTransform& t, RasterPtr tinted, const Raster::Box& full,
+                    bool partial);
   // The picture's rasters at (sx, sy), plain and tinted, no longer count as in use: a scale
   // that was replaced (the other side of a zoom). They stay as long as the shares have room.
   void retireScale(const engine::Picture* picture, double sx, double sy);
@@ -116,10 +132,16 @@ class RasterCache {
   // Bytes drawn ahead outside the cache (stand-ins, rasters on the way): they take their room
   // from the shares at the next trim.
   void setAheadBytes(std::size_t bytes);
+  std::size_t aheadBytes() const { return aheadBytes_; }
   // Asked on a miss before rasterizing: what it gives is drawn this time and not kept.
   using MissHook =
       std::function<RasterPtr(const std::shared_ptr<const engine::Picture>&, double, double)>;
   void setMissHook(MissHook hook) { missHook_ = std::move(hook); }
+  // Asked on a miss of tinted() before anything is drawn or tinted: what it gives is drawn
+  // this time and not kept.
+  using TintMissHook = std::function<RasterPtr(const std::shared_ptr<const engine::Picture>&,
+                                               double, double, const engine::ColorTransform&)>;
+  void setTintMissHook(TintMissHook hook) { tintMissHook_ = std::move(hook); }
 
   // Marks the start of a frame: entries touched from now on count as in use. What a hit test
   // read before it no longer does.
@@ -232,6 +254,7 @@ class RasterCache {
   std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
   MissHook missHook_;
+  TintMissHook tintMissHook_;
 };
 
 }  // namespace render

@@ -115,7 +115,7 @@ void touchTree(RasterCache& cache, const engine::Node& node, const engine::Place
                const engine::ColorTransform& parentT) {
   if (!node.visible()) return;
   const engine::Placement g = node.placement().then(parentG);
-  const engine::ColorTransform t = node.tint().then(parentT);
+  const engine::ColorTransform t = node.drawnTint().then(parentT);
   if (const auto& pic = node.picture(); pic && !invisibleTint(t))
     cache.touch(pic.get(), g.scaleX, g.scaleY, t);
   for (std::size_t i = 0; i < node.childCount(); ++i) touchTree(cache, *node.childAt(i), g, t);
@@ -161,6 +161,11 @@ Renderer::Renderer()
     : cache_(std::make_unique<RasterCache>()), ahead_(std::make_unique<AheadDrawer>(*cache_)) {
   cache_->setMissHook([p = ahead_.get()](const std::shared_ptr<const engine::Picture>& pic,
                                          double sx, double sy) { return p->standIn(pic, sx, sy); });
+  cache_->setTintMissHook([p = ahead_.get()](const std::shared_ptr<const engine::Picture>& pic,
+                                             double sx, double sy,
+                                             const engine::ColorTransform& t) {
+    return p->tintedStandIn(pic, sx, sy, t);
+  });
 }
 Renderer::~Renderer() = default;
 
@@ -173,10 +178,13 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   h = std::max(h, 0);
   cache_->beginFrame();
   // While a zoom's rasters are on the way its own workers have the machine.
-  if (ahead_->busy())
+  if (ahead_->busy()) {
     ahead_->makeStandIns();
-  else
+  } else {
+    // What the frame reuses is marked first, so the room made for the new rasters spares it.
+    touchTree(*cache_, root, parentPlacement(root), parentTint(root));
     rasterizeMissesInParallel(*cache_, root, w, h);
+  }
   DisplayList list = buildList(*cache_, root, w, h);
 
   const bool sameTarget = last_ && last_->target == &target && last_->width == w &&

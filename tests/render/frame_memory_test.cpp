@@ -45,6 +45,50 @@ TEST(FrameMemory, TintedLayersWhosePlainRastersWentAreNotDrawnAgainEachFrame) {
   EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)), "");
 }
 
+// New tints for many layers at once (Random colours) are made side by side before the frame.
+TEST(FrameMemory, AFrameOfNewTintsHoldsTheCopiesAndKeepsPlainRastersOnlyWithinTheBudget) {
+  auto retint = [](TintedRow& f, unsigned base) {
+    for (std::size_t i = 0; i < f.blobs.size(); ++i)
+      f.blobs[i]->setTint(tintTo(base + 0x10u * static_cast<unsigned>(i)));
+  };
+  {
+    // No room beyond the frame: its tinted copies only, never the plain rasters beside them.
+    TintedRow f;
+    render::Renderer r;
+    Bitmap frame;
+    r.cache().setTotalBudget(0);
+    const std::size_t before = render::Raster::liveBytes();
+    r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+    for (const engine::Node* n : f.blobs) {
+      const double s = n->globalPlacement().scaleX;
+      EXPECT_EQ(r.cache().find(n->picture().get(), s, s), nullptr) << "a plain raster kept";
+    }
+    EXPECT_EQ(r.heldBytes() - before, r.cache().inUseBytes());
+    EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)),
+              "");
+    retint(f, 0x993311u);
+    r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+    EXPECT_EQ(r.heldBytes() - before, r.cache().inUseBytes());
+    EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)),
+              "");
+  }
+  {
+    // With room, the plain rasters stay: new tints draw no picture again.
+    TintedRow f;
+    render::Renderer r;
+    Bitmap frame;
+    r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+    const auto made = r.cache().rasterizations();
+    for (unsigned base : {0x118833u, 0x331188u}) {
+      retint(f, base);
+      r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+      EXPECT_EQ(r.cache().rasterizations(), made) << "pictures drawn again for new tints";
+      EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)),
+                "");
+    }
+  }
+}
+
 TEST(FrameMemory, EveryRasterHeldIsCountedAndTheTotalBoundsWhatTheFrameDoesNotUse) {
   TintedRow f;
   render::Renderer r;
