@@ -49,11 +49,13 @@ test-tsan: deps
 	TSAN_OPTIONS="suppressions=$(CURDIR)/tests/tsan.supp halt_on_error=1 second_deadlock_stack=1" \
 	  $(TSAN_BUILD)/dollmaker --headless --monkey 1500 --seed 20261224
 
-# clang-tidy (bugprone, performance: .clang-tidy) over the product's code, then whether
+# clang-tidy (bugprone, performance: .clang-tidy) over the product's code (the compiler's own
+# warnings are the build's business: a -Werror build does not make them findings), then whether
 # clang-format (.clang-format) would change any file. `make format` rewrites them.
 lint: build
 	@echo "clang-tidy: $(words $(TIDY_FILES)) files"
-	@printf '%s\n' $(TIDY_FILES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*'
+	@printf '%s\n' $(TIDY_FILES) | xargs -P $(JOBS) -n 4 clang-tidy -p $(BUILD) --quiet --warnings-as-errors='*' \
+	  --extra-arg=-Wno-error
 	@echo "clang-format: $(words $(FORMAT_FILES)) files"
 	@clang-format --dry-run --Werror $(FORMAT_FILES)
 
