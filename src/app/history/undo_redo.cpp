@@ -46,21 +46,13 @@ void UndoRedo::showButtons() {
   for (const ButtonPair& b : kRedoButtons) show(b, history_.canRedo());
 }
 
-bool UndoRedo::undo() {
-  if (!ctx_.editorShown()) return false;
-  // A change not yet recorded (made earlier in this same event) is undone first.
-  history_.record(doll::capture(ctx_.doll()));
-  const doll::DollSnapshot* snap = history_.undo();
-  if (!snap) return false;
-  doll::Doll d = ctx_.doll();
-  doll::restore(d, *snap);
-  return true;
-}
+bool UndoRedo::undo() { return move(&History::undo); }
+bool UndoRedo::redo() { return move(&History::redo); }
 
-bool UndoRedo::redo() {
+bool UndoRedo::move(const doll::DollSnapshot* (History::*way)()) {
   if (!ctx_.editorShown()) return false;
   history_.record(doll::capture(ctx_.doll()));
-  const doll::DollSnapshot* snap = history_.redo();
+  const doll::DollSnapshot* snap = (history_.*way)();
   if (!snap) return false;
   doll::Doll d = ctx_.doll();
   doll::restore(d, *snap);

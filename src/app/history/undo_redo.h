@@ -33,6 +33,9 @@ class UndoRedo {
   // The end-of-event check: records the step, then sets the buttons' looks.
   void afterEvent();
   void showButtons();
+  // Undo and redo alike: what this event changed unrecorded is a step first, then the history
+  // moves one way and the doll shows where it stands.
+  bool move(const doll::DollSnapshot* (History::*way)());
 
   AppContext& ctx_;
   History history_;
