@@ -1,13 +1,10 @@
 #include "render/raster_cache.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "art/svg_picture.h"
-#include "render/color_transform_apply.h"
 
 namespace render {
 namespace {
@@ -15,37 +12,6 @@ namespace {
 // Larger rasters are refused: a scale gone wrong must not take the machine's memory.
 constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
 constexpr double kMaxSideWhole = 32767;
-
-// A large fully covered rectangle inside the raster: the whole of it, or what remains after
-// peeling off, one at a time, the edge row or column with the most uncovered pixels until none
-// is left inside. Not the largest possible, but it finds the body of a backdrop whose outline
-// spills past its edges.
-Raster::Box opaqueInterior(const engine::Bitmap& b) {
-  const int w = b.width, h = b.height;
-  if (b.empty()) return {};
-  std::vector<int> rowBad(static_cast<std::size_t>(h), 0), colBad(static_cast<std::size_t>(w), 0);
-  std::size_t bad = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if ((b.at(x, y) >> 24) != 0xFF) ++rowBad[y], ++colBad[x], ++bad;
-  if (bad == 0) return {0, 0, w, h};
-  if (bad * 2 > b.pixels.size()) return {};  // mostly see-through: not worth it
-  int l = 0, r = w, t = 0, bo = h;
-  while (bad > 0 && l < r && t < bo) {
-    const int worst = std::max({rowBad[t], rowBad[bo - 1], colBad[l], colBad[r - 1]});
-    if (worst == rowBad[t] || worst == rowBad[bo - 1]) {
-      const int y = worst == rowBad[t] ? t++ : --bo;
-      for (int x = l; x < r; ++x)
-        if ((b.at(x, y) >> 24) != 0xFF) --colBad[x], --bad;
-    } else {
-      const int x = worst == colBad[l] ? l++ : --r;
-      for (int y = t; y < bo; ++y)
-        if ((b.at(x, y) >> 24) != 0xFF) --rowBad[y], --bad;
-    }
-  }
-  if (l >= r || t >= bo) return {};
-  return {l, t, r - l, bo - t};
-}
 
 // Pictures are drawn whole unless the part that can show is under fifteen sixteenths of them:
 // nodes move only on a relayout or a zoom, so a part drawn again on a move costs little, and
@@ -109,54 +75,6 @@ inline std::size_t mix(std::size_t h, std::uint64_t v) {
 }
 
 }  // namespace
-
-std::atomic<std::size_t> Raster::live_{0};
-std::atomic<std::uint64_t> Raster::nextId_{1};
-
-Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha)
-    : bitmap_(std::move(bitmap)),
-      originX_(originX),
-      originY_(originY),
-      opaque_(sameAlpha ? sameAlpha->opaqueBox() : opaqueInterior(bitmap_)),
-      surface_(nullptr) {
-  live_.fetch_add(bytes(), std::memory_order_relaxed);
-  if (!bitmap_.empty()) {
-    surface_ = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32, bitmap_.width,
-        bitmap_.height, bitmap_.width * 4);
-  }
-}
-
-Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
-    : bitmap_(std::move(bitmap)),
-      originX_(originX),
-      originY_(originY),
-      opaque_(opaque),
-      surface_(nullptr) {
-  live_.fetch_add(bytes(), std::memory_order_relaxed);
-  if (!bitmap_.empty()) {
-    surface_ = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32, bitmap_.width,
-        bitmap_.height, bitmap_.width * 4);
-  }
-}
-
-Raster::~Raster() {
-  if (surface_) cairo_surface_destroy(surface_);
-  live_.fetch_sub(bytes(), std::memory_order_relaxed);
-}
-
-RasterPtr tintedCopy(const Raster& base, const engine::ColorTransform& t) {
-  const engine::Bitmap& src = base.bitmap();
-  engine::Bitmap out;
-  out.width = src.width;
-  out.height = src.height;
-  out.pixels.resize(src.pixels.size());
-  applyColorTransform(src.pixels.data(), out.pixels.data(), src.pixels.size(), t);
-  const bool keepsAlpha = t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
-  return std::make_shared<Raster>(std::move(out), base.originX(), base.originY(),
-                                  keepsAlpha ? &base : nullptr);
-}
 
 std::size_t RasterCache::PictureKeyHash::operator()(const PictureKey& k) const {
   std::size_t h = std::hash<const void*>{}(k.picture);
