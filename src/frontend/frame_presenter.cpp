@@ -42,4 +42,8 @@ void FramePresenter::present(SDL_Window* window, const engine::Bitmap& frame,
   SDL_UpdateWindowSurfaceRects(window, rects.data(), static_cast<int>(rects.size()));
 }
 
+void FramePresenter::prepareSurface(SDL_Window* window) {
+  if (SDL_Surface* surface = SDL_GetWindowSurface(window)) SDL_FillRect(surface, nullptr, 0);
+}
+
 }  // namespace frontend

@@ -274,7 +274,6 @@ int runWindow(const Options& options) {
   }
   SDL_SetWindowMinimumSize(sdlWindow, std::min(kMinimumWindow.w, size.w),
                            std::min(kMinimumWindow.h, size.h));
-  SDL_GetWindowSurface(sdlWindow);  // made now, while the frame is still being drawn
 
   if (std::string icon = windowIconFile(); !icon.empty()) {
     if (SDL_Surface* s = SDL_LoadBMP(icon.c_str())) {
@@ -283,6 +282,8 @@ int runWindow(const Options& options) {
     }
   }
 
+  // Made now, while the frame is still being drawn.
+  FramePresenter::prepareSurface(sdlWindow);
   builder.join();
   if (buildFailure) {
     SDL_DestroyWindow(sdlWindow);
