@@ -3,6 +3,8 @@
 
 #include "art/art_library.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <fstream>
 #include <sstream>
@@ -46,6 +48,10 @@ std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::st
   lib->roots_ = detail::loadStructure(svg, fileName);
   lib->fileName_ = std::move(fileName);
   return lib;
+}
+
+ArtLibrary::~ArtLibrary() {
+  for (std::thread& t : parsers_) t.join();
 }
 
 const engine::NodeDef* ArtLibrary::root(std::string_view name) const {
@@ -93,6 +99,43 @@ void ArtLibrary::parseAllPictures() const {
     }
     for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) stack.push_back(&*it);
   }
+}
+
+void ArtLibrary::parseAhead(const std::vector<const engine::NodeDef*>& defs, int page) {
+  std::vector<std::shared_ptr<const SvgPicture>> pictures;
+  std::vector<const engine::NodeDef*> stack;
+  for (const engine::NodeDef* d : defs) {
+    if (d->pageCount > 1) {
+      for (const engine::NodeDef& c : d->children)
+        if (c.onPage(page)) stack.push_back(&c);
+    } else {
+      stack.push_back(d);
+    }
+  }
+  while (!stack.empty()) {
+    const engine::NodeDef* d = stack.back();
+    stack.pop_back();
+    if (auto pic = std::dynamic_pointer_cast<const SvgPicture>(d->picture)) pictures.push_back(pic);
+    for (const engine::NodeDef& c : d->children) stack.push_back(&c);
+  }
+  if (pictures.empty()) return;
+  // The longest parses start first; the document's length is a fair guess at the time.
+  std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
+    return a->document().size() > b->document().size();
+  });
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const auto threads = std::min<std::size_t>({std::size_t{4}, cores - 1, pictures.size()});
+  struct Work {
+    std::vector<std::shared_ptr<const SvgPicture>> pictures;
+    std::atomic<std::size_t> next{0};
+  };
+  auto work = std::make_shared<Work>();
+  work->pictures = std::move(pictures);
+  for (std::size_t i = 0; i < threads; ++i)
+    parsers_.emplace_back([work] {
+      for (std::size_t k; (k = work->next.fetch_add(1)) < work->pictures.size();)
+        work->pictures[k]->bounds();
+    });
 }
 
 }  // namespace art

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "engine/node_def.h"
@@ -19,6 +20,8 @@ class ArtLibrary {
  public:
   static std::unique_ptr<ArtLibrary> load(const std::filesystem::path& file);
   static std::unique_ptr<ArtLibrary> loadString(std::string_view svg, std::string fileName);
+  // Waits for the pictures being parsed ahead.
+  ~ArtLibrary();
 
   // Top-level node definitions (children of the root <svg>), in document order.
   const std::vector<engine::NodeDef>& roots() const { return roots_; }
@@ -32,6 +35,11 @@ class ArtLibrary {
   // Parses every picture now (the contact sheet and the checks use it); throws LoadError for
   // the first picture that librsvg cannot read.
   void parseAllPictures() const;
+  // Starts parsing the pictures of `defs` and everything below them on a few threads of their
+  // own, largest first, so that they are ready when first measured or drawn: a picture asked
+  // for meanwhile waits for its own parse only. A paged definition in `defs` contributes only
+  // its children on `page`.
+  void parseAhead(const std::vector<const engine::NodeDef*>& defs, int page);
 
   const std::string& fileName() const { return fileName_; }
 
@@ -39,6 +47,7 @@ class ArtLibrary {
   ArtLibrary() = default;
   std::string fileName_;
   std::vector<engine::NodeDef> roots_;
+  std::vector<std::thread> parsers_;
 };
 
 }  // namespace art

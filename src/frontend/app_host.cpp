@@ -68,6 +68,11 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   stage_->resize(options_.width, options_.height);
 
   art_ = art::ArtLibrary::load(options_.artFile);
+  // The window's first frame is the start screen: its pictures are parsed while the app is
+  // built and laid out (about 17 ms one after the other on the shipped art).
+  if (!options_.headless)
+    if (const engine::NodeDef* root = art_->root(app::AppRoot::kNodeName))
+      art_->parseAhead({root}, 1);
 
   // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
   // until a capture: a hit test draws only what lies under its point.

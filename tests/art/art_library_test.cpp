@@ -387,3 +387,38 @@ TEST(ShapeOpacityReport, NamesUnstrokedShapesWithElementOpacity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paged root of two pages, each with a picture of its own, one of them nested in a group.
+const char* kTwoPages = R"(<g id="Root" doll:kind="paged" doll:pages="2">
+<g id="First" doll:kind="picture" doll:on="1"><rect x="1" y="2" width="3" height="4"/></g>
+<g id="Group" doll:kind="group" doll:on="1"><rect x="5" y="6" width="7" height="8"/>
+<g id="Deep" doll:kind="picture"><rect x="0" y="0" width="9" height="9"/></g></g>
+<g id="Second" doll:kind="picture" doll:on="2"><rect x="0" y="0" width="5" height="5"/></g>
+</g>)";
+
+}  // namespace
+
+TEST(ParseAheadTest, ParsesOnlyThePageAskedForAndGivesTheSameBounds) {
+  auto lib = art::ArtLibrary::loadString(wrap(kTwoPages), "inline.svg");
+  lib->parseAhead({lib->root("Root")}, 1);
+  // Asked for meanwhile, a picture waits for its parse and measures as it would alone.
+  EXPECT_EQ(svgOf(lib->find("First")).bounds(), (engine::Rect{1, 2, 3, 4}));
+  EXPECT_EQ(svgOf(lib->find("Deep")).bounds(), (engine::Rect{0, 0, 9, 9}));
+  const art::SvgPicture& plain = svgOf(&lib->find("Group")->children.at(0));
+  EXPECT_EQ(plain.bounds(), (engine::Rect{5, 6, 7, 8}));
+  EXPECT_FALSE(svgOf(lib->find("Second")).parsed());
+}
+
+TEST(ParseAheadTest, ALibraryGoneBeforeTheParsesEndWaitsForThem) {
+  // Many pictures, so the threads are still at work when the library goes.
+  std::string body = "<g id=\"Root\" doll:kind=\"group\">";
+  for (int i = 0; i < 200; ++i)
+    body += "<path d=\"M 0 0 C 10 " + std::to_string(i) + " 20 30 40 50 Z\"/>";
+  body += "</g>";
+  for (int round = 0; round < 5; ++round) {
+    auto lib = art::ArtLibrary::loadString(wrap(body), "inline.svg");
+    lib->parseAhead({lib->root("Root")}, 1);
+  }
+}
