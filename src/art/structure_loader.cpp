@@ -45,6 +45,7 @@ class Loader {
     resolveReferences(tree_);
     checkCycles(tree_);
     checkDrawingCost(tree_);
+    pictures_.writeAhead(picturesToMake());
 
     std::vector<engine::NodeDef> roots;
     ParentInfo top;
@@ -79,6 +80,30 @@ class Loader {
                              " is too large (at most 1000000)");
       if (*n < 0) tree_.fail(line, std::string("the <svg> ") + dim + " is negative");
     }
+  }
+
+  // The pictures buildNode makes: picture nodes, and the plain drawing elements of the other
+  // nodes. Art with an error may stop before some; they are only written for nothing.
+  std::vector<std::pair<int, bool>> picturesToMake() const {
+    std::vector<std::pair<int, bool>> out;
+    std::vector<int> stack;
+    for (int c : tree_.elems[0].children)
+      if (tree_.isNode(c)) stack.push_back(c);
+    while (!stack.empty()) {
+      const int i = stack.back();
+      stack.pop_back();
+      if (std::string_view(tree_.dollAttr(i, "kind").value()) == "picture") {
+        out.emplace_back(i, true);
+        continue;
+      }
+      for (int c : tree_.elems[i].children) {
+        if (tree_.isNode(c))
+          stack.push_back(c);
+        else if (!drawsNothing(tree_.elems[c].node.name()))
+          out.emplace_back(c, false);
+      }
+    }
+    return out;
   }
 
   // Every element with doll:kind must sit at the top level or in a container node.

@@ -422,3 +422,36 @@ TEST(ParseAheadTest, ALibraryGoneBeforeTheParsesEndWaitsForThem) {
     lib->parseAhead({lib->root("Root")}, 1);
   }
 }
+
+TEST(ArtLibraryTest, PicturesWrittenSideBySideReportTheFirstProblemInDocumentOrder) {
+  // Many pictures, two of them with forbidden references, and a structural error after the
+  // first: whatever the threads writing the documents finish first, the load reports the
+  // problem it meets first, as one thread would.
+  auto art = [](bool structuralError) {
+    std::string body = "<g id=\"Root\" doll:kind=\"group\">\n";
+    for (int i = 0; i < 60; ++i) {
+      if (i == 20) body += "<g doll:kind=\"picture\"><text>bell&#7;</text></g>\n";
+      if (i == 30 && structuralError) body += "<g id=\"X\" doll:kind=\"sparkle\"/>\n";
+      if (i == 40) body += "<g doll:kind=\"picture\"><text>tab&#8;</text></g>\n";
+      body += "<rect x=\"" + std::to_string(i) + "\" width=\"1\" height=\"1\"/>\n";
+    }
+    return wrap(body + "</g>");
+  };
+  for (bool structural : {false, true}) {
+    art::LoadError e = loadError(art(structural));
+    EXPECT_THAT(e.problem(), HasSubstr("control character 7"));
+    EXPECT_EQ(e.line(), 23);
+  }
+  // Without those, every picture's document is the one a single thread writes.
+  std::string body = "<g id=\"Root\" doll:kind=\"group\">";
+  for (int i = 0; i < 60; ++i) body += "<rect x=\"" + std::to_string(i) + "\" width=\"1\"/>";
+  auto lib = art::ArtLibrary::loadString(wrap(body + "</g>"), "inline.svg");
+  const auto& kids = lib->root("Root")->children;
+  ASSERT_EQ(kids.size(), 60u);
+  for (int i = 0; i < 60; ++i)
+    EXPECT_EQ(
+        svgOf(&kids[static_cast<std::size_t>(i)]).document(),
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:doll=\"urn:dollmaker:art\"><rect x=\"" +
+            std::to_string(i) + "\" width=\"1\"/></svg>");
+}
