@@ -36,11 +36,22 @@ std::unique_ptr<ArtLibrary> ArtLibrary::load(const std::filesystem::path& file) 
   std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) throw LoadError(name, 1, "cannot read the art file: " + ec.message());
   if (size > kMaxFileBytes) throw LoadError(name, 1, "the art file is larger than 64 MiB");
+  // One read into a string of the file's size: through a string stream it was copied twice.
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) throw LoadError(name, 1, "cannot read the art file");
-  return loadString(text.str(), name);
+  if (!in.is_open()) throw LoadError(name, 1, "cannot read the art file");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) throw LoadError(name, 1, "cannot read the art file");
+  if (!in.eof()) {
+    // The file grew since it was measured.
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    text += rest.str();
+    if (in.bad()) throw LoadError(name, 1, "cannot read the art file");
+    if (text.size() > kMaxFileBytes) throw LoadError(name, 1, "the art file is larger than 64 MiB");
+  }
+  return loadString(text, name);
 }
 
 std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::string fileName) {
