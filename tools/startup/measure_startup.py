@@ -3,7 +3,7 @@
 editor's first frame. Runs interleaved, prints medians and the goals.
 
   tools/startup/measure_startup.py [--build build] [--size 1080x1920] [--runs 15]
-                                   [--pause-ms 250]
+                                   [--pause-ms 250] [--phases]
 
 The window times run from just before exec to the first presented frame (the preloaded
 first_present library records it and ends the process). Without a DISPLAY a virtual X server
@@ -11,9 +11,14 @@ is started for the run. Each program starts --pause-ms after the one before has 
 X server is still tearing the last window down for a while, which back to back adds about
 17 ms to whatever starts next. The headless time runs from exec to the end of a script that
 enters the editor, lets the first relayout happen and captures the editor's first frame.
+
+--phases then starts the window as many times again with --debug and reads the line the app
+writes before its first present: when, from exec, the app's code began, and from there when
+the window was open, the art loaded, the app built and its first frame drawn (medians).
 """
 import argparse
 import os
+import re
 import shutil
 import statistics
 import subprocess
@@ -43,7 +48,7 @@ def start_xvfb(width, height):
     return proc, disp
 
 
-def time_to_first_present(cmd, env, stamp):
+def time_to_first_present(cmd, env, stamp, phases=None):
     if os.path.exists(stamp):
         os.remove(stamp)
     t0 = time.monotonic_ns()
@@ -53,7 +58,23 @@ def time_to_first_present(cmd, env, stamp):
         sys.exit(f"{cmd[0]} presented no frame (exit {proc.returncode}): "
                  f"{proc.stderr.decode(errors='replace').strip()}")
     with open(stamp) as f:
-        return (int(f.read().strip()) - t0) / 1e6
+        total = (int(f.read().strip()) - t0) / 1e6
+    if phases is not None:
+        m = START_LINE.search(proc.stderr.decode(errors="replace"))
+        if not m:
+            sys.exit(f"{cmd[0]} wrote no start line with --debug")
+        steps = [float(v) for v in m.groups()]
+        begun = steps.pop() - t0 / 1e6
+        phases.append([begun] + [begun + v for v in steps] + [total])
+    return total
+
+
+# What the window writes with --debug just before its first present.
+START_LINE = re.compile(
+    r"start: window open ([\d.]+) ms, art loaded ([\d.]+) ms, app built ([\d.]+) ms, "
+    r"first frame drawn ([\d.]+) ms, presenting ([\d.]+) ms \(from ([\d.]+) ms")
+PHASES = ["the app's code begins", "window open", "art loaded", "app built",
+          "first frame drawn", "presenting", "presented"]
 
 
 def time_to_exit(cmd):
@@ -73,6 +94,8 @@ def main():
     ap.add_argument("--art", help="another art file for the app")
     ap.add_argument("--pause-ms", type=float, default=250,
                     help="rest between two programs, so one's teardown is not timed in the next")
+    ap.add_argument("--phases", action="store_true",
+                    help="then as many runs of the window with --debug: where its start goes")
     args = ap.parse_args()
     width, height = (int(v) for v in args.size.split("x"))
     app = os.path.join(args.build, "dollmaker")
@@ -121,6 +144,11 @@ def main():
             t_app.append(time_to_first_present(app_cmd, env, stamp))
             rest()
             t_head.append(time_to_exit(headless_cmd))
+        phases = []
+        if args.phases:
+            for _ in range(args.runs):
+                rest()
+                time_to_first_present(app_cmd + ["--debug"], env, stamp, phases)
     finally:
         if xvfb:
             xvfb.terminate()
@@ -138,6 +166,10 @@ def main():
           f"(goal <= {WINDOW_RATIO_GOAL}) {'ok' if ratio <= WINDOW_RATIO_GOAL else 'MISSED'}")
     print(f"headless start to the editor's capture:    {med(t_head):7.1f} ms "
           f"(goal <= {HEADLESS_GOAL_MS:.0f}) {'ok' if med(t_head) <= HEADLESS_GOAL_MS else 'MISSED'}")
+    if phases:
+        print(f"the window's start with --debug, ms from exec (medians of {len(phases)} runs):")
+        for i, name in enumerate(PHASES):
+            print(f"  {name + ':':<24}{med(p[i] for p in phases):7.1f}")
 
 
 if __name__ == "__main__":
