@@ -67,12 +67,19 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   stage_ = std::make_unique<engine::Stage>(*loop_);
   stage_->resize(options_.width, options_.height);
 
-  art_ = art::ArtLibrary::load(options_.artFile);
-  // The window's first frame is the start screen: its pictures are parsed while the app is
-  // built and laid out (about 17 ms one after the other on the shipped art).
+  // The bitmap of the window's first frame (8 MB at 1080 x 1920) is made and its pages mapped
+  // in on another thread, while the art loads.
   if (!options_.headless)
-    if (const engine::NodeDef* root = art_->root(app::AppRoot::kNodeName))
-      art_->parseAhead({root}, 1);
+    firstFrame_ = std::async(std::launch::async, [w = stage_->width(), h = stage_->height()] {
+      return engine::Bitmap(w, h);
+    });
+
+  art_ = art::ArtLibrary::load(options_.artFile);
+  // The app starts on the start screen, whose layout measures all its pictures: they are
+  // parsed side by side while the app is built (about 17 ms one after the other on the shipped
+  // art, most of it two pictures).
+  if (const engine::NodeDef* root = art_->root(app::AppRoot::kNodeName))
+    art_->parseAhead({root}, 1);
 
   // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
   // until a capture: a hit test draws only what lies under its point.
@@ -230,6 +237,10 @@ bool AppHost::scriptPhotos(bool supported) {
 }
 
 const engine::Bitmap& AppHost::frame() {
+  if (firstFrame_.valid()) {
+    engine::Bitmap made = firstFrame_.get();
+    if (frame_.empty()) frame_ = std::move(made);
+  }
   // Nothing marked changed since the last frame and nothing drawn ahead arrived: it stands.
   const std::uint64_t changes = stage_->changeCount();
   if (changes == frameChanges_ && renderer_.frameCurrent(frame_, stage_->width(), stage_->height()))
