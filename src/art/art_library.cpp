@@ -4,10 +4,13 @@
 #include "art/art_library.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <thread>
 #include <utility>
 
 #include "art/load_error.h"
@@ -28,7 +31,62 @@ const char* kindName(const engine::NodeDef& d) {
 
 }  // namespace
 
-std::unique_ptr<ArtLibrary> ArtLibrary::load(const std::filesystem::path& file) {
+// A few threads parsing the pictures handed to them, in the order they come.
+class ArtLibrary::Parsers {
+ public:
+  ~Parsers() {
+    close();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  void add(std::shared_ptr<const SvgPicture> picture) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(std::move(picture));
+      if (threads_.size() < maxThreads()) threads_.emplace_back([this] { work(); });
+    }
+    ready_.notify_one();
+  }
+
+  // No more pictures come: the threads end once they have parsed what they have.
+  void close() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closed_ = true;
+    }
+    ready_.notify_all();
+  }
+
+ private:
+  static std::size_t maxThreads() {
+    return std::min(4u, std::max(2u, std::thread::hardware_concurrency()) - 1);
+  }
+
+  void work() {
+    for (;;) {
+      std::shared_ptr<const SvgPicture> picture;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        picture = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      picture->bounds();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::shared_ptr<const SvgPicture>> queue_;
+  std::vector<std::thread> threads_;
+  bool closed_ = false;
+};
+
+ArtLibrary::ArtLibrary() = default;
+
+std::unique_ptr<ArtLibrary> ArtLibrary::load(const std::filesystem::path& file,
+                                             const std::optional<EarlyParse>& early) {
   std::string name = file.string();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
@@ -51,19 +109,26 @@ std::unique_ptr<ArtLibrary> ArtLibrary::load(const std::filesystem::path& file) 
     if (in.bad()) throw LoadError(name, 1, "cannot read the art file");
     if (text.size() > kMaxFileBytes) throw LoadError(name, 1, "the art file is larger than 64 MiB");
   }
-  return loadString(text, name);
+  return loadString(text, name, early);
 }
 
-std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::string fileName) {
+std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::string fileName,
+                                                   const std::optional<EarlyParse>& early) {
   std::unique_ptr<ArtLibrary> lib(new ArtLibrary());
-  lib->roots_ = detail::loadStructure(svg, fileName);
+  if (early) {
+    lib->parsers_ = std::make_unique<Parsers>();
+    detail::EarlyPictures pictures{early->root, early->page,
+                                   [p = lib->parsers_.get()](auto pic) { p->add(std::move(pic)); }};
+    lib->roots_ = detail::loadStructure(svg, fileName, &pictures);
+    lib->parsers_->close();
+  } else {
+    lib->roots_ = detail::loadStructure(svg, fileName);
+  }
   lib->fileName_ = std::move(fileName);
   return lib;
 }
 
-ArtLibrary::~ArtLibrary() {
-  for (std::thread& t : parsers_) t.join();
-}
+ArtLibrary::~ArtLibrary() = default;
 
 const engine::NodeDef* ArtLibrary::root(std::string_view name) const {
   if (name.empty()) return nullptr;
@@ -110,43 +175,6 @@ void ArtLibrary::parseAllPictures() const {
     }
     for (auto it = d->children.rbegin(); it != d->children.rend(); ++it) stack.push_back(&*it);
   }
-}
-
-void ArtLibrary::parseAhead(const std::vector<const engine::NodeDef*>& defs, int page) {
-  std::vector<std::shared_ptr<const SvgPicture>> pictures;
-  std::vector<const engine::NodeDef*> stack;
-  for (const engine::NodeDef* d : defs) {
-    if (d->pageCount > 1) {
-      for (const engine::NodeDef& c : d->children)
-        if (c.onPage(page)) stack.push_back(&c);
-    } else {
-      stack.push_back(d);
-    }
-  }
-  while (!stack.empty()) {
-    const engine::NodeDef* d = stack.back();
-    stack.pop_back();
-    if (auto pic = std::dynamic_pointer_cast<const SvgPicture>(d->picture)) pictures.push_back(pic);
-    for (const engine::NodeDef& c : d->children) stack.push_back(&c);
-  }
-  if (pictures.empty()) return;
-  // The longest parses start first; the document's length is a fair guess at the time.
-  std::stable_sort(pictures.begin(), pictures.end(), [](const auto& a, const auto& b) {
-    return a->document().size() > b->document().size();
-  });
-  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-  const auto threads = std::min<std::size_t>({std::size_t{4}, cores - 1, pictures.size()});
-  struct Work {
-    std::vector<std::shared_ptr<const SvgPicture>> pictures;
-    std::atomic<std::size_t> next{0};
-  };
-  auto work = std::make_shared<Work>();
-  work->pictures = std::move(pictures);
-  for (std::size_t i = 0; i < threads; ++i)
-    parsers_.emplace_back([work] {
-      for (std::size_t k; (k = work->next.fetch_add(1)) < work->pictures.size();)
-        work->pictures[k]->bounds();
-    });
 }
 
 }  // namespace art

@@ -2,9 +2,9 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "engine/node_def.h"
@@ -18,9 +18,18 @@ using Requirement = engine::NodeRequirement;
 // handed to librsvg only when first measured or drawn.
 class ArtLibrary {
  public:
-  static std::unique_ptr<ArtLibrary> load(const std::filesystem::path& file);
-  static std::unique_ptr<ArtLibrary> loadString(std::string_view svg, std::string fileName);
-  // Waits for the pictures being parsed ahead.
+  // Pictures to parse side by side as soon as the load has written them, so that they are
+  // ready when first measured or drawn (a picture asked for meanwhile waits for its own parse
+  // only): those on `page` of the top-level node `root`, and everything below them.
+  struct EarlyParse {
+    std::string root;
+    int page = 1;
+  };
+  static std::unique_ptr<ArtLibrary> load(const std::filesystem::path& file,
+                                          const std::optional<EarlyParse>& early = {});
+  static std::unique_ptr<ArtLibrary> loadString(std::string_view svg, std::string fileName,
+                                                const std::optional<EarlyParse>& early = {});
+  // Waits for the pictures being parsed early.
   ~ArtLibrary();
 
   // Top-level node definitions (children of the root <svg>), in document order.
@@ -35,19 +44,15 @@ class ArtLibrary {
   // Parses every picture now (the contact sheet and the checks use it); throws LoadError for
   // the first picture that librsvg cannot read.
   void parseAllPictures() const;
-  // Starts parsing the pictures of `defs` and everything below them on a few threads of their
-  // own, largest first, so that they are ready when first measured or drawn: a picture asked
-  // for meanwhile waits for its own parse only. A paged definition in `defs` contributes only
-  // its children on `page`.
-  void parseAhead(const std::vector<const engine::NodeDef*>& defs, int page);
 
   const std::string& fileName() const { return fileName_; }
 
  private:
-  ArtLibrary() = default;
+  class Parsers;
+  ArtLibrary();
   std::string fileName_;
   std::vector<engine::NodeDef> roots_;
-  std::vector<std::thread> parsers_;
+  std::unique_ptr<Parsers> parsers_;
 };
 
 }  // namespace art

@@ -44,23 +44,34 @@ void stripNamespaceDeclarations(pugi::xml_node svg) {
 PictureDocuments::PictureDocuments(const ArtTree& tree)
     : tree_(tree), budget_(std::size_t{16} * 1024 * 1024 + 32 * tree.text.size()) {}
 
-void PictureDocuments::writeAhead(const std::vector<std::pair<int, bool>>& pictures) {
+void PictureDocuments::writeAhead(
+    std::vector<Job> jobs, const std::function<void(std::shared_ptr<const SvgPicture>)>& take) {
   findStyles();
+  std::stable_sort(jobs.begin(), jobs.end(), [this](const Job& a, const Job& b) {
+    if (a.early != b.early) return a.early;
+    return a.early && tree_.elems[a.idx].expanded > tree_.elems[b.idx].expanded;
+  });
   const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
-  const auto threads = std::min<std::size_t>({std::size_t{4}, cores - 1, pictures.size()});
-  if (threads < 2) return;
-  std::vector<Written> out(pictures.size());
-  std::vector<char> done(pictures.size(), 0);
+  const auto threads = std::min<std::size_t>({std::size_t{4}, cores - 1, jobs.size()});
+  if (threads < 2 && !take) return;
+  std::vector<Written> out(jobs.size());
+  std::vector<char> done(jobs.size(), 0);
   std::atomic<std::size_t> next{0};
   auto work = [&] {
     Marks marks;
-    for (std::size_t k; (k = next.fetch_add(1)) < pictures.size();) {
-      const auto [idx, pictureNode] = pictures[k];
-      if (tree_.elems[idx].expanded > kMaxExpandedElements) continue;  // makePicture says so
+    for (std::size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+      const Job& job = jobs[k];
+      if (tree_.elems[job.idx].expanded > kMaxExpandedElements) continue;  // makePicture says so
       try {
-        out[k].pictureNode = pictureNode;
-        out[k].document = write(idx, pictureNode, marks);
-        out[k].problem = checkCharacters(out[k].document);
+        Written& w = out[k];
+        w.pictureNode = job.pictureNode;
+        w.document = write(job.idx, job.pictureNode, marks);
+        w.problem = checkCharacters(w.document);
+        if (job.early && take && w.problem.empty()) {
+          w.picture = std::make_shared<SvgPicture>(std::move(w.document), tree_.file,
+                                                   tree_.elems[job.idx].line);
+          take(w.picture);
+        }
         done[k] = 1;
       } catch (...) {
         // Left to makePicture, which reports what went wrong.
@@ -71,8 +82,8 @@ void PictureDocuments::writeAhead(const std::vector<std::pair<int, bool>>& pictu
   for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
   work();
   for (std::thread& t : pool) t.join();
-  for (std::size_t k = 0; k < pictures.size(); ++k)
-    if (done[k]) written_.insert_or_assign(pictures[k].first, std::move(out[k]));
+  for (std::size_t k = 0; k < jobs.size(); ++k)
+    if (done[k]) written_.insert_or_assign(jobs[k].idx, std::move(out[k]));
 }
 
 std::shared_ptr<const engine::Picture> PictureDocuments::makePicture(int idx, bool pictureNode) {
@@ -82,6 +93,13 @@ std::shared_ptr<const engine::Picture> PictureDocuments::makePicture(int idx, bo
                            " elements through its references");
   std::string document, problem;
   if (auto it = written_.find(idx); it != written_.end() && it->second.pictureNode == pictureNode) {
+    if (std::shared_ptr<SvgPicture> made = std::move(it->second.picture)) {
+      written_.erase(it);
+      if (made->document().size() > budget_)
+        tree_.fail(e.line, "the pictures copy too much referenced art (share smaller elements)");
+      budget_ -= made->document().size();
+      return made;
+    }
     document = std::move(it->second.document);
     problem = std::move(it->second.problem);
     written_.erase(it);

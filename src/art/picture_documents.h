@@ -3,6 +3,7 @@
 // Internal to the art layer: cuts the art's pictures out into standalone SVG documents.
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -12,6 +13,10 @@
 #include "art/art_tree.h"
 #include "engine/picture.h"
 
+namespace art {
+class SvgPicture;
+}
+
 namespace art::detail {
 
 // Makes the documents of one art, within one size budget for them all (the references must
@@ -20,11 +25,20 @@ class PictureDocuments {
  public:
   explicit PictureDocuments(const ArtTree& tree);
 
-  // Writes the documents of these pictures (an element, and whether it is a picture node) on a
-  // few threads ahead of makePicture, which then only takes them: writing them is half of
-  // loading the shipped art. A picture left out is written when made; its problems are
-  // reported by makePicture either way, in the order the pictures are made.
-  void writeAhead(const std::vector<std::pair<int, bool>>& pictures);
+  // A picture to write: its element, whether it is a picture node, and whether it goes to be
+  // parsed as soon as it is written.
+  struct Job {
+    int idx = 0;
+    bool pictureNode = false;
+    bool early = false;
+  };
+  // Writes the documents of these pictures on a few threads ahead of makePicture, which then
+  // only takes them: writing them is half of loading the shipped art. The early ones come
+  // first, largest first, each handed to `take` as soon as it is written without a problem.
+  // A picture left out is written when made; its problems are reported by makePicture either
+  // way, in the order the pictures are made.
+  void writeAhead(std::vector<Job> jobs,
+                  const std::function<void(std::shared_ptr<const SvgPicture>)>& take);
 
   // The standalone document of a picture: namespaces, <defs> with every element it reaches
   // through references, then its content. For a picture node the content is its children in
@@ -41,7 +55,8 @@ class PictureDocuments {
   struct Written {
     bool pictureNode = false;
     std::string document;
-    std::string problem;  // what checkCharacters found
+    std::string problem;                  // what checkCharacters found
+    std::shared_ptr<SvgPicture> picture;  // made already (it holds the document)
   };
 
   std::string write(int idx, bool pictureNode, Marks& marks) const;

@@ -74,12 +74,11 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
       return engine::Bitmap(w, h);
     });
 
-  art_ = art::ArtLibrary::load(options_.artFile);
   // The app starts on the start screen, whose layout measures all its pictures: they are
-  // parsed side by side while the app is built (about 17 ms one after the other on the shipped
-  // art, most of it two pictures).
-  if (const engine::NodeDef* root = art_->root(app::AppRoot::kNodeName))
-    art_->parseAhead({root}, 1);
+  // parsed side by side as soon as the load has written them, while the rest of the art loads
+  // and the app is built (about 17 ms one after the other on the shipped art).
+  art_ = art::ArtLibrary::load(
+      options_.artFile, art::ArtLibrary::EarlyParse{std::string(app::AppRoot::kNodeName), 1});
 
   // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
   // until a capture: a hit test draws only what lies under its point.

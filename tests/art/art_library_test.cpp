@@ -400,9 +400,9 @@ const char* kTwoPages = R"(<g id="Root" doll:kind="paged" doll:pages="2">
 
 }  // namespace
 
-TEST(ParseAheadTest, ParsesOnlyThePageAskedForAndGivesTheSameBounds) {
-  auto lib = art::ArtLibrary::loadString(wrap(kTwoPages), "inline.svg");
-  lib->parseAhead({lib->root("Root")}, 1);
+TEST(EarlyParseTest, ParsesOnlyThePageAskedForAndGivesTheSameBounds) {
+  auto lib = art::ArtLibrary::loadString(wrap(kTwoPages), "inline.svg",
+                                         art::ArtLibrary::EarlyParse{"Root", 1});
   // Asked for meanwhile, a picture waits for its parse and measures as it would alone.
   EXPECT_EQ(svgOf(lib->find("First")).bounds(), (engine::Rect{1, 2, 3, 4}));
   EXPECT_EQ(svgOf(lib->find("Deep")).bounds(), (engine::Rect{0, 0, 9, 9}));
@@ -411,15 +411,23 @@ TEST(ParseAheadTest, ParsesOnlyThePageAskedForAndGivesTheSameBounds) {
   EXPECT_FALSE(svgOf(lib->find("Second")).parsed());
 }
 
-TEST(ParseAheadTest, ALibraryGoneBeforeTheParsesEndWaitsForThem) {
+TEST(EarlyParseTest, ALibraryGoneBeforeTheParsesEndWaitsForThem) {
   // Many pictures, so the threads are still at work when the library goes.
   std::string body = "<g id=\"Root\" doll:kind=\"group\">";
   for (int i = 0; i < 200; ++i)
     body += "<path d=\"M 0 0 C 10 " + std::to_string(i) + " 20 30 40 50 Z\"/>";
   body += "</g>";
+  for (int round = 0; round < 5; ++round)
+    art::ArtLibrary::loadString(wrap(body), "inline.svg", art::ArtLibrary::EarlyParse{"Root", 1});
+  // Art that fails to load after its pictures went to be parsed early.
   for (int round = 0; round < 5; ++round) {
-    auto lib = art::ArtLibrary::loadString(wrap(body), "inline.svg");
-    lib->parseAhead({lib->root("Root")}, 1);
+    try {
+      art::ArtLibrary::loadString(wrap(body + "\n<g id=\"Bad\" doll:kind=\"sparkle\"/>"),
+                                  "inline.svg", art::ArtLibrary::EarlyParse{"Root", 1});
+      ADD_FAILURE() << "loaded";
+    } catch (const art::LoadError& e) {
+      EXPECT_THAT(e.problem(), HasSubstr("unknown doll:kind 'sparkle'"));
+    }
   }
 }
 
