@@ -3,7 +3,7 @@
 editor's first frame. Runs interleaved, prints medians and the goals.
 
   tools/startup/measure_startup.py [--build build] [--size 1080x1920] [--runs 15]
-                                   [--pause-ms 250] [--phases]
+                                   [--pause-ms 250] [--phases] [--base BUILD]
 
 The window times run from just before exec to the first presented frame (the preloaded
 first_present library records it and ends the process). Without a DISPLAY a virtual X server
@@ -11,6 +11,9 @@ is started for the run. Each program starts --pause-ms after the one before has 
 X server is still tearing the last window down for a while, which back to back adds about
 17 ms to whatever starts next. The headless time runs from exec to the end of a script that
 enters the editor, lets the first relayout happen and captures the editor's first frame.
+
+--base BUILD measures that build's app too, in the same loop, each program in turn: a before
+and after that the machine's load moves alike.
 
 --phases then starts the window as many times again with --debug and reads the line the app
 writes before its first present: when, from exec, the app's code began, and from there when
@@ -94,6 +97,7 @@ def main():
     ap.add_argument("--art", help="another art file for the app")
     ap.add_argument("--pause-ms", type=float, default=250,
                     help="rest between two programs, so one's teardown is not timed in the next")
+    ap.add_argument("--base", help="another build whose app is measured in the same loop")
     ap.add_argument("--phases", action="store_true",
                     help="then as many runs of the window with --debug: where its start goes")
     args = ap.parse_args()
@@ -101,7 +105,8 @@ def main():
     app = os.path.join(args.build, "dollmaker")
     trivial = os.path.join(args.build, "trivial-window")
     shim = os.path.abspath(os.path.join(args.build, "libfirst_present.so"))
-    for f in (app, trivial, shim):
+    base = os.path.join(args.base, "dollmaker") if args.base else None
+    for f in (app, trivial, shim) + ((base,) if base else ()):
         if not os.path.exists(f):
             sys.exit(f"missing {f}: build first (make build)")
 
@@ -130,12 +135,17 @@ def main():
             f.write("tap Firstbutton\nwait 250\ncapture " + os.path.join(work, "editor.png") + "\n")
         headless_cmd = [app, "--headless", "--size", args.size, "--data-dir", data,
                         "--script", script] + art
+        base_cmd = [base] + app_cmd[1:] if base else None
+        base_headless_cmd = [base] + headless_cmd[1:] if base else None
 
         # One unmeasured round fills the page cache.
         time_to_first_present(trivial_cmd, env, stamp)
         time_to_first_present(app_cmd, env, stamp)
         time_to_exit(headless_cmd)
-        t_triv, t_app, t_head = [], [], []
+        if base:
+            time_to_first_present(base_cmd, env, stamp)
+            time_to_exit(base_headless_cmd)
+        t_triv, t_app, t_head, b_app, b_head = [], [], [], [], []
         rest = lambda: time.sleep(args.pause_ms / 1000)
         for _ in range(args.runs):
             rest()
@@ -144,6 +154,11 @@ def main():
             t_app.append(time_to_first_present(app_cmd, env, stamp))
             rest()
             t_head.append(time_to_exit(headless_cmd))
+            if base:
+                rest()
+                b_app.append(time_to_first_present(base_cmd, env, stamp))
+                rest()
+                b_head.append(time_to_exit(base_headless_cmd))
         phases = []
         if args.phases:
             for _ in range(args.runs):
@@ -166,6 +181,12 @@ def main():
           f"(goal <= {WINDOW_RATIO_GOAL}) {'ok' if ratio <= WINDOW_RATIO_GOAL else 'MISSED'}")
     print(f"headless start to the editor's capture:    {med(t_head):7.1f} ms "
           f"(goal <= {HEADLESS_GOAL_MS:.0f}) {'ok' if med(t_head) <= HEADLESS_GOAL_MS else 'MISSED'}")
+    if base:
+        print(f"base {args.base}, in the same loop:")
+        print(f"  window, exec to first present:           {med(b_app):7.1f} ms "
+              f"(min {min(b_app):.1f}, max {max(b_app):.1f}), "
+              f"{med(b_app) / med(t_triv):.2f} x the trivial window")
+        print(f"  headless start to the editor's capture:  {med(b_head):7.1f} ms")
     if phases:
         print(f"the window's start with --debug, ms from exec (medians of {len(phases)} runs):")
         for i, name in enumerate(PHASES):
