@@ -10,6 +10,7 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -43,7 +44,13 @@ class ArtLibrary::Parsers {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back(std::move(picture));
-      if (threads_.size() < maxThreads()) threads_.emplace_back([this] { work(); });
+      if (threads_.size() < maxThreads()) {
+        try {
+          threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+          // Left to be parsed when first asked for.
+        }
+      }
     }
     ready_.notify_one();
   }

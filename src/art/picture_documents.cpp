@@ -79,7 +79,11 @@ void PictureDocuments::writeAhead(
     }
   };
   std::vector<std::thread> pool;
-  for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  try {
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones made share the work.
+  }
   work();
   for (std::thread& t : pool) t.join();
   for (std::size_t k = 0; k < jobs.size(); ++k)

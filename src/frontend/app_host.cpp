@@ -5,6 +5,7 @@
 #include "frontend/text_safety.h"
 
 #include <algorithm>
+#include <system_error>
 #include "platform/desktop/desktop_browser.h"
 #include "platform/desktop/desktop_clipboard.h"
 #include "platform/desktop/desktop_key_value_store.h"
@@ -69,10 +70,15 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
 
   // The bitmap of the window's first frame (8 MB at 1080 x 1920) is made and its pages mapped
   // in on another thread, while the art loads.
-  if (!options_.headless)
-    firstFrame_ = std::async(std::launch::async, [w = stage_->width(), h = stage_->height()] {
-      return engine::Bitmap(w, h);
-    });
+  if (!options_.headless) {
+    try {
+      firstFrame_ = std::async(std::launch::async, [w = stage_->width(), h = stage_->height()] {
+        return engine::Bitmap(w, h);
+      });
+    } catch (const std::system_error&) {
+      // No thread for it: the first frame makes its bitmap itself.
+    }
+  }
 
   // The app starts on the start screen, whose layout measures all its pictures: they are
   // parsed side by side as soon as the load has written them, while the rest of the art loads
