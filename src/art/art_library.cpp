@@ -3,9 +3,15 @@
 
 #include "art/art_library.h"
 
+#include <algorithm>
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
 #include <fstream>
+#include <mutex>
 #include <sstream>
+#include <system_error>
+#include <thread>
 #include <utility>
 
 #include "art/load_error.h"
@@ -26,7 +32,68 @@ const char* kindName(const engine::NodeDef& d) {
 
 }  // namespace
 
-std::unique_ptr<ArtLibrary> ArtLibrary::load(const std::filesystem::path& file) {
+// A few threads parsing the pictures handed to them, in the order they come.
+class ArtLibrary::Parsers {
+ public:
+  ~Parsers() {
+    close();
+    for (std::thread& t : threads_) t.join();
+  }
+
+  void add(std::shared_ptr<const SvgPicture> picture) {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      queue_.push_back(std::move(picture));
+      if (threads_.size() < maxThreads()) {
+        try {
+          threads_.emplace_back([this] { work(); });
+        } catch (const std::system_error&) {
+          // Left to be parsed when first asked for.
+        }
+      }
+    }
+    ready_.notify_one();
+  }
+
+  // No more pictures come: the threads end once they have parsed what they have.
+  void close() {
+    {
+      std::lock_guard<std::mutex> lock(mutex_);
+      closed_ = true;
+    }
+    ready_.notify_all();
+  }
+
+ private:
+  static std::size_t maxThreads() {
+    return std::min(4u, std::max(2u, std::thread::hardware_concurrency()) - 1);
+  }
+
+  void work() {
+    for (;;) {
+      std::shared_ptr<const SvgPicture> picture;
+      {
+        std::unique_lock<std::mutex> lock(mutex_);
+        ready_.wait(lock, [this] { return closed_ || !queue_.empty(); });
+        if (queue_.empty()) return;
+        picture = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      picture->bounds();
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::shared_ptr<const SvgPicture>> queue_;
+  std::vector<std::thread> threads_;
+  bool closed_ = false;
+};
+
+ArtLibrary::ArtLibrary() = default;
+
+std::unique_ptr<ArtLibrary> ArtLibrary::load(const std::filesystem::path& file,
+                                             const std::optional<EarlyParse>& early) {
   std::string name = file.string();
   std::error_code ec;
   if (!std::filesystem::is_regular_file(file, ec))
@@ -34,19 +101,41 @@ std::unique_ptr<ArtLibrary> ArtLibrary::load(const std::filesystem::path& file) 
   std::uintmax_t size = std::filesystem::file_size(file, ec);
   if (ec) throw LoadError(name, 1, "cannot read the art file: " + ec.message());
   if (size > kMaxFileBytes) throw LoadError(name, 1, "the art file is larger than 64 MiB");
+  // One read into a string of the file's size: through a string stream it was copied twice.
   std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) throw LoadError(name, 1, "cannot read the art file");
-  return loadString(text.str(), name);
+  if (!in.is_open()) throw LoadError(name, 1, "cannot read the art file");
+  std::string text(static_cast<std::size_t>(size), '\0');
+  in.read(text.data(), static_cast<std::streamsize>(text.size()));
+  text.resize(static_cast<std::size_t>(in.gcount()));
+  if (in.bad()) throw LoadError(name, 1, "cannot read the art file");
+  if (!in.eof()) {
+    // The file grew since it was measured.
+    std::ostringstream rest;
+    rest << in.rdbuf();
+    text += rest.str();
+    if (in.bad()) throw LoadError(name, 1, "cannot read the art file");
+    if (text.size() > kMaxFileBytes) throw LoadError(name, 1, "the art file is larger than 64 MiB");
+  }
+  return loadString(text, name, early);
 }
 
-std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::string fileName) {
+std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::string fileName,
+                                                   const std::optional<EarlyParse>& early) {
   std::unique_ptr<ArtLibrary> lib(new ArtLibrary());
-  lib->roots_ = detail::loadStructure(svg, fileName);
+  if (early) {
+    lib->parsers_ = std::make_unique<Parsers>();
+    detail::EarlyPictures pictures{early->root, early->page,
+                                   [p = lib->parsers_.get()](auto pic) { p->add(std::move(pic)); }};
+    lib->roots_ = detail::loadStructure(svg, fileName, &pictures);
+    lib->parsers_->close();
+  } else {
+    lib->roots_ = detail::loadStructure(svg, fileName);
+  }
   lib->fileName_ = std::move(fileName);
   return lib;
 }
+
+ArtLibrary::~ArtLibrary() = default;
 
 const engine::NodeDef* ArtLibrary::root(std::string_view name) const {
   if (name.empty()) return nullptr;

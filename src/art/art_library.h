@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +18,19 @@ using Requirement = engine::NodeRequirement;
 // handed to librsvg only when first measured or drawn.
 class ArtLibrary {
  public:
-  static std::unique_ptr<ArtLibrary> load(const std::filesystem::path& file);
-  static std::unique_ptr<ArtLibrary> loadString(std::string_view svg, std::string fileName);
+  // Pictures to parse side by side as soon as the load has written them, so that they are
+  // ready when first measured or drawn (a picture asked for meanwhile waits for its own parse
+  // only): those on `page` of the top-level node `root`, and everything below them.
+  struct EarlyParse {
+    std::string root;
+    int page = 1;
+  };
+  static std::unique_ptr<ArtLibrary> load(const std::filesystem::path& file,
+                                          const std::optional<EarlyParse>& early = {});
+  static std::unique_ptr<ArtLibrary> loadString(std::string_view svg, std::string fileName,
+                                                const std::optional<EarlyParse>& early = {});
+  // Waits for the pictures being parsed early.
+  ~ArtLibrary();
 
   // Top-level node definitions (children of the root <svg>), in document order.
   const std::vector<engine::NodeDef>& roots() const { return roots_; }
@@ -36,9 +48,11 @@ class ArtLibrary {
   const std::string& fileName() const { return fileName_; }
 
  private:
-  ArtLibrary() = default;
+  class Parsers;
+  ArtLibrary();
   std::string fileName_;
   std::vector<engine::NodeDef> roots_;
+  std::unique_ptr<Parsers> parsers_;
 };
 
 }  // namespace art

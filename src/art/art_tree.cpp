@@ -25,6 +25,7 @@ int ArtTree::lineOf(pugi::xml_attribute a, int elementLine) const {
 }
 
 pugi::xml_attribute ArtTree::dollAttr(int idx, const char* local) const {
+  if (kindsRead && std::strcmp(local, "kind") == 0) return elems[idx].kind;
   return elems[idx].node.attribute((dollPrefix + local).c_str());
 }
 
@@ -49,6 +50,9 @@ class TreeReader {
     if (!root) t_.fail(1, "malformed XML: no root element");
     t_.base = root.name() - root.offset_debug();
     index(root);
+    const std::string kind = t_.dollPrefix + "kind";
+    for (Elem& e : t_.elems) e.kind = e.node.attribute(kind.c_str());
+    t_.kindsRead = true;
   }
 
  private:

@@ -27,6 +27,7 @@ struct Elem {
   std::vector<int> refs;       // elements this one references
   std::vector<int> refLines;   // the line of each reference
   std::uint64_t expanded = 0;  // elements drawn for it, references followed
+  pugi::xml_attribute kind;    // doll:kind, once the tree is read
 };
 
 struct ArtTree {
@@ -49,6 +50,7 @@ struct ArtTree {
   std::unordered_map<std::string, std::string> namespaces;  // prefix -> URI
   std::vector<std::string> namespaceOrder;                  // prefixes, first declared first
   std::string dollPrefix = "doll:";
+  bool kindsRead = false;  // Elem::kind holds doll:kind (looked up once: the passes ask often)
 };
 
 // Parses the text into the tree and indexes every element; throws LoadError for characters

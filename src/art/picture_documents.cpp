@@ -1,8 +1,10 @@
 #include "art/picture_documents.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdlib>
 #include <string_view>
+#include <thread>
 #include <utility>
 
 #include "art/references.h"
@@ -42,27 +44,95 @@ void stripNamespaceDeclarations(pugi::xml_node svg) {
 PictureDocuments::PictureDocuments(const ArtTree& tree)
     : tree_(tree), budget_(std::size_t{16} * 1024 * 1024 + 32 * tree.text.size()) {}
 
+void PictureDocuments::writeAhead(
+    std::vector<Job> jobs, const std::function<void(std::shared_ptr<const SvgPicture>)>& take) {
+  findStyles();
+  std::stable_sort(jobs.begin(), jobs.end(), [this](const Job& a, const Job& b) {
+    if (a.early != b.early) return a.early;
+    return a.early && tree_.elems[a.idx].expanded > tree_.elems[b.idx].expanded;
+  });
+  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const auto threads = std::min<std::size_t>({std::size_t{4}, cores - 1, jobs.size()});
+  if (threads < 2 && !take) return;
+  std::vector<Written> out(jobs.size());
+  std::vector<char> done(jobs.size(), 0);
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    Marks marks;
+    for (std::size_t k; (k = next.fetch_add(1)) < jobs.size();) {
+      const Job& job = jobs[k];
+      if (tree_.elems[job.idx].expanded > kMaxExpandedElements) continue;  // makePicture says so
+      try {
+        Written& w = out[k];
+        w.pictureNode = job.pictureNode;
+        w.document = write(job.idx, job.pictureNode, marks);
+        w.problem = checkCharacters(w.document);
+        if (job.early && take && w.problem.empty()) {
+          w.picture = std::make_shared<SvgPicture>(std::move(w.document), tree_.file,
+                                                   tree_.elems[job.idx].line);
+          take(w.picture);
+        }
+        done[k] = 1;
+      } catch (...) {
+        // Left to makePicture, which reports what went wrong.
+      }
+    }
+  };
+  std::vector<std::thread> pool;
+  try {
+    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
+  } catch (const std::system_error&) {
+    // No more threads to be had: the ones made share the work.
+  }
+  work();
+  for (std::thread& t : pool) t.join();
+  for (std::size_t k = 0; k < jobs.size(); ++k)
+    if (done[k]) written_.insert_or_assign(jobs[k].idx, std::move(out[k]));
+}
+
 std::shared_ptr<const engine::Picture> PictureDocuments::makePicture(int idx, bool pictureNode) {
   const Elem& e = tree_.elems[idx];
   if (e.expanded > kMaxExpandedElements)
     tree_.fail(e.line, "this picture expands to more than " + std::to_string(kMaxExpandedElements) +
                            " elements through its references");
-  std::vector<int> copies = outermostCopies(idx, collectTargets(idx));
-  std::string document = writeDocument(e, pictureNode, copies);
-  checkCharacterReferences(document, e.line);
+  std::string document, problem;
+  if (auto it = written_.find(idx); it != written_.end() && it->second.pictureNode == pictureNode) {
+    if (std::shared_ptr<SvgPicture> made = std::move(it->second.picture)) {
+      written_.erase(it);
+      if (made->document().size() > budget_)
+        tree_.fail(e.line, "the pictures copy too much referenced art (share smaller elements)");
+      budget_ -= made->document().size();
+      return made;
+    }
+    document = std::move(it->second.document);
+    problem = std::move(it->second.problem);
+    written_.erase(it);
+  } else {
+    findStyles();
+    document = write(idx, pictureNode, marks_);
+    problem = checkCharacters(document);
+  }
+  if (!problem.empty()) tree_.fail(e.line, problem);
   if (document.size() > budget_)
     tree_.fail(e.line, "the pictures copy too much referenced art (share smaller elements)");
   budget_ -= document.size();
   return std::make_shared<SvgPicture>(std::move(document), tree_.file, e.line);
 }
 
+std::string PictureDocuments::write(int idx, bool pictureNode, Marks& marks) const {
+  const std::vector<int> copies = outermostCopies(idx, collectTargets(idx, marks), marks);
+  return writeDocument(tree_.elems[idx], pictureNode, copies);
+}
+
 // Every element the picture reaches through references, transitively, each once.
-std::vector<int> PictureDocuments::collectTargets(int idx) {
+std::vector<int> PictureDocuments::collectTargets(int idx, Marks& marks) const {
   const std::vector<Elem>& elems = tree_.elems;
-  ++stamp_;
-  if (scanned_.size() < elems.size()) {
-    scanned_.assign(elems.size(), 0);
-    targeted_.assign(elems.size(), 0);
+  const unsigned stamp = ++marks.stamp;
+  std::vector<unsigned>& scanned = marks.scanned;
+  std::vector<unsigned>& targeted = marks.targeted;
+  if (scanned.size() < elems.size()) {
+    scanned.assign(elems.size(), 0);
+    targeted.assign(elems.size(), 0);
   }
   std::vector<int> targets;
   auto scan = [&](int from) {
@@ -70,11 +140,11 @@ std::vector<int> PictureDocuments::collectTargets(int idx) {
     while (!stack.empty()) {
       int i = stack.back();
       stack.pop_back();
-      if (scanned_[i] == stamp_) continue;
-      scanned_[i] = stamp_;
+      if (scanned[i] == stamp) continue;
+      scanned[i] = stamp;
       for (int r : elems[i].refs)
-        if (targeted_[r] != stamp_) {
-          targeted_[r] = stamp_;
+        if (targeted[r] != stamp) {
+          targeted[r] = stamp;
           targets.push_back(r);
         }
       stack.insert(stack.end(), elems[i].children.begin(), elems[i].children.end());
@@ -86,12 +156,13 @@ std::vector<int> PictureDocuments::collectTargets(int idx) {
 }
 
 // Copy only the outermost: a target inside the content or inside another copy is there.
-std::vector<int> PictureDocuments::outermostCopies(int idx, const std::vector<int>& targets) const {
+std::vector<int> PictureDocuments::outermostCopies(int idx, const std::vector<int>& targets,
+                                                   const Marks& marks) const {
   std::vector<int> copies;
   for (int t : targets) {
     bool inside = false;
     for (int p = t; p >= 0 && !inside; p = tree_.elems[p].parent)
-      inside = p == idx || (p != t && targeted_[p] == stamp_);
+      inside = p == idx || (p != t && marks.targeted[p] == marks.stamp);
     if (!inside) copies.push_back(t);
   }
   std::sort(copies.begin(), copies.end());
@@ -99,7 +170,7 @@ std::vector<int> PictureDocuments::outermostCopies(int idx, const std::vector<in
 }
 
 std::string PictureDocuments::writeDocument(const Elem& e, bool pictureNode,
-                                            const std::vector<int>& copies) {
+                                            const std::vector<int>& copies) const {
   pugi::xml_document out;
   pugi::xml_node svg = out.append_child("svg");
   svg.append_attribute("xmlns") = kSvgNs;
@@ -115,9 +186,7 @@ std::string PictureDocuments::writeDocument(const Elem& e, bool pictureNode,
                            : "urn:dollmaker:other:" + std::to_string(++other);
     svg.append_attribute(("xmlns:" + prefix).c_str()) = safe.c_str();
   }
-  // Look the styles up first: a picture with references must get them as well.
-  const bool styled = hasStyles();
-  if (!copies.empty() || styled) {
+  if (!copies.empty() || !styles_.empty()) {
     pugi::xml_node defs = svg.append_child("defs");
     for (int st : styles_) defs.append_copy(tree_.elems[st].node);
     for (int c : copies) defs.append_copy(tree_.elems[c].node);
@@ -144,29 +213,27 @@ std::string PictureDocuments::writeDocument(const Elem& e, bool pictureNode,
 
 // Character references (&#1;, &#xD800;) decode to what no XML document may hold.
 // pugixml writes control characters back as &#N;, which XML refuses to read.
-void PictureDocuments::checkCharacterReferences(const std::string& document, int line) const {
+std::string PictureDocuments::checkCharacters(const std::string& document) const {
   std::string problem;
   if (findBadCharacter(document, problem) != std::string_view::npos)
-    tree_.fail(line, "this picture holds a character reference that XML forbids (" + problem + ")");
+    return "this picture holds a character reference that XML forbids (" + problem + ")";
   for (std::size_t p = document.find("&#"); p != std::string::npos;
        p = document.find("&#", p + 2)) {
     long code = std::strtol(document.c_str() + p + 2, nullptr, 10);
     if (code != 9 && code != 10 && code != 13)
-      tree_.fail(line,
-                 "this picture holds a character reference that XML forbids (control character " +
-                     std::to_string(code) + ")");
+      return "this picture holds a character reference that XML forbids (control character " +
+             std::to_string(code) + ")";
   }
+  return {};
 }
 
 // CSS in <style> elements may style any picture, so every document gets a copy.
-bool PictureDocuments::hasStyles() {
-  if (!stylesFound_) {
-    stylesFound_ = true;
-    for (std::size_t i = 0; i < tree_.elems.size(); ++i)
-      if (std::string_view(tree_.elems[i].node.name()) == "style")
-        styles_.push_back(static_cast<int>(i));
-  }
-  return !styles_.empty();
+void PictureDocuments::findStyles() {
+  if (stylesFound_) return;
+  stylesFound_ = true;
+  for (std::size_t i = 0; i < tree_.elems.size(); ++i)
+    if (std::string_view(tree_.elems[i].node.name()) == "style")
+      styles_.push_back(static_cast<int>(i));
 }
 
 }  // namespace art::detail

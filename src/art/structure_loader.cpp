@@ -30,8 +30,8 @@ struct ParentInfo {
 
 class Loader {
  public:
-  Loader(std::string_view text, std::string file)
-      : tree_(text, std::move(file)), pictures_(tree_) {}
+  Loader(std::string_view text, std::string file, const EarlyPictures* early)
+      : tree_(text, std::move(file)), pictures_(tree_), early_(early) {}
 
   std::vector<engine::NodeDef> run() {
     readTree(tree_);
@@ -45,6 +45,9 @@ class Loader {
     resolveReferences(tree_);
     checkCycles(tree_);
     checkDrawingCost(tree_);
+    pictures_.writeAhead(
+        picturesToMake(),
+        early_ ? early_->take : std::function<void(std::shared_ptr<const SvgPicture>)>{});
 
     std::vector<engine::NodeDef> roots;
     ParentInfo top;
@@ -79,6 +82,47 @@ class Loader {
                              " is too large (at most 1000000)");
       if (*n < 0) tree_.fail(line, std::string("the <svg> ") + dim + " is negative");
     }
+  }
+
+  // The pictures buildNode makes: picture nodes, and the plain drawing elements of the other
+  // nodes; early, those on the early page of the early root. Art with an error may stop before
+  // some; they are only written for nothing.
+  std::vector<PictureDocuments::Job> picturesToMake() const {
+    std::vector<PictureDocuments::Job> out;
+    std::vector<std::pair<int, bool>> stack;  // an element, early
+    for (int c : tree_.elems[0].children)
+      if (tree_.isNode(c)) stack.emplace_back(c, false);
+    auto add = [&](int i, bool early, bool pictureNode) { out.push_back({i, pictureNode, early}); };
+    while (!stack.empty()) {
+      const auto [i, early] = stack.back();
+      stack.pop_back();
+      if (std::string_view(tree_.dollAttr(i, "kind").value()) == "picture") {
+        add(i, early, true);
+        continue;
+      }
+      const bool earlyRoot = early_ && tree_.elems[i].parent == 0 &&
+                             early_->root == tree_.elems[i].node.attribute("id").value();
+      for (int c : tree_.elems[i].children) {
+        const bool e = early || (earlyRoot && mayBeOnPage(c, early_->page));
+        if (tree_.isNode(c))
+          stack.emplace_back(c, e);
+        else if (!drawsNothing(tree_.elems[c].node.name()))
+          add(c, e, false);
+      }
+    }
+    return out;
+  }
+
+  // Whether doll:on lets the element show on the page; a value in error does (buildNode
+  // reports it).
+  bool mayBeOnPage(int idx, int page) const {
+    std::string_view v = trim(tree_.dollAttr(idx, "on").value());
+    if (v.empty()) return true;
+    std::size_t dash = v.find('-');
+    std::optional<long> first = parseWhole(v.substr(0, dash));
+    std::optional<long> last =
+        dash == std::string_view::npos ? first : parseWhole(v.substr(dash + 1));
+    return !first || !last || (*first <= page && page <= *last);
   }
 
   // Every element with doll:kind must sit at the top level or in a container node.
@@ -243,12 +287,14 @@ class Loader {
 
   ArtTree tree_;
   PictureDocuments pictures_;
+  const EarlyPictures* early_;
 };
 
 }  // namespace
 
-std::vector<engine::NodeDef> loadStructure(std::string_view text, std::string file) {
-  return Loader(text, std::move(file)).run();
+std::vector<engine::NodeDef> loadStructure(std::string_view text, std::string file,
+                                           const EarlyPictures* early) {
+  return Loader(text, std::move(file), early).run();
 }
 
 }  // namespace art::detail

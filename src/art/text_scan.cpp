@@ -4,6 +4,8 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace art::detail {
 
@@ -75,7 +77,20 @@ std::optional<long> parseWhole(std::string_view s) {
 std::size_t findBadCharacter(std::string_view text, std::string& problem) {
   const auto* s = reinterpret_cast<const unsigned char*>(text.data());
   std::size_t n = text.size();
+  // Eight bytes at a time while all are printable ASCII (what art is almost entirely made of):
+  // every byte below 0x80 (high bit clear), and none below 0x20 (adding 0x60 sets the high bit;
+  // below 0x80 nothing carries into the next byte).
+  constexpr std::uint64_t kOnes = 0x0101010101010101ULL, kHigh = 0x8080808080808080ULL;
+  auto plainWord = [&](std::size_t i) {
+    std::uint64_t w;
+    std::memcpy(&w, s + i, sizeof w);
+    return (w & kHigh) == 0 && ((w + 0x60 * kOnes) & kHigh) == kHigh;
+  };
   for (std::size_t i = 0; i < n;) {
+    if (i + 8 <= n && plainWord(i)) {
+      i += 8;
+      continue;
+    }
     unsigned char c = s[i];
     if (c < 0x80) {
       if (c < 0x20 && c != '\t' && c != '\n' && c != '\r') {
@@ -111,8 +126,15 @@ std::size_t findBadCharacter(std::string_view text, std::string& problem) {
 
 Lines::Lines(std::string_view text) {
   starts_.push_back(0);
-  for (std::size_t i = 0; i < text.size(); ++i)
-    if (text[i] == '\n') starts_.push_back(i + 1);
+  const char* const begin = text.data();
+  const char* const end = begin + text.size();
+  for (const char* p = begin; p < end;) {
+    const auto* nl =
+        static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+    if (!nl) break;
+    starts_.push_back(static_cast<std::size_t>(nl - begin) + 1);
+    p = nl + 1;
+  }
 }
 
 int Lines::at(std::ptrdiff_t offset) const {

@@ -5,6 +5,7 @@
 #include "frontend/text_safety.h"
 
 #include <algorithm>
+#include <system_error>
 #include "platform/desktop/desktop_browser.h"
 #include "platform/desktop/desktop_clipboard.h"
 #include "platform/desktop/desktop_key_value_store.h"
@@ -67,7 +68,23 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   stage_ = std::make_unique<engine::Stage>(*loop_);
   stage_->resize(options_.width, options_.height);
 
-  art_ = art::ArtLibrary::load(options_.artFile);
+  // The bitmap of the window's first frame (8 MB at 1080 x 1920) is made and its pages mapped
+  // in on another thread, while the art loads.
+  if (!options_.headless) {
+    try {
+      firstFrame_ = std::async(std::launch::async, [w = stage_->width(), h = stage_->height()] {
+        return engine::Bitmap(w, h);
+      });
+    } catch (const std::system_error&) {
+      // No thread for it: the first frame makes its bitmap itself.
+    }
+  }
+
+  // The app starts on the start screen, whose layout measures all its pictures: they are
+  // parsed side by side as soon as the load has written them, while the rest of the art loads
+  // and the app is built (about 17 ms one after the other on the shipped art).
+  art_ = art::ArtLibrary::load(
+      options_.artFile, art::ArtLibrary::EarlyParse{std::string(app::AppRoot::kNodeName), 1});
 
   // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
   // until a capture: a hit test draws only what lies under its point.
@@ -225,6 +242,10 @@ bool AppHost::scriptPhotos(bool supported) {
 }
 
 const engine::Bitmap& AppHost::frame() {
+  if (firstFrame_.valid()) {
+    engine::Bitmap made = firstFrame_.get();
+    if (frame_.empty()) frame_ = std::move(made);
+  }
   // Nothing marked changed since the last frame and nothing drawn ahead arrived: it stands.
   const std::uint64_t changes = stage_->changeCount();
   if (changes == frameChanges_ && renderer_.frameCurrent(frame_, stage_->width(), stage_->height()))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -97,6 +98,7 @@ class AppHost {
   std::unique_ptr<render::PixelHitTester> hitTester_;
   std::unique_ptr<app::AppRoot> app_;
   engine::Bitmap frame_;
+  std::future<engine::Bitmap> firstFrame_;  // the window's first frame_, made while the art loads
   bool fullScreen_ = false;
   bool quit_ = false;
   std::uint64_t frameChanges_ = 0;  // the stage's change count frame_ was drawn at

@@ -19,6 +19,11 @@ class FramePresenter {
   void present(SDL_Window* window, const engine::Bitmap& frame,
                const std::vector<render::IntRect>& damage, bool whole);
 
+  // Makes the window's surface and writes each of its pixels once, so that the first present
+  // does not wait for the system to map in its pages (about 9 ms at 1080 x 1920). Meant for
+  // a thread that would otherwise wait for the first frame; nothing shows until a present.
+  static void prepareSurface(SDL_Window* window);
+
  private:
   SDL_Surface* surface_ = nullptr;
   int width_ = 0, height_ = 0;

@@ -2,6 +2,8 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -82,6 +84,26 @@ constexpr int kDrawnAheadPollMs = 4;
 bool usableBounds(SDL_Rect& r) {
   return SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0;
 }
+
+// When each step of the start was done, for the --debug line before the first present (the
+// start-up measurement reads it: tools/startup/measure_startup.py --phases).
+struct StartTimes {
+  using Clock = std::chrono::steady_clock;
+  Clock::time_point begun = Clock::now(), artLoaded, appBuilt, frameDrawn, windowOpen;
+
+  void print(Clock::time_point presenting) const {
+    auto ms = [this](Clock::time_point t) {
+      return std::chrono::duration<double, std::milli>(t - begun).count();
+    };
+    std::fprintf(stderr,
+                 "dollmaker: start: window open %.1f ms, art loaded %.1f ms, app built %.1f ms, "
+                 "first frame drawn %.1f ms, presenting %.1f ms (from %.3f ms of the monotonic "
+                 "clock)\n",
+                 ms(windowOpen), ms(artLoaded), ms(appBuilt), ms(frameDrawn), ms(presenting),
+                 std::chrono::duration<double, std::milli>(begun.time_since_epoch()).count());
+    std::fflush(stderr);
+  }
+};
 
 int hintOr(const char* hint, int fallback) {
   const char* v = SDL_GetHint(hint);
@@ -215,6 +237,7 @@ class Window {
 }  // namespace
 
 int runWindow(const Options& options) {
+  StartTimes times;
   std::unique_ptr<ScriptReader> reader;
   if (options.script) {
     reader = ScriptReader::open(*options.script);
@@ -229,12 +252,15 @@ int runWindow(const Options& options) {
   std::thread builder([&] {
     try {
       auto h = std::make_unique<AppHost>(options, std::make_unique<engine::SteadyClock>());
+      times.artLoaded = StartTimes::Clock::now();
       if (options.script)
         h->setLogListener([](const std::string& line) {
           std::cout << "{\"log\":" << jsonString(line) << "}\n" << std::flush;
         });
       h->start();
+      times.appBuilt = StartTimes::Clock::now();
       h->frame();
+      times.frameDrawn = StartTimes::Clock::now();
       built = std::move(h);
     } catch (...) {
       buildFailure = std::current_exception();
@@ -272,9 +298,9 @@ int runWindow(const Options& options) {
               << "); run it without one: dollmaker --headless --script FILE\n";
     return 1;
   }
+  times.windowOpen = StartTimes::Clock::now();
   SDL_SetWindowMinimumSize(sdlWindow, std::min(kMinimumWindow.w, size.w),
                            std::min(kMinimumWindow.h, size.h));
-  SDL_GetWindowSurface(sdlWindow);  // made now, while the frame is still being drawn
 
   if (std::string icon = windowIconFile(); !icon.empty()) {
     if (SDL_Surface* s = SDL_LoadBMP(icon.c_str())) {
@@ -283,6 +309,8 @@ int runWindow(const Options& options) {
     }
   }
 
+  // Made now, while the frame is still being drawn.
+  FramePresenter::prepareSurface(sdlWindow);
   builder.join();
   if (buildFailure) {
     SDL_DestroyWindow(sdlWindow);
@@ -318,6 +346,7 @@ int runWindow(const Options& options) {
   std::int64_t scriptResumeAt = 0;
   int exitCode = 0;
   bool fullScreen = false;  // as last asked of the window
+  bool presented = false;
 
   for (bool quit = false; !quit;) {
     host.loop().runDue();
@@ -331,6 +360,8 @@ int runWindow(const Options& options) {
     if (host.renderer().collectDrawnAhead()) window.dirty_ = true;
     if (window.dirty_ || host.stage().hasChanges()) {
       host.stage().clearChanged();
+      if (!presented && options.debug) times.print(StartTimes::Clock::now());
+      presented = true;
       window.present();
       window.dirty_ = false;
     }

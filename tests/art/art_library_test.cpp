@@ -387,3 +387,79 @@ TEST(ShapeOpacityReport, NamesUnstrokedShapesWithElementOpacity) {
 }
 
 }  // namespace
+
+namespace {
+
+// A paged root of two pages, each with a picture of its own, one of them nested in a group.
+const char* kTwoPages = R"(<g id="Root" doll:kind="paged" doll:pages="2">
+<g id="First" doll:kind="picture" doll:on="1"><rect x="1" y="2" width="3" height="4"/></g>
+<g id="Group" doll:kind="group" doll:on="1"><rect x="5" y="6" width="7" height="8"/>
+<g id="Deep" doll:kind="picture"><rect x="0" y="0" width="9" height="9"/></g></g>
+<g id="Second" doll:kind="picture" doll:on="2"><rect x="0" y="0" width="5" height="5"/></g>
+</g>)";
+
+}  // namespace
+
+TEST(EarlyParseTest, ParsesOnlyThePageAskedForAndGivesTheSameBounds) {
+  auto lib = art::ArtLibrary::loadString(wrap(kTwoPages), "inline.svg",
+                                         art::ArtLibrary::EarlyParse{"Root", 1});
+  // Asked for meanwhile, a picture waits for its parse and measures as it would alone.
+  EXPECT_EQ(svgOf(lib->find("First")).bounds(), (engine::Rect{1, 2, 3, 4}));
+  EXPECT_EQ(svgOf(lib->find("Deep")).bounds(), (engine::Rect{0, 0, 9, 9}));
+  const art::SvgPicture& plain = svgOf(&lib->find("Group")->children.at(0));
+  EXPECT_EQ(plain.bounds(), (engine::Rect{5, 6, 7, 8}));
+  EXPECT_FALSE(svgOf(lib->find("Second")).parsed());
+}
+
+TEST(EarlyParseTest, ALibraryGoneBeforeTheParsesEndWaitsForThem) {
+  // Many pictures, so the threads are still at work when the library goes.
+  std::string body = "<g id=\"Root\" doll:kind=\"group\">";
+  for (int i = 0; i < 200; ++i)
+    body += "<path d=\"M 0 0 C 10 " + std::to_string(i) + " 20 30 40 50 Z\"/>";
+  body += "</g>";
+  for (int round = 0; round < 5; ++round)
+    art::ArtLibrary::loadString(wrap(body), "inline.svg", art::ArtLibrary::EarlyParse{"Root", 1});
+  // Art that fails to load after its pictures went to be parsed early.
+  for (int round = 0; round < 5; ++round) {
+    try {
+      art::ArtLibrary::loadString(wrap(body + "\n<g id=\"Bad\" doll:kind=\"sparkle\"/>"),
+                                  "inline.svg", art::ArtLibrary::EarlyParse{"Root", 1});
+      ADD_FAILURE() << "loaded";
+    } catch (const art::LoadError& e) {
+      EXPECT_THAT(e.problem(), HasSubstr("unknown doll:kind 'sparkle'"));
+    }
+  }
+}
+
+TEST(ArtLibraryTest, PicturesWrittenSideBySideReportTheFirstProblemInDocumentOrder) {
+  // Many pictures, two of them with forbidden references, and a structural error after the
+  // first: whatever the threads writing the documents finish first, the load reports the
+  // problem it meets first, as one thread would.
+  auto art = [](bool structuralError) {
+    std::string body = "<g id=\"Root\" doll:kind=\"group\">\n";
+    for (int i = 0; i < 60; ++i) {
+      if (i == 20) body += "<g doll:kind=\"picture\"><text>bell&#7;</text></g>\n";
+      if (i == 30 && structuralError) body += "<g id=\"X\" doll:kind=\"sparkle\"/>\n";
+      if (i == 40) body += "<g doll:kind=\"picture\"><text>tab&#8;</text></g>\n";
+      body += "<rect x=\"" + std::to_string(i) + "\" width=\"1\" height=\"1\"/>\n";
+    }
+    return wrap(body + "</g>");
+  };
+  for (bool structural : {false, true}) {
+    art::LoadError e = loadError(art(structural));
+    EXPECT_THAT(e.problem(), HasSubstr("control character 7"));
+    EXPECT_EQ(e.line(), 23);
+  }
+  // Without those, every picture's document is the one a single thread writes.
+  std::string body = "<g id=\"Root\" doll:kind=\"group\">";
+  for (int i = 0; i < 60; ++i) body += "<rect x=\"" + std::to_string(i) + "\" width=\"1\"/>";
+  auto lib = art::ArtLibrary::loadString(wrap(body + "</g>"), "inline.svg");
+  const auto& kids = lib->root("Root")->children;
+  ASSERT_EQ(kids.size(), 60u);
+  for (int i = 0; i < 60; ++i)
+    EXPECT_EQ(
+        svgOf(&kids[static_cast<std::size_t>(i)]).document(),
+        "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+        "xmlns:doll=\"urn:dollmaker:art\"><rect x=\"" +
+            std::to_string(i) + "\" width=\"1\"/></svg>");
+}
