@@ -59,9 +59,10 @@ class ParsedHandles {
   std::size_t bytes_ = 0;
   std::size_t budget_ = kDefaultBudget;
 
-  // The pictures a frame of the editor shows and a zoom draws again, with room for a random
-  // doll's new variants: about a third of what every picture of the art would hold.
-  static constexpr std::size_t kDefaultBudget = 8u << 20;
+  // About a doll's worth, a sixth of what every picture of the art would hold. The monkey's
+  // peak held 18 MB of parsed pictures when all were kept; 8 MB here kept 9 of them, this 5,
+  // and a smaller budget gave no less resident memory.
+  static constexpr std::size_t kDefaultBudget = 4u << 20;
 };
 
 }  // namespace art
