@@ -48,9 +48,16 @@ void ParsedHandles::give(const void* owner, RsvgHandle* handle, std::size_t cost
   std::vector<RsvgHandle*> gone;
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    recent_.push_front({owner, handle, cost});
-    byOwner_.emplace(owner, recent_.begin());
-    bytes_ += cost;
+    if (byOwner_.count(owner) >= kPerPicture) {
+      gone.push_back(handle);
+      // The most recent all the same: the ones kept are as good as this one.
+      for (auto [o, end] = byOwner_.equal_range(owner); o != end; ++o)
+        recent_.splice(recent_.begin(), recent_, o->second);
+    } else {
+      recent_.push_front({owner, handle, cost});
+      byOwner_.emplace(owner, recent_.begin());
+      bytes_ += cost;
+    }
     while (bytes_ > budget_ && !recent_.empty()) {
       gone.push_back(recent_.back().handle);
       unlink(std::prev(recent_.end()));

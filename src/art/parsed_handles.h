@@ -28,7 +28,9 @@ class ParsedHandles {
   // One of `owner`'s kept handles, now the caller's; null when none is kept.
   RsvgHandle* take(const void* owner);
   // Keeps `handle` (the caller's reference) for `owner`; the least recently used go when the
-  // budget is passed, this one too when it alone is over it.
+  // budget is passed, this one too when it alone is over it. A picture keeps a few handles at
+  // most: drawn in bands on every worker at once, it would otherwise fill the budget with
+  // copies of itself and push the other pictures out.
   void give(const void* owner, RsvgHandle* handle, std::size_t cost);
   // Frees every handle kept for `owner` (a picture going away).
   void forget(const void* owner);
@@ -63,6 +65,7 @@ class ParsedHandles {
   // peak held 18 MB of parsed pictures when all were kept; 8 MB here kept 9 of them, this 5,
   // and a smaller budget gave no less resident memory.
   static constexpr std::size_t kDefaultBudget = 4u << 20;
+  static constexpr std::size_t kPerPicture = 2;
 };
 
 }  // namespace art

@@ -144,6 +144,8 @@ TEST_F(Pictures, BandsDrawnSideBySideEqualTheWholeRaster) {
       });
     for (auto& t : threads) t.join();
     EXPECT_EQ(failed, 0);
+    EXPECT_LE(ParsedHandles::shared().keptCount(rich.get()), 2u) << "a few kept, not one a band";
+    EXPECT_GE(ParsedHandles::shared().keptCount(rich.get()), 1u);
     EXPECT_EQ(px, inBands(*rich, c.sx, c.sy, all, c.rows)) << "one after the other";
     // cairo fills some edges of a shape cut by a band by another method than the whole shape:
     // a unit at most, in a few pixels. The translucent groups, drawn through scratch surfaces
