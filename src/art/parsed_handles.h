@@ -43,7 +43,9 @@ class ParsedHandles {
 
   // What a parsed document of `documentBytes` holds, about: a fixed part per handle, and a
   // few bytes per byte of the document (measured on the app's art with mallinfo2).
-  static std::size_t costOf(std::size_t documentBytes) { return 24 * 1024 + documentBytes * 7 / 2; }
+  static std::size_t costOf(std::size_t documentBytes) {
+    return std::size_t{24} * 1024 + documentBytes * 7 / 2;
+  }
 
  private:
   struct Entry {
