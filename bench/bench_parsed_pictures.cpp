@@ -55,6 +55,7 @@ void BM_DrawDollPictures(benchmark::State& state) {
   for (auto _ : state)
     for (const auto& p : pictures) benchmark::DoNotOptimize(p->rasterize(1, 1).bitmap.pixels);
   state.counters["pictures"] = static_cast<double>(pictures.size());
+  state.counters["kept"] = static_cast<double>(ParsedHandles::shared().keptCount());
 }
 BENCHMARK(BM_DrawDollPictures)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
