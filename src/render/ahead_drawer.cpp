@@ -286,8 +286,8 @@ void AheadDrawer::work() {
   }
 }
 
-// Bands of one picture are drawn side by side, each with its own parsed handle (kept by the
-// art for the next zoom), and a viewport only as large as the band.
+// Bands of one picture are drawn side by side, each with a parsed handle of its own; the art
+// keeps a few of them for the next zoom.
 bool AheadDrawer::drawBand(Job& job, int band) {
   const auto& svg = static_cast<const art::SvgPicture&>(*job.picture);
   const int row0 = band * job.rowsPerBand;
