@@ -7,6 +7,8 @@
 #include <cmath>
 #include <iostream>
 
+#include "art/parsed_handles.h"
+
 namespace art {
 namespace {
 
@@ -29,67 +31,89 @@ std::string takeMessage(GError*& error, const char* fallback) {
   return m;
 }
 
+RsvgHandle* parseDocument(const std::string& document, GError** error) {
+  return rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document.data()),
+                                   document.size(), error);
+}
+
 }  // namespace
 
-struct SvgPicture::Parsed {
-  RsvgHandle* handle = nullptr;
+struct SvgPicture::Measured {
+  bool drawable = false;  // parsed and measured: a handle parsed again draws
   engine::Rect bounds;
   std::string error;
-  mutable std::mutex renderMutex;  // an RsvgHandle draws on one thread at a time
+};
 
-  ~Parsed() {
-    if (handle) g_object_unref(handle);
+class SvgPicture::Handle {
+ public:
+  explicit Handle(const SvgPicture& picture)
+      : picture_(picture), handle_(ParsedHandles::shared().take(&picture)) {
+    if (!handle_) handle_ = parseDocument(picture.document_, nullptr);
   }
+  ~Handle() {
+    if (handle_)
+      ParsedHandles::shared().give(&picture_, handle_,
+                                   ParsedHandles::costOf(picture_.document_.size()));
+  }
+  Handle(const Handle&) = delete;
+  Handle& operator=(const Handle&) = delete;
+  RsvgHandle* get() const { return handle_; }
+
+ private:
+  const SvgPicture& picture_;
+  RsvgHandle* handle_;
 };
 
 SvgPicture::SvgPicture(std::string document, std::string file, int line)
     : document_(std::move(document)), file_(std::move(file)), line_(line) {}
 
-SvgPicture::~SvgPicture() = default;
+SvgPicture::~SvgPicture() { ParsedHandles::shared().forget(this); }
 
-const SvgPicture::Parsed& SvgPicture::parse() const {
+const SvgPicture::Measured& SvgPicture::measure() const {
   std::call_once(once_, [this] {
-    auto p = std::make_unique<Parsed>();
+    auto m = std::make_unique<Measured>();
     GError* error = nullptr;
-    p->handle = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(document_.data()),
-                                          document_.size(), &error);
-    if (!p->handle) {
-      p->error = takeMessage(error, "unknown librsvg error");
+    RsvgHandle* handle = parseDocument(document_, &error);
+    if (!handle) {
+      m->error = takeMessage(error, "unknown librsvg error");
     } else {
       RsvgRectangle ink{}, logical{};
       // The layer variant keeps user coordinates; the element variant moves ink to (0, 0).
-      if (!rsvg_handle_get_geometry_for_layer(p->handle, nullptr, &kMeasureViewport, &ink, &logical,
+      if (!rsvg_handle_get_geometry_for_layer(handle, nullptr, &kMeasureViewport, &ink, &logical,
                                               &error)) {
-        p->error = takeMessage(error, "cannot measure the picture");
+        m->error = takeMessage(error, "cannot measure the picture");
       } else if (!std::isfinite(ink.x) || !std::isfinite(ink.y) || !std::isfinite(ink.width) ||
                  !std::isfinite(ink.height) || std::abs(ink.x) > kMaxExtent ||
                  std::abs(ink.y) > kMaxExtent || ink.width > kMaxExtent ||
                  ink.height > kMaxExtent) {
-        p->error = "the picture is too large (beyond 1000000 units)";
+        m->error = "the picture is too large (beyond 1000000 units)";
       } else {
-        p->bounds = {ink.x, ink.y, ink.width, ink.height};
+        m->bounds = {ink.x, ink.y, ink.width, ink.height};
+        m->drawable = true;
       }
-      if (!p->error.empty()) {
-        g_object_unref(p->handle);
-        p->handle = nullptr;
-      }
+      // Measured pictures are mostly drawn next: the handle is kept for that, as long as the
+      // recently drawn leave it room.
+      if (m->drawable)
+        ParsedHandles::shared().give(this, handle, ParsedHandles::costOf(document_.size()));
+      else
+        g_object_unref(handle);
     }
-    if (!p->error.empty())
-      std::cerr << file_ << ":" << line_ << ": cannot draw this picture: " << p->error << "\n";
-    parsed_ = std::move(p);
+    if (!m->error.empty())
+      std::cerr << file_ << ":" << line_ << ": cannot draw this picture: " << m->error << "\n";
+    measured_ = std::move(m);
   });
-  return *parsed_;
+  return *measured_;
 }
 
-bool SvgPicture::parsed() const { return parsed_ != nullptr; }
+bool SvgPicture::parsed() const { return measured_ != nullptr; }
 
-std::string SvgPicture::error() const { return parse().error; }
+std::string SvgPicture::error() const { return measure().error; }
 
-engine::Rect SvgPicture::bounds() const { return parse().bounds; }
+engine::Rect SvgPicture::bounds() const { return measure().bounds; }
 
 SvgPicture::PixelRect SvgPicture::extent(double sx, double sy) const {
-  const Parsed& p = parse();
-  if (!p.handle || p.bounds.empty() || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 ||
+  const Measured& p = measure();
+  if (!p.drawable || p.bounds.empty() || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 ||
       sy == 0)
     return {};
   double ax = p.bounds.x * sx, bx = p.bounds.right() * sx;
@@ -121,29 +145,45 @@ SvgPicture::Raster SvgPicture::rasterize(double sx, double sy, const PixelRect& 
   const int x1 = static_cast<int>(std::min<long long>(0LL + all.x + all.w, 0LL + clip.x + clip.w));
   const int y1 = static_cast<int>(std::min<long long>(0LL + all.y + all.h, 0LL + clip.y + clip.h));
   if (all.w <= 0 || x1 <= x0 || y1 <= y0) return r;
-  const Parsed& p = parse();
-  const int width = x1 - x0, height = y1 - y0;
+  r.bitmap = engine::Bitmap(x1 - x0, y1 - y0);
+  if (draw(r.bitmap.pixels.data(), x1 - x0, y1 - y0, x0, y0, sx, sy) == Drawn::nothing)
+    return Raster{};
+  r.originX = x0;
+  r.originY = y0;
+  return r;
+}
 
-  // librsvg draws straight into the bitmap: no second surface, no copy.
-  r.bitmap = engine::Bitmap(width, height);
-  cairo_surface_t* surface =
-      cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(r.bitmap.pixels.data()),
-                                          CAIRO_FORMAT_ARGB32, width, height, width * 4);
+bool SvgPicture::drawRows(double sx, double sy, const PixelRect& part, int row0, int rows,
+                          std::uint32_t* pixels) const {
+  if (!pixels || part.w <= 0 || rows <= 0 || row0 < 0 || row0 > part.h - rows ||
+      !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0 || !measure().drawable)
+    return false;
+  return draw(pixels, part.w, rows, part.x, part.y + row0, sx, sy) == Drawn::all;
+}
+
+// librsvg draws straight into the pixels: no second surface, no copy. Whole rasters and bands
+// are drawn alike, so that one band of all the rows is the whole.
+SvgPicture::Drawn SvgPicture::draw(std::uint32_t* pixels, int width, int height, int x0, int y0,
+                                   double sx, double sy) const {
+  const Measured& m = measure();
+  const Handle handle(*this);
+  if (!handle.get()) return Drawn::nothing;
+  cairo_surface_t* surface = cairo_image_surface_create_for_data(
+      reinterpret_cast<unsigned char*>(pixels), CAIRO_FORMAT_ARGB32, width, height, width * 4);
   if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
     cairo_surface_destroy(surface);
-    return Raster{};
+    return Drawn::nothing;
   }
   cairo_t* cr = cairo_create(surface);
   cairo_translate(cr, -x0, -y0);
   cairo_scale(cr, sx, sy);
   GError* error = nullptr;
-  bool ok;
-  {
-    std::lock_guard<std::mutex> lock(p.renderMutex);
-    // Filters get scratch surfaces as large as the viewport: keep it to the ink's extent.
-    RsvgRectangle viewport{0, 0, std::max(1.0, p.bounds.right()), std::max(1.0, p.bounds.bottom())};
-    ok = rsvg_handle_render_document(p.handle, cr, &viewport, &error);
-  }
+  // Translucent groups get scratch surfaces as large as the viewport: keep it to the ink's
+  // extent. It lies at the document's origin, the scratch surfaces too, so that it cannot be
+  // only a band's worth: the band would lie outside them.
+  const RsvgRectangle viewport{0, 0, std::max(1.0, m.bounds.right()),
+                               std::max(1.0, m.bounds.bottom())};
+  const bool ok = rsvg_handle_render_document(handle.get(), cr, &viewport, &error);
   cairo_destroy(cr);
   if (!ok)
     std::cerr << file_ << ":" << line_
@@ -152,9 +192,7 @@ SvgPicture::Raster SvgPicture::rasterize(double sx, double sy, const PixelRect& 
   if (error) g_error_free(error);
   cairo_surface_flush(surface);
   cairo_surface_destroy(surface);
-  r.originX = x0;
-  r.originY = y0;
-  return r;
+  return ok ? Drawn::all : Drawn::failed;
 }
 
 }  // namespace art

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -10,7 +11,9 @@
 namespace art {
 
 // A vector picture of the art, kept as a small standalone SVG document in the node's local
-// units. librsvg parses it the first time its bounds or pixels are needed.
+// units. librsvg parses it the first time its bounds or pixels are needed; the bounds stay,
+// while the parsed document is kept only among the recently drawn (ParsedHandles) and parsed
+// again when drawn after it went. Safe to draw from several threads at once.
 class SvgPicture final : public engine::Picture {
  public:
   SvgPicture(std::string document, std::string file, int line);
@@ -43,15 +46,29 @@ class SvgPicture final : public engine::Picture {
   // The whole raster's extent at scale (sx, sy), without drawing; empty when nothing is drawn.
   PixelRect extent(double sx, double sy) const;
 
+  // Rows [row0, row0 + rows) of the raster of `part` (a part of the extent at (sx, sy)) drawn
+  // into `pixels`, `part.w` pixels a row, cleared beforehand. Bands of one picture may be drawn
+  // side by side, each thread with a parsed handle of its own. One band of all the rows gives
+  // the pixels of rasterize(sx, sy, part); more bands may differ from those by a unit in a few
+  // edge pixels, where cairo fills a shape cut by a band by another method than the whole.
+  // False when librsvg cannot draw it.
+  bool drawRows(double sx, double sy, const PixelRect& part, int row0, int rows,
+                std::uint32_t* pixels) const;
+
  private:
-  struct Parsed;
-  const Parsed& parse() const;
+  struct Measured;
+  const Measured& measure() const;
+  enum class Drawn { nothing, failed, all };
+  Drawn draw(std::uint32_t* pixels, int width, int height, int x0, int y0, double sx,
+             double sy) const;
+  // A parsed handle for this drawing only: a kept one, or one parsed now.
+  class Handle;
 
   std::string document_;
   std::string file_;
   int line_;
   mutable std::once_flag once_;
-  mutable std::unique_ptr<Parsed> parsed_;
+  mutable std::unique_ptr<Measured> measured_;
 };
 
 }  // namespace art

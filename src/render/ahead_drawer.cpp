@@ -5,12 +5,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
-#include <string>
-
-#include <cairo.h>
-#include <librsvg/rsvg.h>
 
 #include "art/svg_picture.h"
 
@@ -51,31 +45,6 @@ bool rasterBox(const engine::Rect& b, double sx, double sy, int& x0, int& y0, in
   w = static_cast<int>(fw);
   h = static_cast<int>(fh);
   return true;
-}
-
-std::string number(double v) {
-  char b[40];
-  std::snprintf(b, sizeof b, "%.17g", v);
-  return b;
-}
-
-// The picture's document moved so that user point (ux, uy) lies at its origin; empty when the
-// document is not a plain <svg> element.
-std::string shifted(const std::string& doc, double ux, double uy) {
-  const std::size_t root = doc.find("<svg");
-  const std::size_t open = root == std::string::npos ? root : doc.find('>', root);
-  const std::size_t close = doc.rfind("</svg>");
-  if (open == std::string::npos || close == std::string::npos || close <= open ||
-      doc[open - 1] == '/')
-    return {};
-  std::string out;
-  out.reserve(doc.size() + 64);
-  out.append(doc, 0, open + 1);
-  out += "<g transform=\"translate(" + number(-ux) + " " + number(-uy) + ")\">";
-  out.append(doc, open + 1, close - open - 1);
-  out += "</g>";
-  out.append(doc, close, std::string::npos);
-  return out;
 }
 
 }  // namespace
@@ -317,37 +286,15 @@ void AheadDrawer::work() {
   }
 }
 
-// Each band draws its own copy of the document, moved so that the band starts at its origin:
-// librsvg sizes the scratch surface of every element with an opacity by the viewport, so a
-// band's viewport is only as large as the band. A handle also draws on one thread at a time.
+// Bands of one picture are drawn side by side, each with a parsed handle of its own; the art
+// keeps a few of them for the next zoom.
 bool AheadDrawer::drawBand(Job& job, int band) {
   const auto& svg = static_cast<const art::SvgPicture&>(*job.picture);
   const int row0 = band * job.rowsPerBand;
   const int rows = std::min(job.rowsPerBand, job.height - row0);
   if (rows <= 0) return true;
-  const std::string doc = shifted(svg.document(), job.x0 / job.sx, (job.y0 + row0) / job.sy);
-  if (doc.empty()) return false;
-  GError* error = nullptr;
-  RsvgHandle* handle =
-      rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(doc.data()), doc.size(), &error);
-  if (!handle) {
-    if (error) g_error_free(error);
-    return false;
-  }
-  auto* data = reinterpret_cast<unsigned char*>(job.bitmap.pixels.data() +
-                                                static_cast<std::size_t>(row0) * job.width);
-  cairo_surface_t* surface = cairo_image_surface_create_for_data(data, CAIRO_FORMAT_ARGB32,
-                                                                 job.width, rows, job.width * 4);
-  cairo_t* cr = cairo_create(surface);
-  cairo_scale(cr, job.sx, job.sy);
-  const RsvgRectangle viewport{0, 0, job.width / std::abs(job.sx), rows / std::abs(job.sy)};
-  const bool ok = rsvg_handle_render_document(handle, cr, &viewport, &error);
-  if (error) g_error_free(error);
-  cairo_destroy(cr);
-  cairo_surface_flush(surface);
-  cairo_surface_destroy(surface);
-  g_object_unref(handle);
-  return ok;
+  return svg.drawRows(job.sx, job.sy, {job.x0, job.y0, job.width, job.height}, row0, rows,
+                      job.bitmap.pixels.data() + static_cast<std::size_t>(row0) * job.width);
 }
 
 bool AheadDrawer::collect() {

@@ -97,6 +97,17 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
     collect(cache, *node.childAt(i), g, t, w, h, out, seen);
 }
 
+// About how many pixels drawing the picture's raster at (sx, sy) covers: what shows of it on
+// the screen `visible` (in the raster's scaled local pixels), the part a large one is drawn as.
+double drawnPixels(const engine::Rect& b, double sx, double sy, const Raster::Box& visible) {
+  double x0 = b.x * sx, x1 = b.right() * sx, y0 = b.y * sy, y1 = b.bottom() * sy;
+  if (x0 > x1) std::swap(x0, x1);
+  if (y0 > y1) std::swap(y0, y1);
+  const double w = std::min(x1, 0.0 + visible.x + visible.w) - std::max(x0, 0.0 + visible.x);
+  const double h = std::min(y1, 0.0 + visible.y + visible.h) - std::max(y0, 0.0 + visible.y);
+  return w > 0 && h > 0 ? w * h : 0.0;
+}
+
 }  // namespace
 
 int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int w, int h) {
@@ -132,6 +143,19 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
 
   // The workers only read the pictures; the cache is filled on this thread afterwards.
   const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+  // The largest first: drawn last, one of them would keep the frame waiting alone while the
+  // other workers have nothing left to draw.
+  std::vector<std::size_t> order(misses.size());
+  std::vector<double> size(misses.size());
+  for (std::size_t i = 0; i < misses.size(); ++i) {
+    const Miss& m = misses[i];
+    order[i] = i;
+    // Tinting a cached raster costs a small part of drawing one.
+    size[i] = m.base ? m.base->width() * (m.base->height() / 16.0) * m.tints.size()
+                     : drawnPixels(m.picture->bounds(), m.sx, m.sy, m.visible);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&size](std::size_t a, std::size_t b) { return size[a] > size[b]; });
   std::atomic<std::size_t> next{0};
   // All of them at once beside their copies would double what a frame of new tints holds.
   auto claim = [&room](std::size_t n) {
@@ -145,7 +169,7 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
   };
   auto work = [&] {
     for (std::size_t i; (i = next.fetch_add(1)) < misses.size();) {
-      Miss& m = misses[i];
+      Miss& m = misses[order[i]];
       if (m.base) {
         tintAll(m, *m.base);
         continue;

@@ -53,7 +53,8 @@ std::string thirdParty(const std::string& header) {
 std::set<std::string> allowedLibraries(const std::string& path) {
   const std::string top = topFolder(path);
   if (top == "art") return {"pugixml", "librsvg", "cairo"};
-  if (top == "render") return {"cairo", "librsvg", "libpng"};
+  // Pictures are parsed and drawn by the art; the render layer composites what they give.
+  if (top == "render") return {"cairo", "libpng"};
   if (top == "platform") {
     if (folderOf(path) == "platform/desktop") return {"GLib", "SDL", "libpng", "zlib"};
     return {};
