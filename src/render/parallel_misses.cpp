@@ -151,8 +151,9 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
     const Miss& m = misses[i];
     order[i] = i;
     // Tinting a cached raster costs a small part of drawing one.
-    size[i] = m.base ? m.base->width() * (m.base->height() / 16.0) * m.tints.size()
-                     : drawnPixels(m.picture->bounds(), m.sx, m.sy, m.visible);
+    size[i] =
+        m.base ? m.base->width() * (m.base->height() / 16.0) * static_cast<double>(m.tints.size())
+               : drawnPixels(m.picture->bounds(), m.sx, m.sy, m.visible);
   }
   std::stable_sort(order.begin(), order.end(),
                    [&size](std::size_t a, std::size_t b) { return size[a] > size[b]; });
