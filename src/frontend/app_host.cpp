@@ -235,6 +235,6 @@ const engine::Bitmap& AppHost::frame() {
   return frame_;
 }
 
-void AppHost::finishDrawingAhead() { renderer_.finishDrawingAhead(); }
+void AppHost::finishDrawingAhead() { renderer_.finishDrawingAhead(stage_->root()); }
 
 }  // namespace frontend

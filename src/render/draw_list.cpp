@@ -1,0 +1,132 @@
+#include "render/draw_list.h"
+
+#include <cmath>
+
+#include "render/raster_cache.h"
+
+namespace render {
+
+int snapToPixel(double v) {
+  constexpr double kFar = 1 << 29;
+  if (!(v > -kFar)) return -(1 << 29);
+  if (!(v < kFar)) return 1 << 29;
+  return static_cast<int>(std::floor(v + 0.5));
+}
+
+void DrawList::update(const engine::Node& root) {
+  engine::Placement above;
+  engine::ColorTransform tintAbove;
+  if (const engine::Node* p = root.parent()) above = p->globalPlacement();
+  for (const engine::Node* p = root.parent(); p; p = p->parent()) tintAbove = tintAbove.then(p->tint());
+  const bool fresh = &root != root_ || root.serial() != rootSerial_ || !(above == above_) ||
+                     !(tintAbove == tintAbove_);
+  walked_ = 0;
+  if (!fresh && root.treeChangedAt() <= builtAt_) return;
+  if (fresh) {
+    items_.clear();
+    rescaled_.clear();
+  }
+  root_ = &root;
+  rootSerial_ = root.serial();
+  above_ = above;
+  tintAbove_ = tintAbove;
+  old_.swap(items_);
+  items_.clear();
+  items_.reserve(old_.size());
+  walk(root, old_.empty() ? kNone : 0, above, tintAbove, true, true, false);
+  old_.clear();
+  builtAt_ = engine::Node::changeTick();
+}
+
+void DrawList::walk(const engine::Node& node, std::size_t old,
+                    const engine::Placement& parentG, const engine::ColorTransform& parentT,
+                    bool parentShows, bool parentTouchable, bool force) {
+  // Nothing under it changed, nor above it: its items stand, only their place in the list moves.
+  if (!force && old != kNone && node.treeChangedAt() <= builtAt_) {
+    const std::size_t from = old, to = old_[old].end;
+    const auto shift = static_cast<std::int64_t>(items_.size()) - static_cast<std::int64_t>(from);
+    items_.insert(items_.end(), old_.begin() + static_cast<std::ptrdiff_t>(from),
+                  old_.begin() + static_cast<std::ptrdiff_t>(to));
+    for (std::size_t i = items_.size() - (to - from); i < items_.size(); ++i)
+      items_[i].end = static_cast<std::uint32_t>(items_[i].end + shift);
+    return;
+  }
+  ++walked_;
+  const bool self = force || old == kNone || node.changedAt() > builtAt_;
+  const std::size_t me = items_.size();
+  if (!self) {
+    items_.push_back(old_[old]);
+  } else {
+    DrawItem item;
+    item.node = &node;
+    item.serial = node.serial();
+    item.picture = node.picture();
+    item.placement = node.placement().then(parentG);
+    item.originX = snapToPixel(item.placement.x);
+    item.originY = snapToPixel(item.placement.y);
+    // The pointer look (pressed, hovered) is part of how a node is drawn.
+    item.tint = node.drawnTint().then(parentT);
+    item.shows = parentShows && node.visible();
+    item.touchable = parentTouchable && node.visible() && !node.ignoresTouches();
+    if (old != kNone && item.picture) {
+      const DrawItem& was = old_[old];
+      if (was.picture == item.picture &&
+          (RasterCache::scaleKey(was.placement.scaleX) !=
+               RasterCache::scaleKey(item.placement.scaleX) ||
+           RasterCache::scaleKey(was.placement.scaleY) !=
+               RasterCache::scaleKey(item.placement.scaleY)))
+        rescaled_.try_emplace(item.serial, From{item.picture.get(), was.placement.scaleX,
+                                                was.placement.scaleY});
+    }
+    items_.push_back(std::move(item));
+  }
+
+  // The old items of its children, to match them with the children now (by serial: the same
+  // node, not a later one at its address).
+  const std::size_t base = oldKids_.size();
+  if (old != kNone)
+    for (std::size_t k = old + 1; k < old_[old].end; k = old_[k].end) oldKids_.push_back(k);
+  const std::size_t kids = oldKids_.size() - base;
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
+    const engine::Node& child = *node.childAt(i);
+    std::size_t match = kNone;
+    if (i < kids && old_[oldKids_[base + i]].serial == child.serial()) {
+      match = oldKids_[base + i];
+    } else {
+      for (std::size_t k = 0; k < kids; ++k)
+        if (old_[oldKids_[base + k]].serial == child.serial()) {
+          match = oldKids_[base + k];
+          break;
+        }
+    }
+    const DrawItem& mine = items_[me];
+    walk(child, match, mine.placement, mine.tint, mine.shows, mine.touchable, self);
+  }
+  oldKids_.resize(base);
+  items_[me].end = static_cast<std::uint32_t>(items_.size());
+}
+
+std::pair<std::size_t, std::size_t> DrawList::span(const engine::Node& node) const {
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (items_[i].node == &node && items_[i].serial == node.serial()) return {i, items_[i].end};
+  return {0, 0};
+}
+
+std::vector<DrawList::Rescale> DrawList::takeRescaled() {
+  std::vector<Rescale> out;
+  if (rescaled_.empty()) return out;
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& it = items_[i];
+    if (!it.picture || !it.shows) continue;
+    auto f = rescaled_.find(it.serial);
+    if (f == rescaled_.end() || f->second.picture != it.picture.get()) continue;
+    if (RasterCache::scaleKey(f->second.sx) == RasterCache::scaleKey(it.placement.scaleX) &&
+        RasterCache::scaleKey(f->second.sy) == RasterCache::scaleKey(it.placement.scaleY))
+      continue;
+    out.push_back({i, f->second.sx, f->second.sy});
+  }
+  rescaled_.clear();
+  return out;
+}
+
+}  // namespace render
