@@ -84,6 +84,15 @@ void BM_HitTestUnchangedFrame(benchmark::State& state) {
   if (!first) state.SkipWithError("nothing under the tile");
   for (auto _ : state) benchmark::DoNotOptimize(tester.pick(h.stage().root(), x, y));
   state.counters["pixels_redrawn"] = static_cast<double>(h.renderer().lastRedrawnPixels());
+  const auto& items = h.renderer().listFor(h.stage().root(), true).items();
+  std::size_t shown = 0, pictures = 0;
+  for (const auto& item : items) {
+    shown += item.shows && item.picture;
+    pictures += item.picture != nullptr;
+  }
+  state.counters["nodes"] = static_cast<double>(items.size());
+  state.counters["pictures"] = static_cast<double>(pictures);
+  state.counters["shown"] = static_cast<double>(shown);
 }
 BENCHMARK(BM_HitTestUnchangedFrame)->Unit(benchmark::kMicrosecond);
 

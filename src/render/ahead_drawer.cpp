@@ -108,7 +108,7 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
     const DrawItem& item = in.item;
     const engine::Placement& g = item.placement;
     const engine::ColorTransform& t = item.tint;
-    const auto& pic = item.picture;
+    const auto& pic = in.picture;
     if (!pic || invisibleTint(t) || !(in.fromSx != 0) || !(in.fromSy != 0)) return;
     const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get());
     if (!svg) return;

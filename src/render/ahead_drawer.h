@@ -34,6 +34,7 @@ class AheadDrawer {
   // A shown picture now drawn at the scale of `item`, which had (fromSx, fromSy) before.
   struct Item {
     DrawItem item;
+    std::shared_ptr<const engine::Picture> picture;  // the item's, kept while it is drawn
     double fromSx, fromSy;
   };
   // Queues each picture the cache lacks at its new scale, the part of it on the screen

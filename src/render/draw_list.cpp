@@ -30,12 +30,70 @@ void DrawList::update(const engine::Node& root) {
   rootSerial_ = root.serial();
   above_ = above;
   tintAbove_ = tintAbove;
-  old_.swap(items_);
-  items_.clear();
-  items_.reserve(old_.size());
-  walk(root, old_.empty() ? kNone : 0, above, tintAbove, true, true, false);
-  old_.clear();
+  if (fresh || items_.empty() || !refresh(root, 0, above, tintAbove, true, true, false)) {
+    walked_ = 0;
+    old_.swap(items_);
+    items_.clear();
+    items_.reserve(old_.size());
+    walk(root, old_.empty() ? kNone : 0, above, tintAbove, true, true, false);
+    old_.clear();
+  }
   builtAt_ = engine::Node::changeTick();
+  shown_.clear();
+  touchable_.clear();
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const DrawItem& item = items_[i];
+    if (!item.picture) continue;
+    if (item.shows) shown_.push_back(static_cast<std::uint32_t>(i));
+    if (item.touchable) touchable_.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+void DrawList::fill(DrawItem& item, const engine::Node& node, const DrawItem* was,
+                    const engine::Placement& parentG, const engine::ColorTransform& parentT,
+                    bool parentShows, bool parentTouchable) {
+  item.node = &node;
+  item.serial = node.serial();
+  item.picture = node.picture().get();
+  item.placement = node.placement().then(parentG);
+  item.originX = snapToPixel(item.placement.x);
+  item.originY = snapToPixel(item.placement.y);
+  // The pointer look (pressed, hovered) is part of how a node is drawn.
+  item.tint = node.drawnTint().then(parentT);
+  item.shows = parentShows && node.visible();
+  item.touchable = parentTouchable && node.visible() && !node.ignoresTouches();
+  if (was && item.picture && was->picture == item.picture &&
+      (RasterCache::scaleKey(was->placement.scaleX) !=
+           RasterCache::scaleKey(item.placement.scaleX) ||
+       RasterCache::scaleKey(was->placement.scaleY) !=
+           RasterCache::scaleKey(item.placement.scaleY)))
+    rescaled_.try_emplace(item.serial,
+                          From{item.picture, was->placement.scaleX, was->placement.scaleY});
+}
+
+bool DrawList::refresh(const engine::Node& node, std::size_t at, const engine::Placement& parentG,
+                       const engine::ColorTransform& parentT, bool parentShows,
+                       bool parentTouchable, bool force) {
+  if (!force && node.treeChangedAt() <= builtAt_) return true;
+  ++walked_;
+  const bool self = force || node.changedAt() > builtAt_;
+  if (self) {
+    const DrawItem was = items_[at];
+    const std::uint32_t end = was.end;
+    fill(items_[at], node, &was, parentG, parentT, parentShows, parentTouchable);
+    items_[at].end = end;
+  }
+  const std::size_t end = items_[at].end;
+  std::size_t k = at + 1;
+  for (std::size_t i = 0; i < node.childCount(); ++i) {
+    const engine::Node& child = *node.childAt(i);
+    if (k >= end || items_[k].serial != child.serial()) return false;
+    const DrawItem& mine = items_[at];
+    if (!refresh(child, k, mine.placement, mine.tint, mine.shows, mine.touchable, self))
+      return false;
+    k = items_[k].end;
+  }
+  return k == end;
 }
 
 void DrawList::walk(const engine::Node& node, std::size_t old,
@@ -57,28 +115,9 @@ void DrawList::walk(const engine::Node& node, std::size_t old,
   if (!self) {
     items_.push_back(old_[old]);
   } else {
-    DrawItem item;
-    item.node = &node;
-    item.serial = node.serial();
-    item.picture = node.picture();
-    item.placement = node.placement().then(parentG);
-    item.originX = snapToPixel(item.placement.x);
-    item.originY = snapToPixel(item.placement.y);
-    // The pointer look (pressed, hovered) is part of how a node is drawn.
-    item.tint = node.drawnTint().then(parentT);
-    item.shows = parentShows && node.visible();
-    item.touchable = parentTouchable && node.visible() && !node.ignoresTouches();
-    if (old != kNone && item.picture) {
-      const DrawItem& was = old_[old];
-      if (was.picture == item.picture &&
-          (RasterCache::scaleKey(was.placement.scaleX) !=
-               RasterCache::scaleKey(item.placement.scaleX) ||
-           RasterCache::scaleKey(was.placement.scaleY) !=
-               RasterCache::scaleKey(item.placement.scaleY)))
-        rescaled_.try_emplace(item.serial, From{item.picture.get(), was.placement.scaleX,
-                                                was.placement.scaleY});
-    }
-    items_.push_back(std::move(item));
+    items_.emplace_back();
+    fill(items_.back(), node, old != kNone ? &old_[old] : nullptr, parentG, parentT, parentShows,
+         parentTouchable);
   }
 
   // The old items of its children, to match them with the children now (by serial: the same
@@ -119,7 +158,7 @@ std::vector<DrawList::Rescale> DrawList::takeRescaled() {
     const DrawItem& it = items_[i];
     if (!it.picture || !it.shows) continue;
     auto f = rescaled_.find(it.serial);
-    if (f == rescaled_.end() || f->second.picture != it.picture.get()) continue;
+    if (f == rescaled_.end() || f->second.picture != it.picture) continue;
     if (RasterCache::scaleKey(f->second.sx) == RasterCache::scaleKey(it.placement.scaleX) &&
         RasterCache::scaleKey(f->second.sy) == RasterCache::scaleKey(it.placement.scaleY))
       continue;

@@ -17,7 +17,7 @@ namespace render {
 struct DrawItem {
   const engine::Node* node = nullptr;
   std::uint64_t serial = 0;                       // the node's, to tell it from a later one
-  std::shared_ptr<const engine::Picture> picture;  // null: the node draws nothing of its own
+  const engine::Picture* picture = nullptr;       // null: the node draws nothing of its own
   engine::Placement placement;                    // in target pixels: the effective scale
   int originX = 0, originY = 0;                   // whole pixels, where its layer is placed
   engine::ColorTransform tint;                    // as drawn: ancestors' and pointer looks
@@ -33,14 +33,19 @@ int snapToPixel(double v);
 
 // The tree under a root flattened in drawing order (each node, then its children), one item
 // per node. Kept between frames: an update walks again only the subtrees that changed since
-// the last (the nodes' change ticks say which), and copies the rest. Everything that draws,
-// marks rasters, draws ahead or hit tests reads it instead of walking the tree.
+// the last (the nodes' change ticks say which), in place while no children came or went, and
+// copies the rest. Everything that draws, marks rasters, draws ahead or hit tests reads it
+// instead of walking the tree. The items hold plain pointers: they are read right after an
+// update, while the tree is as the update found it (a picture's owner is `node->picture()`).
 class DrawList {
  public:
   // Brings the list up to date with the tree under `root`, placed as in the scene (the nodes
   // above it count for placement and tint). Another root than the last starts afresh.
   void update(const engine::Node& root);
   const std::vector<DrawItem>& items() const { return items_; }
+  // Of those, in order, the items with a picture that shows, and those that take touches.
+  const std::vector<std::uint32_t>& shown() const { return shown_; }
+  const std::vector<std::uint32_t>& touchable() const { return touchable_; }
   // The items of `node`'s subtree as a range of items(), or an empty one when it is not in
   // the list.
   std::pair<std::size_t, std::size_t> span(const engine::Node& node) const;
@@ -62,6 +67,15 @@ class DrawList {
   void walk(const engine::Node& node, std::size_t old, const engine::Placement& parentG,
             const engine::ColorTransform& parentT, bool parentShows, bool parentTouchable,
             bool force);
+  // Updates item `at` (node's) and its subtree where they lie; false when children came, went
+  // or moved, which takes a walk that rebuilds.
+  bool refresh(const engine::Node& node, std::size_t at, const engine::Placement& parentG,
+               const engine::ColorTransform& parentT, bool parentShows, bool parentTouchable,
+               bool force);
+  // Item `item` worked out afresh for `node`; a scale other than `was`'s is remembered.
+  void fill(DrawItem& item, const engine::Node& node, const DrawItem* was,
+            const engine::Placement& parentG, const engine::ColorTransform& parentT,
+            bool parentShows, bool parentTouchable);
 
   const engine::Node* root_ = nullptr;
   std::uint64_t rootSerial_ = 0;
@@ -69,6 +83,7 @@ class DrawList {
   engine::ColorTransform tintAbove_;
   std::uint64_t builtAt_ = 0;  // the change tick the list was last brought up to
   std::vector<DrawItem> items_, old_;
+  std::vector<std::uint32_t> shown_, touchable_;
   std::vector<std::size_t> oldKids_;  // scratch for matching children, shared by the walk
   struct From {
     const engine::Picture* picture;

@@ -41,7 +41,7 @@ void collect(RasterCache& cache, const DrawItem& item, int w, int h, std::vector
              std::map<MissKey, std::size_t>& seen) {
   const engine::Placement& g = item.placement;
   const engine::ColorTransform& t = item.tint;
-  if (const auto& pic = item.picture) {
+  if (const auto& pic = item.node->picture()) {
     const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get());
     const engine::Rect b = pic->bounds();
     const engine::Rect on = g.apply(b);
@@ -96,8 +96,7 @@ void collect(RasterCache& cache, const DrawItem& item, int w, int h, std::vector
 int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, int h) {
   std::vector<Miss> misses;
   std::map<MissKey, std::size_t> seen;
-  for (const DrawItem& item : list.items())
-    if (item.shows) collect(cache, item, w, h, misses, seen);
+  for (std::uint32_t i : list.shown()) collect(cache, list.items()[i], w, h, misses, seen);
   if (misses.size() < kWorthThreads) return 0;
 
   // Room first: what the frame does not reuse goes before the new rasters come, as far as

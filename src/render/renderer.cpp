@@ -48,15 +48,14 @@ class ListBuilder {
       : cache_(cache), bounds_{0, 0, w, h}, out_(out) {}
 
   void build(const DrawList& list) {
-    for (const DrawItem& item : list.items())
-      if (item.shows && item.picture) add(item);
+    for (std::uint32_t i : list.shown()) add(list.items()[i]);
   }
 
  private:
   void add(const DrawItem& item) {
     const engine::Placement& g = item.placement;
     const engine::ColorTransform& t = item.tint;
-    const auto& pic = item.picture;
+    const auto& pic = item.node->picture();
     if (invisibleTint(t)) return;
     if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
       Layer layer;
@@ -91,9 +90,9 @@ class ListBuilder {
 // What the frame will reuse, marked before anything new is made: a trim then can drop the
 // rest first, so a frame that needs many new rasters (a zoom) does not hold both sets.
 void touchShown(RasterCache& cache, const DrawList& list) {
-  for (const DrawItem& item : list.items())
-    if (item.shows && item.picture && !invisibleTint(item.tint))
-      cache.touch(item.picture.get(), item.placement.scaleX, item.placement.scaleY, item.tint);
+  for (std::uint32_t i : list.shown())
+    if (const DrawItem& item = list.items()[i]; !invisibleTint(item.tint))
+      cache.touch(item.picture, item.placement.scaleX, item.placement.scaleY, item.tint);
 }
 
 DisplayList buildList(RasterCache& cache, const DrawList& drawn, int w, int h) {
@@ -109,7 +108,7 @@ DisplayList buildList(RasterCache& cache, const DrawList& drawn, int w, int h) {
 void markShowable(RasterCache& cache, const DrawList& list) {
   for (const DrawItem& item : list.items())
     if (item.picture)
-      cache.markShowable(item.picture.get(), item.placement.scaleX, item.placement.scaleY);
+      cache.markShowable(item.picture, item.placement.scaleX, item.placement.scaleY);
 }
 
 // A picture shown at twice its size or more, or half or less, is a zoom, not a change of
@@ -125,7 +124,7 @@ std::vector<AheadDrawer::Item> zooms(const DrawList& list) {
     const double fx = item.placement.scaleX / r.fromSx, fy = item.placement.scaleY / r.fromSy;
     const bool larger = fx >= kZoomAtLeast && fy >= kZoomAtLeast;
     const bool smaller = fx > 0 && fy > 0 && fx <= 1 / kZoomAtLeast && fy <= 1 / kZoomAtLeast;
-    if (larger || smaller) out.push_back({item, r.fromSx, r.fromSy});
+    if (larger || smaller) out.push_back({item, item.node->picture(), r.fromSx, r.fromSy});
   }
   return out;
 }
@@ -280,7 +279,7 @@ void Renderer::drawAheadNow(const engine::Node& node, double factor) {
   under.update(node);
   for (const DrawItem& item : under.items())
     if (item.picture && !invisibleTint(item.tint))
-      cache_->tinted(item.picture, item.placement.scaleX * factor, item.placement.scaleY * factor,
+      cache_->tinted(item.node->picture(), item.placement.scaleX * factor, item.placement.scaleY * factor,
                      item.tint);
   cache_->trim();  // what was just drawn counts as in use until the next frame
 }
@@ -290,9 +289,11 @@ void Renderer::drawAhead(const engine::Node& node, double factor) {
   DrawList under;
   under.update(node);
   std::vector<AheadDrawer::Item> items;
-  for (const DrawItem& item : under.items())
-    if (item.shows && item.picture)
-      items.push_back({item, item.placement.scaleX / factor, item.placement.scaleY / factor});
+  for (std::uint32_t i : under.shown()) {
+    const DrawItem& item = under.items()[i];
+    items.push_back({item, item.node->picture(), item.placement.scaleX / factor,
+                     item.placement.scaleY / factor});
+  }
   // Stand-ins are cut to the screen of the last frame; before any, nothing is cut.
   constexpr int kUncut = 1 << 29;
   ahead_->queue(items, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
@@ -331,9 +332,12 @@ namespace {
 bool hits(RasterCache& cache, const DrawItem& item, int px, int py) {
   const engine::Placement& g = item.placement;
   const engine::ColorTransform& t = item.tint;
-  const auto& pic = item.picture;
+  const auto& pic = item.node->picture();
   if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get()))
     return snappedRect(rect->bounds(), g).contains(px, py);
+  // Nowhere near its ink, the picture takes no touch: no raster of it is looked up or drawn
+  // (two pixels of slack for the raster's rounding).
+  if (!snappedRect(pic->bounds(), g).outset(2).contains(px, py)) return false;
   // Only the pixel under the point is needed: a large picture not drawn yet is drawn around it.
   const int ox = item.originX, oy = item.originY;
   const IntRect point{px - ox, py - oy, 1, 1};
@@ -384,10 +388,11 @@ engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   // Topmost first: the list in reverse is each subtree before the picture of the node that
   // holds it, later children before earlier ones.
   engine::Node* hit = nullptr;
-  const std::vector<DrawItem>& items = renderer_.listFor(root, true).items();
-  for (std::size_t i = items.size(); i-- > 0;) {
-    const DrawItem& item = items[i];
-    if (item.touchable && item.picture && hits(cache, item, px, py)) {
+  const DrawList& list = renderer_.listFor(root, true);
+  const std::vector<std::uint32_t>& touchable = list.touchable();
+  for (std::size_t i = touchable.size(); i-- > 0;) {
+    const DrawItem& item = list.items()[touchable[i]];
+    if (hits(cache, item, px, py)) {
       // The list was made from `root`, which the caller may change.
       hit = const_cast<engine::Node*>(item.node);
       break;
