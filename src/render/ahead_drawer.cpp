@@ -47,8 +47,7 @@ IntRect rasterBox(const engine::Rect& b, double sx, double sy) {
   if (fy1 <= fy0) fy1 = fy0 + 1;
   const double fw = fx1 - fx0, fh = fy1 - fy0;
   if (fw > kMaxRasterSide || fh > kMaxRasterSide || fw * fh > kMaxRasterPixels) return {};
-  return {static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fw),
-          static_cast<int>(fh)};
+  return {static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fw), static_cast<int>(fh)};
 }
 
 std::string number(double v) {

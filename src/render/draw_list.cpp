@@ -17,7 +17,8 @@ void DrawList::update(const engine::Node& root) {
   engine::Placement above;
   engine::ColorTransform tintAbove;
   if (const engine::Node* p = root.parent()) above = p->globalPlacement();
-  for (const engine::Node* p = root.parent(); p; p = p->parent()) tintAbove = tintAbove.then(p->tint());
+  for (const engine::Node* p = root.parent(); p; p = p->parent())
+    tintAbove = tintAbove.then(p->tint());
   const bool fresh = &root != root_ || root.serial() != rootSerial_ || !(above == above_) ||
                      !(tintAbove == tintAbove_);
   walked_ = 0;
@@ -96,9 +97,9 @@ bool DrawList::refresh(const engine::Node& node, std::size_t at, const engine::P
   return k == end;
 }
 
-void DrawList::walk(const engine::Node& node, std::size_t old,
-                    const engine::Placement& parentG, const engine::ColorTransform& parentT,
-                    bool parentShows, bool parentTouchable, bool force) {
+void DrawList::walk(const engine::Node& node, std::size_t old, const engine::Placement& parentG,
+                    const engine::ColorTransform& parentT, bool parentShows, bool parentTouchable,
+                    bool force) {
   // Nothing under it changed, nor above it: its items stand, only their place in the list moves.
   if (!force && old != kNone && node.treeChangedAt() <= builtAt_) {
     const std::size_t from = old, to = old_[old].end;

@@ -16,11 +16,11 @@ namespace render {
 // One node as a frame sees it, its ancestors applied.
 struct DrawItem {
   const engine::Node* node = nullptr;
-  std::uint64_t serial = 0;                       // the node's, to tell it from a later one
-  const engine::Picture* picture = nullptr;       // null: the node draws nothing of its own
-  engine::Placement placement;                    // in target pixels: the effective scale
-  int originX = 0, originY = 0;                   // whole pixels, where its layer is placed
-  engine::ColorTransform tint;                    // as drawn: ancestors' and pointer looks
+  std::uint64_t serial = 0;                  // the node's, to tell it from a later one
+  const engine::Picture* picture = nullptr;  // null: the node draws nothing of its own
+  engine::Placement placement;               // in target pixels: the effective scale
+  int originX = 0, originY = 0;              // whole pixels, where its layer is placed
+  engine::ColorTransform tint;               // as drawn: ancestors' and pointer looks
   bool shows = false;      // it and every node above it, up to the list's root, are visible
   bool touchable = false;  // shows, and neither it nor a node above it ignores touches
   std::uint32_t end = 0;   // one past the last item of its subtree

@@ -279,8 +279,8 @@ void Renderer::drawAheadNow(const engine::Node& node, double factor) {
   under.update(node);
   for (const DrawItem& item : under.items())
     if (item.picture && !invisibleTint(item.tint))
-      cache_->tinted(item.node->picture(), item.placement.scaleX * factor, item.placement.scaleY * factor,
-                     item.tint);
+      cache_->tinted(item.node->picture(), item.placement.scaleX * factor,
+                     item.placement.scaleY * factor, item.tint);
   cache_->trim();  // what was just drawn counts as in use until the next frame
 }
 
@@ -344,8 +344,8 @@ bool hits(RasterCache& cache, const DrawItem& item, int px, int py) {
   // A tint that keeps alpha keeps coverage: its copy on screen serves, its plain raster may
   // have gone.
   auto under = [&](const RasterPtr& r) {
-    return r && IntRect{ox + r->originX(), oy + r->originY(), r->width(), r->height()}.contains(
-                    px, py);
+    return r &&
+           IntRect{ox + r->originX(), oy + r->originY(), r->width(), r->height()}.contains(px, py);
   };
   const engine::ColorTransform plain;
   RasterPtr raster;

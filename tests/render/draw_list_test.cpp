@@ -101,7 +101,11 @@ struct Changes : rendertest::SceneFixture {
         {"turn it again", [&] { book.gotoPage(3); }, 4},
         {"restack", [&] { scene->swapChildren(&ring, &extra); }, 2},
         {"rescale", [&] { blob.setScale(2.5); }, 4},
-        {"add", [&] { scene->addChild(rectNode("New", {0, 0, 5, 5}, 0xFF00FF00)).setX(150); }, 3},
+        {"add",
+         [&] {
+           scene->addChild(rectNode("New", {0, 0, 5, 5}, 0xFF00FF00)).setX(150);
+         },
+         3},
         {"remove", [&] { scene->removeChild(&extra); }, 2},
         {"two far apart",
          [&] {
@@ -191,9 +195,8 @@ TEST(DrawList, AFrameNoticesAZoomByItself) {
     bool hidden;
     bool ahead;
   } cases[] = {
-      {"zoom in", 2, false, true},   {"zoom out", 0.5, false, true},
-      {"a step", 1.25, false, false}, {"hidden", 2, true, false},
-      {"far in", 4, false, true},
+      {"zoom in", 2, false, true}, {"zoom out", 0.5, false, true}, {"a step", 1.25, false, false},
+      {"hidden", 2, true, false},  {"far in", 4, false, true},
   };
   for (const Case& c : cases) {
     rendertest::SceneFixture f;
