@@ -235,6 +235,8 @@ const engine::Bitmap& AppHost::frame() {
   return frame_;
 }
 
-void AppHost::finishDrawingAhead() { renderer_.finishDrawingAhead(stage_->root()); }
+void AppHost::finishDrawingAhead() {
+  renderer_.finishDrawingAhead(stage_->root(), stage_->width(), stage_->height());
+}
 
 }  // namespace frontend

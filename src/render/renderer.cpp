@@ -299,12 +299,11 @@ void Renderer::drawAhead(const engine::Node& node, double factor) {
   ahead_->queue(items, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
 }
 
-void Renderer::finishDrawingAhead(const engine::Node& root) {
+void Renderer::finishDrawingAhead(const engine::Node& root, int w, int h) {
   if (list_.root() == &root) {
     list_.update(root);
-    constexpr int kUncut = 1 << 29;
     if (std::vector<AheadDrawer::Item> zoomed = zooms(list_); !zoomed.empty())
-      ahead_->queue(zoomed, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
+      ahead_->queue(zoomed, w, h);
   }
   finishDrawingAhead();
 }

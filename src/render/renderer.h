@@ -48,9 +48,10 @@ class Renderer {
   bool collectDrawnAhead();
   // Waits for everything drawAhead() started, then puts it in place.
   void finishDrawingAhead();
-  // The same, after starting to draw ahead what under `root` (the frames' root) now shows at
-  // a new scale: when no frame comes between (headless), a zoom is drawn on the workers too.
-  void finishDrawingAhead(const engine::Node& root);
+  // The same, after starting to draw ahead what under `root` (the frames' root, to be drawn
+  // at w x h) now shows at a new scale: when no frame comes between (headless), a zoom is
+  // drawn on the workers too.
+  void finishDrawingAhead(const engine::Node& root, int w, int h);
   bool drawingAhead() const;
   // The last draw() into `target` at w x h still stands, as far as the renderer knows: nothing
   // drawn ahead arrived since. Whether the scene changed is the caller's to know.

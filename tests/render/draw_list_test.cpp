@@ -225,7 +225,7 @@ TEST(DrawList, FinishingForTheRootDrawsAZoomAheadWithoutAFrame) {
   tester.pick(f.stage.root(), 15, 15);  // headless, a tap is all the renderer saw
   ring.setScale(2);
   const auto& pic = f.node("RingPicture").picture();
-  r.finishDrawingAhead(f.stage.root());
+  r.finishDrawingAhead(f.stage.root(), 200, 120);
   EXPECT_NE(r.cache().find(pic.get(), 2, 2), nullptr) << "the zoomed ring was not drawn ahead";
   EXPECT_EQ(firstDifference(r.capture(f.stage.root(), 200, 120),
                             render::Renderer().capture(f.stage.root(), 200, 120)),
