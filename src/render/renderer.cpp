@@ -117,9 +117,9 @@ void markShowable(RasterCache& cache, const DrawList& list) {
 // the rounding of scales multiplied down the tree.
 constexpr double kZoomAtLeast = 2 * (1 - 1e-6);
 
-std::vector<AheadDrawer::Item> zooms(const DrawList& list) {
+std::vector<AheadDrawer::Item> zooms(DrawList& list) {
   std::vector<AheadDrawer::Item> out;
-  for (const DrawList::Rescale& r : const_cast<DrawList&>(list).takeRescaled()) {
+  for (const DrawList::Rescale& r : list.takeRescaled()) {
     const DrawItem& item = list.items()[r.item];
     const double fx = item.placement.scaleX / r.fromSx, fy = item.placement.scaleY / r.fromSy;
     const bool larger = fx >= kZoomAtLeast && fy >= kZoomAtLeast;
