@@ -127,6 +127,10 @@ void DrawList::walk(const engine::Node& node, std::size_t old, const engine::Pla
   if (old != kNone)
     for (std::size_t k = old + 1; k < old_[old].end; k = old_[k].end) oldKids_.push_back(k);
   const std::size_t kids = oldKids_.size() - base;
+  // Copied: the children's items grow the list, which may move it.
+  const engine::Placement g = items_[me].placement;
+  const engine::ColorTransform t = items_[me].tint;
+  const bool shows = items_[me].shows, touchable = items_[me].touchable;
   for (std::size_t i = 0; i < node.childCount(); ++i) {
     const engine::Node& child = *node.childAt(i);
     std::size_t match = kNone;
@@ -139,8 +143,7 @@ void DrawList::walk(const engine::Node& node, std::size_t old, const engine::Pla
           break;
         }
     }
-    const DrawItem& mine = items_[me];
-    walk(child, match, mine.placement, mine.tint, mine.shows, mine.touchable, self);
+    walk(child, match, g, t, shows, touchable, self);
   }
   oldKids_.resize(base);
   items_[me].end = static_cast<std::uint32_t>(items_.size());
