@@ -149,12 +149,6 @@ void DrawList::walk(const engine::Node& node, std::size_t old, const engine::Pla
   items_[me].end = static_cast<std::uint32_t>(items_.size());
 }
 
-std::pair<std::size_t, std::size_t> DrawList::span(const engine::Node& node) const {
-  for (std::size_t i = 0; i < items_.size(); ++i)
-    if (items_[i].node == &node && items_[i].serial == node.serial()) return {i, items_[i].end};
-  return {0, 0};
-}
-
 std::vector<DrawList::Rescale> DrawList::takeRescaled() {
   std::vector<Rescale> out;
   if (rescaled_.empty()) return out;

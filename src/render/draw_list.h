@@ -46,9 +46,6 @@ class DrawList {
   // Of those, in order, the items with a picture that shows, and those that take touches.
   const std::vector<std::uint32_t>& shown() const { return shown_; }
   const std::vector<std::uint32_t>& touchable() const { return touchable_; }
-  // The items of `node`'s subtree as a range of items(), or an empty one when it is not in
-  // the list.
-  std::pair<std::size_t, std::size_t> span(const engine::Node& node) const;
   const engine::Node* root() const { return root_; }
 
   // A picture that shows at another scale than it had (a zoom), since the last take.
