@@ -232,4 +232,18 @@ TEST(DrawList, FinishingForTheRootDrawsAZoomAheadWithoutAFrame) {
             "");
 }
 
+// Headless no frame is drawn: a hit test looks only at the pictures whose ink lies under its
+// point, and draws none of the others.
+TEST(DrawList, AHitTestDrawsNothingNowhereNearItsPoint) {
+  rendertest::SceneFixture f;
+  render::Renderer r;
+  render::PixelHitTester tester(r);
+  EXPECT_EQ(tester.pick(f.stage.root(), 15, 15), &f.node("RingPicture"));
+  const auto& blob = f.node("Blob").childAt(0)->picture();
+  EXPECT_EQ(r.cache().find(blob.get(), 2, 2), nullptr) << "the blob, far off, was drawn";
+  EXPECT_EQ(r.cache().find(f.node("Page1").picture().get(), 1, 1), nullptr);
+  // Under the point, the blob is drawn and takes the touch.
+  EXPECT_EQ(tester.pick(f.stage.root(), 30, 90)->parent(), &f.node("Blob"));
+}
+
 }  // namespace
