@@ -37,7 +37,7 @@ void DrawList::update(const engine::Node& root) {
     items_.clear();
     items_.reserve(old_.size());
     walk(root, old_.empty() ? kNone : 0, above, tintAbove, true, true, false);
-    old_.clear();
+    std::vector<DrawItem>().swap(old_);  // held only while the walk copies from it
   }
   builtAt_ = engine::Node::changeTick();
   shown_.clear();

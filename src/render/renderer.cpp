@@ -258,17 +258,25 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
   checkSize(w, h, "capture");
   w = std::max(w, 0);
   h = std::max(h, 0);
-  const DrawList& drawn = listFor(root, false);
+  // A capture of part of the scene (a saved picture) is rare: its list is not kept.
+  DrawList own;
+  const DrawList* drawn = &list_;
+  if (list_.root() == &root) {
+    list_.update(root);
+  } else {
+    own.update(root);
+    drawn = &own;
+  }
   cache_->beginFrame();
   engine::Bitmap out(w, h);
-  const DisplayList list = buildList(*cache_, drawn, w, h);
+  const DisplayList list = buildList(*cache_, *drawn, w, h);
   composite(list, {0, 0, w, h}, 0xFFFFFFFFu, out);
   cache_->trim();
   return out;
 }
 
 const DrawList& Renderer::listFor(const engine::Node& root, bool adopt) {
-  // The frame's root keeps its list; another (a capture of part of the scene) has its own.
+  // The frame's root keeps its list; another has its own.
   DrawList& list = list_.root() == &root || (adopt && !list_.root()) ? list_ : other_;
   list.update(root);
   return list;

@@ -81,7 +81,7 @@ class Renderer {
 
   std::unique_ptr<AheadDrawer> ahead_;  // after the cache: its workers stop first
   DrawList list_;                       // the frames' root
-  DrawList other_;                      // any other root (a capture of part of the scene)
+  DrawList other_;                      // any other root a hit test is asked about
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
   std::vector<IntRect> damage_;
