@@ -42,7 +42,8 @@ Node& Node::addChild(std::unique_ptr<Node> child) {
   added.parent_ = this;
   if (stage_) added.attach(stage_);
   children_.push_back(std::move(child));
-  markChanged();
+  added.tickChange(true);  // its placement above changed: all of it is new where it is now
+  if (stage_) stage_->markChanged();
   return added;
 }
 
@@ -52,7 +53,8 @@ void Node::removeChild(Node* child) {
   std::unique_ptr<Node> dropped = std::move(children_[i]);
   children_.erase(children_.begin() + i);
   dropped->parent_ = nullptr;
-  markChanged();
+  tickChange(false);
+  if (stage_) stage_->markChanged();
   // A tree outside any stage has no event to wait for.
   if (stage_) stage_->retire(std::move(dropped));
 }
@@ -66,7 +68,8 @@ void Node::swapChildren(Node* a, Node* b) {
 void Node::swapChildrenAt(std::size_t i, std::size_t j) {
   if (i >= children_.size() || j >= children_.size() || i == j) return;
   std::swap(children_[i], children_[j]);
-  markChanged();
+  tickChange(false);
+  if (stage_) stage_->markChanged();
 }
 
 void Node::attach(Stage* stage) {
@@ -100,6 +103,14 @@ void Node::setScaleY(double v) {
 void Node::setVisible(bool v) {
   visible_ = v;
   markChanged();
+}
+void Node::setIgnoresTouches(bool v) {
+  ignoreTouches_ = v;
+  tickChange(true);
+}
+void Node::showLookWith(std::shared_ptr<const LookShown> shows) {
+  lookShown_ = std::move(shows);
+  tickChange(true);  // the drawn tint follows the look no more, or again
 }
 void Node::setTint(const ColorTransform& t) {
   tint_ = t;
@@ -239,7 +250,8 @@ void Node::gotoPage(int n) {
       stage_->retire(std::move(c));
     }
   children_ = std::move(next);
-  markChanged();
+  tickChange(false);
+  stage_->markChanged();
   // The new page is complete before any of its routines runs.
   for (Node* c : appeared)
     if (indexOf(c) >= 0) stage_->runSetUps(*c);
@@ -249,7 +261,14 @@ void Node::gotoPage(int n) {
 // --- buttons ---
 
 void Node::markChanged() {
+  tickChange(true);
   if (stage_) stage_->markChanged();
+}
+
+void Node::tickChange(bool self) {
+  const std::uint64_t t = ++tick_;
+  if (self) changedAt_ = t;
+  for (Node* n = this; n; n = n->parent_) n->treeChangedAt_ = t;
 }
 
 PointerEvent Node::eventAt(double stageX, double stageY) {

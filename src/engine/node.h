@@ -71,7 +71,8 @@ class Node {
   void setVisible(bool v);
   // When set, this node and everything under it ignore touches (they neither take nor block).
   bool ignoresTouches() const { return ignoreTouches_; }
-  void setIgnoresTouches(bool v) { ignoreTouches_ = v; }
+  // Draws nothing different, so the stage is not told; what keeps track of touches is.
+  void setIgnoresTouches(bool v);
 
   const ColorTransform& tint() const { return tint_; }
   void setTint(const ColorTransform& t);
@@ -87,7 +88,7 @@ class Node {
   // look: it is not darkened, and tells each change of look to `shows` instead, which
   // shows it another way (a frame). Many buttons may share one.
   using LookShown = std::function<void(Node&, PointerLook)>;
-  void showLookWith(std::shared_ptr<const LookShown> shows) { lookShown_ = std::move(shows); }
+  void showLookWith(std::shared_ptr<const LookShown> shows);
 
   const std::shared_ptr<const Picture>& picture() const { return picture_; }
   void setPicture(std::shared_ptr<const Picture> p);
@@ -148,12 +149,26 @@ class Node {
   // Nearest ancestor-or-self that is a button, or null.
   Node* buttonAncestor();
 
+  // --- change ticks, for what keeps something worked out from the tree (a draw list) ---
+  // Every change of any node takes the next tick of one clock. changedAt(): the last tick
+  // that changed this node itself (placement, visibility, tint, look, picture, touches), or
+  // put it where it is; treeChangedAt(): the last that changed it or anything under it, the
+  // children's order and number included. What was worked out at tick T still holds for a
+  // subtree whose treeChangedAt() is at most T.
+  std::uint64_t changedAt() const { return changedAt_; }
+  std::uint64_t treeChangedAt() const { return treeChangedAt_; }
+  // Unique for the process's lifetime: tells a node from a later one at the same address.
+  std::uint64_t serial() const { return serial_; }
+  static std::uint64_t changeTick() { return tick_; }
+
  private:
   friend class Stage;
   void attach(Stage* stage);
   void buildChildrenForPage();
-  // Tells the stage that a drawn frame may differ now.
+  // Tells the stage that a drawn frame may differ now, and ticks this node's change.
   void markChanged();
+  // `self`: the node itself changed; else only what lies under it (its children).
+  void tickChange(bool self);
 
   std::string name_;
   Stage* stage_ = nullptr;
@@ -171,6 +186,10 @@ class Node {
   bool button_ = false;
   PointerLook look_ = PointerLook::Normal;
   std::shared_ptr<const LookShown> lookShown_;
+  static inline std::uint64_t tick_ = 0;
+  std::uint64_t serial_ = ++tick_;
+  std::uint64_t changedAt_ = serial_;
+  std::uint64_t treeChangedAt_ = serial_;
 };
 
 }  // namespace engine

@@ -256,6 +256,8 @@ const engine::Bitmap& AppHost::frame() {
   return frame_;
 }
 
-void AppHost::finishDrawingAhead() { renderer_.finishDrawingAhead(); }
+void AppHost::finishDrawingAhead() {
+  renderer_.finishDrawingAhead(stage_->root(), stage_->width(), stage_->height());
+}
 
 }  // namespace frontend

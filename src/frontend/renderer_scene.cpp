@@ -91,8 +91,4 @@ engine::Bitmap RendererScene::cut(const engine::Bitmap& source, int x, int y, in
   return render::crop(source, x, y, w, h);
 }
 
-void RendererScene::drawAhead(const engine::Node& node, double factor) {
-  renderer_.drawAhead(node, factor);
-}
-
 }  // namespace frontend

@@ -28,9 +28,10 @@ bool invisibleTint(const engine::ColorTransform& t) {
 
 double quantized(double s) { return static_cast<double>(RasterCache::scaleKey(s)) / 65536.0; }
 
-// Origin and size of the raster of ink `b` at (sx, sy); false when there is none to make.
-bool rasterBox(const engine::Rect& b, double sx, double sy, int& x0, int& y0, int& w, int& h) {
-  if (b.empty() || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) return false;
+// Where the raster of ink `b` at (sx, sy) lies, in its scaled local pixels; empty when there
+// is none to make.
+IntRect rasterBox(const engine::Rect& b, double sx, double sy) {
+  if (b.empty() || !std::isfinite(sx) || !std::isfinite(sy) || sx == 0 || sy == 0) return {};
   double ax = b.x * sx, bx = b.right() * sx, ay = b.y * sy, by = b.bottom() * sy;
   if (ax > bx) std::swap(ax, bx);
   if (ay > by) std::swap(ay, by);
@@ -39,12 +40,8 @@ bool rasterBox(const engine::Rect& b, double sx, double sy, int& x0, int& y0, in
   if (fx1 <= fx0) fx1 = fx0 + 1;
   if (fy1 <= fy0) fy1 = fy0 + 1;
   const double fw = fx1 - fx0, fh = fy1 - fy0;
-  if (fw > kMaxRasterSide || fh > kMaxRasterSide || fw * fh > kMaxRasterPixels) return false;
-  x0 = static_cast<int>(fx0);
-  y0 = static_cast<int>(fy0);
-  w = static_cast<int>(fw);
-  h = static_cast<int>(fh);
-  return true;
+  if (fw > kMaxRasterSide || fh > kMaxRasterSide || fw * fh > kMaxRasterPixels) return {};
+  return {static_cast<int>(fx0), static_cast<int>(fy0), static_cast<int>(fw), static_cast<int>(fh)};
 }
 
 }  // namespace
@@ -73,80 +70,65 @@ void AheadDrawer::startWorkers() {
   for (unsigned i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
 }
 
-void AheadDrawer::queue(const engine::Node& root, double factor, int screenW, int screenH) {
-  if (!(factor > 0) || !std::isfinite(factor)) return;
+void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH) {
   std::vector<std::shared_ptr<Job>> fresh;
-  // Effective placement and tint as the frame will have them, the node's ancestors included.
-  const engine::Placement above =
-      root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
-  engine::ColorTransform tintAbove;
-  for (const engine::Node* p = root.parent(); p; p = p->parent())
-    tintAbove = tintAbove.then(p->tint());
-
-  auto visit = [&](auto&& self, const engine::Node& n, const engine::Placement& parentG,
-                   const engine::ColorTransform& parentT) -> void {
-    if (!n.visible()) return;
-    const engine::Placement g = n.placement().then(parentG);
-    const engine::ColorTransform t = n.drawnTint().then(parentT);
-    if (const auto& pic = n.picture(); pic && !invisibleTint(t)) {
-      if (const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get())) {
-        const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
-        const Key key{pic.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)};
-        int x0, y0, w, h;
-        // Layers are drawn at whole pixels, as the frame will place this one.
-        const double lx = std::floor(g.x + 0.5), ly = std::floor(g.y + 0.5);
-        Raster::Box part;
-        bool partial = false;
-        if (!cache_.find(pic.get(), sx, sy) && !jobs_.count(key) &&
-            rasterBox(svg->bounds(), sx, sy, x0, y0, w, h) && std::abs(lx) < kFar &&
-            std::abs(ly) < kFar &&
-            (part = drawnPart({x0, y0, w, h},
-                              {static_cast<int>(-lx), static_cast<int>(-ly), screenW, screenH},
-                              &partial))
-                    .w > 0) {
-          auto job = std::make_shared<Job>();
-          job->picture = pic;
-          job->sx = sx;
-          job->sy = sy;
-          job->fromSx = g.scaleX / factor;
-          job->fromSy = g.scaleY / factor;
-          job->clipX0 = -lx;
-          job->clipY0 = -ly;
-          job->clipX1 = screenW - lx;
-          job->clipY1 = screenH - ly;
-          // Only what will show is drawn ahead, as the cache would draw it.
-          job->full = {x0, y0, w, h};
-          job->partial = partial;
-          x0 = part.x;
-          y0 = part.y;
-          w = part.w;
-          h = part.h;
-          job->x0 = x0;
-          job->y0 = y0;
-          job->width = w;
-          job->height = h;
-          job->pixels = static_cast<double>(w) * h;
-          const int bands = std::clamp(static_cast<int>(std::ceil(job->pixels / kBandPixels)), 1,
-                                       std::min(kMaxBands, h));
-          job->rowsPerBand = (h + bands - 1) / bands;
-          job->bands = job->bandsLeft = (h + job->rowsPerBand - 1) / job->rowsPerBand;
-          jobs_.emplace(key, job);
-          fresh.push_back(std::move(job));
-        }
-        if (auto it = jobs_.find(key); it != jobs_.end() && it->second->picture == pic) {
-          Job& job = *it->second;
-          if (t.isIdentity())
-            job.plainShows = true;
-          else if (std::find(job.tints.begin(), job.tints.end(), t) == job.tints.end())
-            job.tints.push_back(t);
-        }
-      }
+  auto add = [&](const Item& in) {
+    const DrawItem& item = in.item;
+    const engine::Placement& g = item.placement;
+    const engine::ColorTransform& t = item.tint;
+    const auto& pic = in.picture;
+    if (!pic || invisibleTint(t) || !(in.fromSx != 0) || !(in.fromSy != 0)) return;
+    const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get());
+    if (!svg) return;
+    const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
+    const Key key{pic.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)};
+    IntRect box;
+    // Layers are drawn at whole pixels, as the frame will place this one.
+    const double lx = std::floor(g.x + 0.5), ly = std::floor(g.y + 0.5);
+    IntRect part;
+    bool partial = false;
+    if (!cache_.find(pic.get(), sx, sy) && !jobs_.count(key) &&
+        !(box = rasterBox(svg->bounds(), sx, sy)).empty() && std::abs(lx) < kFar &&
+        std::abs(ly) < kFar &&
+        !(part = drawnPart(box, {static_cast<int>(-lx), static_cast<int>(-ly), screenW, screenH},
+                           &partial))
+             .empty()) {
+      auto job = std::make_shared<Job>();
+      job->picture = pic;
+      job->sx = sx;
+      job->sy = sy;
+      job->fromSx = in.fromSx;
+      job->fromSy = in.fromSy;
+      job->clipX0 = -lx;
+      job->clipY0 = -ly;
+      job->clipX1 = screenW - lx;
+      job->clipY1 = screenH - ly;
+      // Only what will show is drawn ahead, as the cache would draw it.
+      job->full = box;
+      job->partial = partial;
+      job->x0 = part.x;
+      job->y0 = part.y;
+      job->width = part.w;
+      job->height = part.h;
+      job->pixels = static_cast<double>(part.area());
+      const int bands = std::clamp(static_cast<int>(std::ceil(job->pixels / kBandPixels)), 1,
+                                   std::min(kMaxBands, part.h));
+      job->rowsPerBand = (part.h + bands - 1) / bands;
+      job->bands = job->bandsLeft = (part.h + job->rowsPerBand - 1) / job->rowsPerBand;
+      jobs_.emplace(key, job);
+      fresh.push_back(std::move(job));
     }
-    for (std::size_t i = 0; i < n.childCount(); ++i) self(self, *n.childAt(i), g, t);
+    if (auto it = jobs_.find(key); it != jobs_.end() && it->second->picture == pic) {
+      Job& job = *it->second;
+      if (t.isIdentity())
+        job.plainShows = true;
+      else if (std::find(job.tints.begin(), job.tints.end(), t) == job.tints.end())
+        job.tints.push_back(t);
+    }
   };
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    visit(visit, root, above, tintAbove);
+    for (const Item& item : items) add(item);
   }
   if (fresh.empty()) return;
   cache_.setAheadBytes(heldBytes());

@@ -12,6 +12,7 @@
 
 #include "engine/node.h"
 #include "engine/picture.h"
+#include "render/draw_list.h"
 #include "render/nearest_resize.h"
 #include "render/raster_cache.h"
 
@@ -30,11 +31,16 @@ class AheadDrawer {
   AheadDrawer(const AheadDrawer&) = delete;
   AheadDrawer& operator=(const AheadDrawer&) = delete;
 
-  // `node` has just been scaled by `factor`: queues every shown picture under it that the
-  // cache lacks at its new effective scale, the part of it on the screen (0, 0, screenW,
-  // screenH) where the node now lies. The workers start on them at release(), so that the
-  // frame which shows the stand-ins has the machine to itself.
-  void queue(const engine::Node& node, double factor, int screenW, int screenH);
+  // A shown picture now drawn at the scale of `item`, which had (fromSx, fromSy) before.
+  struct Item {
+    DrawItem item;
+    std::shared_ptr<const engine::Picture> picture;  // the item's, kept while it is drawn
+    double fromSx, fromSy;
+  };
+  // Queues each picture the cache lacks at its new scale, the part of it on the screen
+  // (0, 0, screenW, screenH) where it now lies. The workers start on them at release(), so
+  // that the frame which shows the stand-ins has the machine to itself.
+  void queue(const std::vector<Item>& items, int screenW, int screenH);
   // Makes the stand-ins of what is queued, before the frame that shows them; the rasters of
   // the old scale then go. Headless runs finish the work before any frame and make none.
   void makeStandIns();

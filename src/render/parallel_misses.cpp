@@ -37,13 +37,11 @@ struct Miss {
 
 using MissKey = std::tuple<const engine::Picture*, std::int64_t, std::int64_t>;
 
-void collect(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
-             const engine::ColorTransform& parentT, int w, int h, std::vector<Miss>& out,
+void collect(RasterCache& cache, const DrawItem& item, int w, int h, std::vector<Miss>& out,
              std::map<MissKey, std::size_t>& seen) {
-  if (!node.visible()) return;
-  const engine::Placement g = node.placement().then(parentG);
-  const engine::ColorTransform t = node.drawnTint().then(parentT);
-  if (const auto& pic = node.picture()) {
+  const engine::Placement& g = item.placement;
+  const engine::ColorTransform& t = item.tint;
+  if (const auto& pic = item.node->picture()) {
     const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get());
     const engine::Rect b = pic->bounds();
     const engine::Rect on = g.apply(b);
@@ -63,9 +61,7 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
         (t.isIdentity() || !cache.findTinted(pic.get(), g.scaleX, g.scaleY, t))) {
       // Whole-pixel origin, as the frame places the layer: large pictures are drawn only
       // where they show, as the cache would.
-      const int ox = static_cast<int>(std::floor(g.x + 0.5)),
-                oy = static_cast<int>(std::floor(g.y + 0.5));
-      const Raster::Box visible{-ox, -oy, w, h};
+      const IntRect visible{-item.originX, -item.originY, w, h};
       const bool cached = cache.find(pic.get(), g.scaleX, g.scaleY) != nullptr;
       RasterPtr base;
       Raster::Box full;
@@ -93,8 +89,6 @@ void collect(RasterCache& cache, const engine::Node& node, const engine::Placeme
       }
     }
   }
-  for (std::size_t i = 0; i < node.childCount(); ++i)
-    collect(cache, *node.childAt(i), g, t, w, h, out, seen);
 }
 
 // About how many pixels drawing the picture's raster at (sx, sy) covers: what shows of it on
@@ -110,15 +104,10 @@ double drawnPixels(const engine::Rect& b, double sx, double sy, const Raster::Bo
 
 }  // namespace
 
-int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int w, int h) {
+int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, int h) {
   std::vector<Miss> misses;
   std::map<MissKey, std::size_t> seen;
-  const engine::Placement above =
-      root.parent() ? root.parent()->globalPlacement() : engine::Placement{};
-  engine::ColorTransform tintAbove;
-  for (const engine::Node* p = root.parent(); p; p = p->parent())
-    tintAbove = tintAbove.then(p->tint());
-  collect(cache, root, above, tintAbove, w, h, misses, seen);
+  for (std::uint32_t i : list.shown()) collect(cache, list.items()[i], w, h, misses, seen);
   if (misses.size() < kWorthThreads) return 0;
 
   // Room first: what the frame does not reuse goes before the new rasters come, as far as

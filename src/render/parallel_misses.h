@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/node.h"
+#include "render/draw_list.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -11,6 +11,6 @@ namespace render {
 // is drawn only where it shows, as the cache itself would draw it. The tinted copies the frame
 // lacks are made there too, from those rasters or the cached ones.
 // Returns how many pictures were drawn.
-int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int w, int h);
+int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, int h);
 
 }  // namespace render

@@ -7,6 +7,7 @@
 
 #include "engine/bitmap.h"
 #include "engine/color_transform.h"
+#include "render/int_rect.h"
 
 struct _cairo_surface;
 
@@ -20,7 +21,7 @@ class Raster {
   // `sameAlpha`: a raster whose alpha channel this one shares (a tint that keeps alpha), so
   // what is known about its coverage need not be worked out again.
   Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha = nullptr);
-  struct Box;
+  using Box = IntRect;
   // With its fully covered rectangle known already (a resized copy of another raster).
   Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque);
   ~Raster();
@@ -34,9 +35,6 @@ class Raster {
   int originY() const { return originY_; }
   // A rectangle (in raster pixels) where every pixel is fully covered: there the compositor
   // copies instead of blending, and skips what lies beneath. Empty when there is no big one.
-  struct Box {
-    int x = 0, y = 0, w = 0, h = 0;
-  };
   const Box& opaqueBox() const { return opaque_; }
   bool opaque() const { return opaque_.w == width() && opaque_.h == height() && !bitmap_.empty(); }
   std::uint8_t alphaAt(int x, int y) const {

@@ -21,30 +21,15 @@ constexpr long long kPartialBelowNum = 15, kPartialBelowDen = 16;
 // Room drawn around the part that shows, so that small moves need no new raster.
 constexpr int kPartialMargin = 64;
 
-Raster::Box intersect(const Raster::Box& a, const Raster::Box& b) {
-  const long long l = std::max(a.x, b.x), t = std::max(a.y, b.y);
-  const long long r = std::min(0LL + a.x + a.w, 0LL + b.x + b.w);
-  const long long bo = std::min(0LL + a.y + a.h, 0LL + b.y + b.h);
-  if (r <= l || bo <= t) return {};
-  return {static_cast<int>(l), static_cast<int>(t), static_cast<int>(r - l),
-          static_cast<int>(bo - t)};
-}
-
-long long area(const Raster::Box& b) { return static_cast<long long>(b.w) * b.h; }
-
-bool covers(const Raster& r, const Raster::Box& need) {
-  return need.w <= 0 || need.h <= 0 ||
-         (need.x >= r.originX() && need.y >= r.originY() &&
-          0LL + need.x + need.w <= 0LL + r.originX() + r.width() &&
-          0LL + need.y + need.h <= 0LL + r.originY() + r.height());
+bool covers(const Raster& r, const IntRect& need) {
+  return IntRect{r.originX(), r.originY(), r.width(), r.height()}.contains(need);
 }
 
 // The part of `full` that should be drawn for `visible`: what shows and a margin round it.
 Raster::Box wantedPart(const Raster::Box& full, const Raster::Box& visible) {
-  const Raster::Box shows = intersect(full, visible);
-  if (shows.w <= 0) return {};
-  return intersect(full, {shows.x - kPartialMargin, shows.y - kPartialMargin,
-                          shows.w + 2 * kPartialMargin, shows.h + 2 * kPartialMargin});
+  const IntRect shows = full.intersected(visible);
+  if (shows.empty()) return {};
+  return full.intersected(shows.outset(kPartialMargin));
 }
 
 }  // namespace
@@ -53,7 +38,7 @@ Raster::Box drawnPart(const Raster::Box& full, const Raster::Box& visible, bool*
   *partial = false;
   const Raster::Box wanted = wantedPart(full, visible);
   if (wanted.w <= 0) return {};
-  if (area(wanted) * kPartialBelowDen < area(full) * kPartialBelowNum) {
+  if (wanted.area() * kPartialBelowDen < full.area() * kPartialBelowNum) {
     *partial = true;
     return wanted;
   }
@@ -65,9 +50,8 @@ namespace {
 // A part drawn before serves while it covers what shows and is not far larger than needed
 // (a screen that shrank gives its memory back).
 bool fits(const Raster& r, const Raster::Box& full, const Raster::Box& visible) {
-  const Raster::Box shows = intersect(full, visible);
-  return covers(r, shows) &&
-         static_cast<long long>(r.width()) * r.height() <= 2 * area(wantedPart(full, visible));
+  return covers(r, full.intersected(visible)) &&
+         static_cast<long long>(r.width()) * r.height() <= 2 * wantedPart(full, visible).area();
 }
 
 inline std::size_t mix(std::size_t h, std::uint64_t v) {

@@ -9,6 +9,7 @@
 #include "render/ahead_drawer.h"
 #include "render/color_transform_apply.h"
 #include "render/compositor.h"
+#include "render/draw_list.h"
 #include "render/parallel_misses.h"
 #include "render/raster_cache.h"
 
@@ -18,31 +19,13 @@ namespace {
 // Cairo's limit for an image surface side.
 constexpr int kMaxSide = 32767;
 
-// Whole-pixel position of a point: compositing at a fractional offset is several times slower,
-// and hit testing must agree with what was drawn.
-// Far-off (or not finite) positions are held where the integer arithmetic stays exact.
-inline int snap(double v) {
-  constexpr double kFar = 1 << 29;
-  if (!(v > -kFar)) return -(1 << 29);
-  if (!(v < kFar)) return 1 << 29;
-  return static_cast<int>(std::floor(v + 0.5));
-}
+inline int snap(double v) { return snapToPixel(v); }
 
 void checkSize(int w, int h, const char* what) {
   if (w > kMaxSide || h > kMaxSide)
     throw std::invalid_argument(std::string(what) + ": size " + std::to_string(w) + "x" +
                                 std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
                                 " pixels a side");
-}
-
-engine::Placement parentPlacement(const engine::Node& node) {
-  return node.parent() ? node.parent()->globalPlacement() : engine::Placement{};
-}
-
-engine::ColorTransform parentTint(const engine::Node& node) {
-  engine::ColorTransform t;
-  for (const engine::Node* p = node.parent(); p; p = p->parent()) t = t.then(p->tint());
-  return t;
 }
 
 // A tint that leaves nothing visible: the layer need not exist (nor its raster).
@@ -64,19 +47,15 @@ class ListBuilder {
   ListBuilder(RasterCache& cache, int w, int h, DisplayList& out)
       : cache_(cache), bounds_{0, 0, w, h}, out_(out) {}
 
-  void walk(const engine::Node& node, const engine::Placement& parentG,
-            const engine::ColorTransform& parentT) {
-    if (!node.visible()) return;
-    const engine::Placement g = node.placement().then(parentG);
-    // The pointer look (pressed, hovered) is part of how a node is drawn.
-    const engine::ColorTransform t = node.drawnTint().then(parentT);
-    if (const auto& pic = node.picture()) add(pic, g, t);
-    for (std::size_t i = 0; i < node.childCount(); ++i) walk(*node.childAt(i), g, t);
+  void build(const DrawList& list) {
+    for (std::uint32_t i : list.shown()) add(list.items()[i]);
   }
 
  private:
-  void add(const std::shared_ptr<const engine::Picture>& pic, const engine::Placement& g,
-           const engine::ColorTransform& t) {
+  void add(const DrawItem& item) {
+    const engine::Placement& g = item.placement;
+    const engine::ColorTransform& t = item.tint;
+    const auto& pic = item.node->picture();
     if (invisibleTint(t)) return;
     if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
       Layer layer;
@@ -85,11 +64,10 @@ class ListBuilder {
       if ((layer.solid >> 24) != 0 && !layer.rect.empty()) out_.push_back(std::move(layer));
       return;
     }
-    const int ox = snap(g.x), oy = snap(g.y);
-    const Raster::Box visible{bounds_.x - ox, bounds_.y - oy, bounds_.w, bounds_.h};
+    const int ox = item.originX, oy = item.originY;
+    const IntRect visible{bounds_.x - ox, bounds_.y - oy, bounds_.w, bounds_.h};
     // Off screen nothing is worth making (a pixel of slack for the raster's rounding).
-    const IntRect ink = snappedRect(pic->bounds(), g);
-    if (!IntRect{ink.x - 1, ink.y - 1, ink.w + 2, ink.h + 2}.intersects(bounds_)) return;
+    if (!snappedRect(pic->bounds(), g).outset(1).intersects(bounds_)) return;
     Layer layer;
     layer.raster = cache_.tinted(pic, g.scaleX, g.scaleY, t, &visible);
     if (!layer.raster) return;
@@ -111,40 +89,44 @@ class ListBuilder {
 
 // What the frame will reuse, marked before anything new is made: a trim then can drop the
 // rest first, so a frame that needs many new rasters (a zoom) does not hold both sets.
-void touchTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
-               const engine::ColorTransform& parentT) {
-  if (!node.visible()) return;
-  const engine::Placement g = node.placement().then(parentG);
-  const engine::ColorTransform t = node.drawnTint().then(parentT);
-  if (const auto& pic = node.picture(); pic && !invisibleTint(t))
-    cache.touch(pic.get(), g.scaleX, g.scaleY, t);
-  for (std::size_t i = 0; i < node.childCount(); ++i) touchTree(cache, *node.childAt(i), g, t);
+void touchShown(RasterCache& cache, const DrawList& list) {
+  for (std::uint32_t i : list.shown())
+    if (const DrawItem& item = list.items()[i]; !invisibleTint(item.tint))
+      cache.touch(item.picture, item.placement.scaleX, item.placement.scaleY, item.tint);
 }
 
-DisplayList buildList(RasterCache& cache, const engine::Node& root, int w, int h) {
-  touchTree(cache, root, parentPlacement(root), parentTint(root));
+DisplayList buildList(RasterCache& cache, const DrawList& drawn, int w, int h) {
+  touchShown(cache, drawn);
   cache.trim();
   DisplayList list;
-  ListBuilder(cache, w, h, list).walk(root, parentPlacement(root), parentTint(root));
+  ListBuilder(cache, w, h, list).build(drawn);
   return list;
-}
-
-void drawAheadTree(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG,
-                   const engine::ColorTransform& parentT) {
-  const engine::Placement g = node.placement().then(parentG);
-  const engine::ColorTransform t = node.tint().then(parentT);
-  if (const auto& pic = node.picture()) {
-    if (!invisibleTint(t)) cache.tinted(pic, g.scaleX, g.scaleY, t);
-  }
-  for (std::size_t i = 0; i < node.childCount(); ++i) drawAheadTree(cache, *node.childAt(i), g, t);
 }
 
 // Everything the scene holds, shown or hidden, at its current scale: what a tap can show
 // without building new nodes.
-void markShowable(RasterCache& cache, const engine::Node& node, const engine::Placement& parentG) {
-  const engine::Placement g = node.placement().then(parentG);
-  if (const auto& pic = node.picture()) cache.markShowable(pic.get(), g.scaleX, g.scaleY);
-  for (std::size_t i = 0; i < node.childCount(); ++i) markShowable(cache, *node.childAt(i), g);
+void markShowable(RasterCache& cache, const DrawList& list) {
+  for (const DrawItem& item : list.items())
+    if (item.picture)
+      cache.markShowable(item.picture, item.placement.scaleX, item.placement.scaleY);
+}
+
+// A picture shown at twice its size or more, or half or less, is a zoom, not a change of
+// layout: its new rasters are drawn ahead and the first frame shows stand-ins (a pixel
+// doubled or halved). Smaller steps are drawn sharp in the frame itself. A little slack for
+// the rounding of scales multiplied down the tree.
+constexpr double kZoomAtLeast = 2 * (1 - 1e-6);
+
+std::vector<AheadDrawer::Item> zooms(DrawList& list) {
+  std::vector<AheadDrawer::Item> out;
+  for (const DrawList::Rescale& r : list.takeRescaled()) {
+    const DrawItem& item = list.items()[r.item];
+    const double fx = item.placement.scaleX / r.fromSx, fy = item.placement.scaleY / r.fromSy;
+    const bool larger = fx >= kZoomAtLeast && fy >= kZoomAtLeast;
+    const bool smaller = fx > 0 && fy > 0 && fx <= 1 / kZoomAtLeast && fy <= 1 / kZoomAtLeast;
+    if (larger || smaller) out.push_back({item, item.node->picture(), r.fromSx, r.fromSy});
+  }
+  return out;
 }
 
 }  // namespace
@@ -176,16 +158,22 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   checkSize(w, h, "draw");
   w = std::max(w, 0);
   h = std::max(h, 0);
+  list_.update(root);
+  const DrawList& drawn = list_;
+  // What shows at a new scale (a zoom) is drawn ahead, between frames as far as the cache is
+  // concerned: the last frame's rasters are still marked.
+  if (std::vector<AheadDrawer::Item> zoomed = zooms(list_); !zoomed.empty())
+    ahead_->queue(zoomed, w, h);
   cache_->beginFrame();
   // While a zoom's rasters are on the way its own workers have the machine.
   if (ahead_->busy()) {
     ahead_->makeStandIns();
   } else {
     // What the frame reuses is marked first, so the room made for the new rasters spares it.
-    touchTree(*cache_, root, parentPlacement(root), parentTint(root));
-    rasterizeMissesInParallel(*cache_, root, w, h);
+    touchShown(*cache_, drawn);
+    rasterizeMissesInParallel(*cache_, drawn, w, h);
   }
-  DisplayList list = buildList(*cache_, root, w, h);
+  DisplayList list = buildList(*cache_, drawn, w, h);
 
   const bool sameTarget = last_ && last_->target == &target && last_->width == w &&
                           last_->height == h && last_->background == backgroundArgb &&
@@ -228,7 +216,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   for (Layer& l : list) l.raster.reset();
   last_->list = std::move(list);
   for (const IntRect& a : areas) addDamage(a);
-  markShowable(*cache_, root, parentPlacement(root));
+  markShowable(*cache_, drawn);
   cache_->showablesMarked();
   // A switch of screen (a new page of a node at the top) leaves nothing to go back to: what
   // the new scene cannot show goes now, not as the shares fill.
@@ -270,27 +258,64 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
   checkSize(w, h, "capture");
   w = std::max(w, 0);
   h = std::max(h, 0);
+  // A capture of part of the scene (a saved picture) is rare: its list is not kept.
+  DrawList own;
+  const DrawList* drawn = &list_;
+  if (list_.root() == &root) {
+    list_.update(root);
+  } else {
+    own.update(root);
+    drawn = &own;
+  }
   cache_->beginFrame();
   engine::Bitmap out(w, h);
-  const DisplayList list = buildList(*cache_, root, w, h);
+  const DisplayList list = buildList(*cache_, *drawn, w, h);
   composite(list, {0, 0, w, h}, 0xFFFFFFFFu, out);
   cache_->trim();
   return out;
 }
 
+const DrawList& Renderer::listFor(const engine::Node& root, bool adopt) {
+  // The frame's root keeps its list; another has its own.
+  DrawList& list = list_.root() == &root || (adopt && !list_.root()) ? list_ : other_;
+  list.update(root);
+  return list;
+}
+
 void Renderer::drawAheadNow(const engine::Node& node, double factor) {
-  engine::Placement above = parentPlacement(node);
-  above.scaleX *= factor;
-  above.scaleY *= factor;
-  drawAheadTree(*cache_, node, above, parentTint(node));
+  DrawList under;
+  under.update(node);
+  for (const DrawItem& item : under.items())
+    if (item.picture && !invisibleTint(item.tint))
+      cache_->tinted(item.node->picture(), item.placement.scaleX * factor,
+                     item.placement.scaleY * factor, item.tint);
   cache_->trim();  // what was just drawn counts as in use until the next frame
 }
 
 void Renderer::drawAhead(const engine::Node& node, double factor) {
+  if (!(factor > 0) || !std::isfinite(factor)) return;
+  DrawList under;
+  under.update(node);
+  std::vector<AheadDrawer::Item> items;
+  for (std::uint32_t i : under.shown()) {
+    const DrawItem& item = under.items()[i];
+    items.push_back({item, item.node->picture(), item.placement.scaleX / factor,
+                     item.placement.scaleY / factor});
+  }
   // Stand-ins are cut to the screen of the last frame; before any, nothing is cut.
   constexpr int kUncut = 1 << 29;
-  ahead_->queue(node, factor, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
+  ahead_->queue(items, last_ ? last_->width : kUncut, last_ ? last_->height : kUncut);
 }
+
+void Renderer::finishDrawingAhead(const engine::Node& root, int w, int h) {
+  if (list_.root() == &root) {
+    list_.update(root);
+    if (std::vector<AheadDrawer::Item> zoomed = zooms(list_); !zoomed.empty())
+      ahead_->queue(zoomed, w, h);
+  }
+  finishDrawingAhead();
+}
+
 bool Renderer::collectDrawnAhead() {
   const bool any = ahead_->collect();
   arrived_ |= any;
@@ -310,27 +335,24 @@ bool Renderer::drawingAhead() const { return ahead_->busy(); }
 
 namespace {
 
-engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Placement& parentG,
-                     const engine::ColorTransform& parentT, int px, int py) {
-  if (!node.visible() || node.ignoresTouches()) return nullptr;
-  const engine::Placement g = node.placement().then(parentG);
-  const engine::ColorTransform t = node.tint().then(parentT);
-  for (std::size_t i = node.childCount(); i-- > 0;)
-    if (engine::Node* hit = pickIn(cache, *node.childAt(i), g, t, px, py)) return hit;
-  const auto& pic = node.picture();
-  if (!pic) return nullptr;
-  if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
-    const IntRect r = snappedRect(rect->bounds(), g);
-    return r.contains({px, py, 1, 1}) ? &node : nullptr;
-  }
+// Whether the picture of `item` takes a touch at pixel (px, py).
+bool hits(RasterCache& cache, const DrawItem& item, int px, int py) {
+  const engine::Placement& g = item.placement;
+  const engine::ColorTransform& t = item.tint;
+  const auto& pic = item.node->picture();
+  if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get()))
+    return snappedRect(rect->bounds(), g).contains(px, py);
+  // Nowhere near its ink, the picture takes no touch: no raster of it is looked up or drawn
+  // (two pixels of slack for the raster's rounding).
+  if (!snappedRect(pic->bounds(), g).outset(2).contains(px, py)) return false;
   // Only the pixel under the point is needed: a large picture not drawn yet is drawn around it.
-  const int ox = snap(g.x), oy = snap(g.y);
-  const Raster::Box point{px - ox, py - oy, 1, 1};
+  const int ox = item.originX, oy = item.originY;
+  const IntRect point{px - ox, py - oy, 1, 1};
   // A tint that keeps alpha keeps coverage: its copy on screen serves, its plain raster may
   // have gone.
   auto under = [&](const RasterPtr& r) {
-    return r && ox + r->originX() <= px && oy + r->originY() <= py &&
-           ox + r->originX() + r->width() > px && oy + r->originY() + r->height() > py;
+    return r &&
+           IntRect{ox + r->originX(), oy + r->originY(), r->width(), r->height()}.contains(px, py);
   };
   const engine::ColorTransform plain;
   RasterPtr raster;
@@ -349,13 +371,13 @@ engine::Node* pickIn(RasterCache& cache, engine::Node& node, const engine::Place
     else
       raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
   }
-  if (!raster) return nullptr;
+  if (!raster) return false;
   const int ix = px - (ox + raster->originX());
   const int iy = py - (oy + raster->originY());
-  if (ix < 0 || iy < 0 || ix >= raster->width() || iy >= raster->height()) return nullptr;
+  if (ix < 0 || iy < 0 || ix >= raster->width() || iy >= raster->height()) return false;
   // A faint fringe of antialiasing does not take a touch.
   constexpr int kAlphaThreshold = 8;
-  return raster->alphaAt(ix, iy) > kAlphaThreshold ? &node : nullptr;
+  return raster->alphaAt(ix, iy) > kAlphaThreshold;
 }
 
 }  // namespace
@@ -369,8 +391,20 @@ engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   RasterCache& cache = renderer_.cache();
   const auto made = cache.rasterizations();
   cache.beginPick();
-  engine::Node* hit = pickIn(cache, root, parentPlacement(root), parentTint(root),
-                             static_cast<int>(std::floor(x)), static_cast<int>(std::floor(y)));
+  const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
+  // Topmost first: the list in reverse is each subtree before the picture of the node that
+  // holds it, later children before earlier ones.
+  engine::Node* hit = nullptr;
+  const DrawList& list = renderer_.listFor(root, true);
+  const std::vector<std::uint32_t>& touchable = list.touchable();
+  for (std::size_t i = touchable.size(); i-- > 0;) {
+    const DrawItem& item = list.items()[touchable[i]];
+    if (hits(cache, item, px, py)) {
+      // The list was made from `root`, which the caller may change.
+      hit = const_cast<engine::Node*>(item.node);
+      break;
+    }
+  }
   cache.endPick();
   if (cache.rasterizations() != made) cache.trim();
   return hit;

@@ -11,6 +11,7 @@
 #include "engine/hit_tester.h"
 #include "engine/node.h"
 #include "render/compositor.h"
+#include "render/draw_list.h"
 
 namespace render {
 
@@ -40,12 +41,17 @@ class Renderer {
 
   // `node` has just been scaled by `factor` (a zoom): its pictures are rasterized at the new
   // scale on worker threads, and until each is made the frames draw the raster of the old
-  // scale resized in its place (made by the next frame). Returns at once.
+  // scale resized in its place (made by the next frame). Returns at once. A frame notices a
+  // zoom by itself: this only starts the work before it.
   void drawAhead(const engine::Node& node, double factor);
   // Puts the rasters drawn ahead so far in place; true when the next frame may differ.
   bool collectDrawnAhead();
   // Waits for everything drawAhead() started, then puts it in place.
   void finishDrawingAhead();
+  // The same, after starting to draw ahead what under `root` (the frames' root, to be drawn
+  // at w x h) now shows at a new scale: when no frame comes between (headless), a zoom is
+  // drawn on the workers too.
+  void finishDrawingAhead(const engine::Node& root, int w, int h);
   bool drawingAhead() const;
   // The last draw() into `target` at w x h still stands, as far as the renderer knows: nothing
   // drawn ahead arrived since. Whether the scene changed is the caller's to know.
@@ -55,6 +61,9 @@ class Renderer {
   std::size_t heldBytes() const;
 
   RasterCache& cache() { return *cache_; }
+  // The draw list of `root`, brought up to date: the frames' own when `root` is theirs (or,
+  // with `adopt`, when no frame was drawn yet), else one kept for other roots.
+  const DrawList& listFor(const engine::Node& root, bool adopt);
 
   // Forgets the previous frame: the next draw() paints the whole target. Needed when someone
   // else painted on the target between frames.
@@ -71,6 +80,8 @@ class Renderer {
   void addDamage(const IntRect& area);
 
   std::unique_ptr<AheadDrawer> ahead_;  // after the cache: its workers stop first
+  DrawList list_;                       // the frames' root
+  DrawList other_;                      // any other root a hit test is asked about
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
   std::vector<IntRect> damage_;

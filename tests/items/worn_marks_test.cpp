@@ -24,7 +24,6 @@ struct NoScene final : platform::SceneRenderer {
   engine::Bitmap cut(const engine::Bitmap&, int, int, int w, int h) override {
     return engine::Bitmap(w, h);
   }
-  void drawAhead(const engine::Node&, double) override {}
 };
 
 struct NoPhotos final : platform::PhotoLibrary {

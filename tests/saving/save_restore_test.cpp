@@ -24,7 +24,6 @@ class FailingScene final : public platform::SceneRenderer {
  public:
   engine::Bitmap capture(int, int) override { throw std::runtime_error("out of memory"); }
   engine::Bitmap cut(const engine::Bitmap&, int, int, int, int) override { return {}; }
-  void drawAhead(const engine::Node&, double) override {}
 };
 
 class CountingPhotos final : public platform::PhotoLibrary {

@@ -45,9 +45,6 @@ void Zoom::scaleDoll(double factor) {
     character->setScaleX(character->scaleY());
     if (bg) character->setPosition(bg->x(), bg->y());
   }
-  // The frame right after this event must not wait for the pictures at the new scale.
-  for (const engine::Node* n : {bg, character})
-    if (n) ctx_.services().scene.drawAhead(*n, factor);
 }
 
 void Zoom::showSaveButtons(bool enabled) { saving::showSaveButtons(ctx_, enabled); }
