@@ -148,6 +148,9 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
       Miss& m = misses[i];
       if (m.base) {
         tintAll(m, *m.base);
+        // The trim before may have let the cache drop it: then it goes now, not once every
+        // other miss is done.
+        m.base.reset();
         continue;
       }
       const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());
