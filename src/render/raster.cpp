@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/row_bands.h"
 #include "render/color_transform_apply.h"
 
 namespace render {
 namespace {
+
+// Below this many pixels a band costs more in threads than it saves.
+constexpr int kTintBandPixels = 256 * 1024;
+constexpr int kMaxTintBands = 4;
 
 // A large fully covered rectangle inside the raster: the whole of it, or what remains after
 // peeling off, one at a time, the edge row or column with the most uncovered pixels until none
@@ -85,7 +90,14 @@ RasterPtr tintedCopy(const Raster& base, const engine::ColorTransform& t) {
   out.width = src.width;
   out.height = src.height;
   out.pixels.resize(src.pixels.size());
-  applyColorTransform(src.pixels.data(), out.pixels.data(), src.pixels.size(), t);
+  // A large raster (a zoomed part) is tinted in bands side by side.
+  const int w = std::max(1, src.width);
+  engine::inRowBands(src.height, std::max(1, kTintBandPixels / w), kMaxTintBands,
+                     [&](const engine::RowBand& b) {
+                       const std::size_t at = static_cast<std::size_t>(b.y0) * w;
+                       applyColorTransform(src.pixels.data() + at, out.pixels.data() + at,
+                                           static_cast<std::size_t>(b.y1 - b.y0) * w, t);
+                     });
   const bool keepsAlpha = t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
   return std::make_shared<Raster>(std::move(out), base.originX(), base.originY(),
                                   keepsAlpha ? &base : nullptr);
