@@ -147,10 +147,14 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
     for (std::size_t i; (i = next.fetch_add(1)) < misses.size();) {
       Miss& m = misses[i];
       if (m.base) {
-        tintAll(m, *m.base);
         // The trim before may have let the cache drop it: then it goes now, not once every
-        // other miss is done.
-        m.base.reset();
+        // other miss is done, and a single tint takes its pixels instead of a copy.
+        if (m.tints.size() == 1 && !m.plainShows) {
+          m.tinted.push_back(tintedInstead(std::move(m.base), m.tints[0]));
+        } else {
+          tintAll(m, *m.base);
+          m.base.reset();
+        }
         continue;
       }
       const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());

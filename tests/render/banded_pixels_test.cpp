@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <tuple>
 
 #include "render/color_transform_apply.h"
 #include "render/nearest_resize.h"
@@ -59,6 +61,36 @@ TEST(BandedPixels, ALargeResizeIsTheOnePassResize) {
     ASSERT_EQ(banded->width(), whole->width());
     ASSERT_EQ(banded->height(), whole->height());
     EXPECT_TRUE(banded->bitmap().pixels == whole->bitmap().pixels) << c.fx << " x " << c.fy;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A raster nothing else holds gives its pixels to its tint; one held elsewhere is copied.
+TEST(BandedPixels, ATintTakesThePixelsOfARasterNothingElseHolds) {
+  const engine::ColorTransform t{0.2, 0.7, 1.0, 1, 30, -20, 5, 0};
+  const engine::ColorTransform fade{1, 1, 1, 0.5, 0, 0, 0, 0};
+  for (const engine::ColorTransform& tint : {t, fade}) {
+    auto base = std::make_shared<render::Raster>(noise(613, 509), 2, 3);
+    const render::RasterPtr want = render::tintedCopy(*base, tint);
+    const std::uint64_t plainId = base->id();
+    const std::uint32_t* pixels = base->bitmap().pixels.data();
+
+    render::RasterPtr kept = base;  // held elsewhere too (the cache): a copy
+    const render::RasterPtr copy = render::tintedInstead(kept, tint);
+    EXPECT_NE(copy.get(), base.get());
+    EXPECT_EQ(base->id(), plainId);
+    EXPECT_TRUE(copy->bitmap().pixels == want->bitmap().pixels);
+    kept.reset();
+
+    const render::RasterPtr own = render::tintedInstead(std::move(base), tint);
+    EXPECT_EQ(own->bitmap().pixels.data(), pixels) << "copied though nothing else held it";
+    EXPECT_NE(own->id(), plainId) << "new pixels under the plain raster's id";
+    EXPECT_TRUE(own->bitmap().pixels == want->bitmap().pixels);
+    const auto a = own->opaqueBox(), b = want->opaqueBox();
+    EXPECT_EQ(std::tie(a.x, a.y, a.w, a.h), std::tie(b.x, b.y, b.w, b.h));
   }
 }
 
