@@ -168,7 +168,7 @@ int rasterizeMissesInParallel(RasterCache& cache, const engine::Node& root, int 
         const Raster::Box part = drawnPart(m.full, m.visible, &m.partial);
         if (part.w <= 0) continue;
         art::SvgPicture::Raster r = svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h});
-        std::vector<std::uint32_t>& px = r.bitmap.pixels;
+        auto& px = r.bitmap.pixels;
         if (r.bitmap.empty() ||
             px.size() != static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
           continue;

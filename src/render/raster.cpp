@@ -106,10 +106,7 @@ void tintPixels(const engine::Bitmap& src, std::uint32_t* dst, const engine::Col
 
 RasterPtr tintedCopy(const Raster& base, const engine::ColorTransform& t) {
   const engine::Bitmap& src = base.bitmap();
-  engine::Bitmap out;
-  out.width = src.width;
-  out.height = src.height;
-  out.pixels.resize(src.pixels.size());
+  engine::Bitmap out = engine::Bitmap::toOverwrite(src.width, src.height);
   tintPixels(src, out.pixels.data(), t);
   return std::make_shared<Raster>(std::move(out), base.originX(), base.originY(),
                                   keepsAlpha(t) ? &base : nullptr);
