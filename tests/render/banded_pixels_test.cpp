@@ -28,9 +28,8 @@ TEST(BandedPixels, ALargeTintedCopyIsTheOnePassTint) {
   // Odd sizes, so that the bands do not split evenly; wide and tall.
   for (auto [w, h] : {std::pair{1021, 997}, {3001, 251}, {97, 9001}}) {
     const render::Raster base(noise(w, h), 5, -7);
-    for (const engine::ColorTransform& t :
-         {engine::ColorTransform{0.2, 0.7, 1.0, 1, 30, -20, 5, 0},
-          engine::ColorTransform{1, 1, 1, 0.5, 0, 0, 0, 40}}) {
+    for (const engine::ColorTransform& t : {engine::ColorTransform{0.2, 0.7, 1.0, 1, 30, -20, 5, 0},
+                                            engine::ColorTransform{1, 1, 1, 0.5, 0, 0, 0, 40}}) {
       const render::RasterPtr copy = render::tintedCopy(base, t);
       ASSERT_TRUE(copy);
       EXPECT_EQ(copy->originX(), 5);
