@@ -1,20 +1,61 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <utility>
 #include <vector>
 
 namespace engine {
+
+// Zeroed memory (calloc: a block fresh from a mapping of its own is not cleared again) whose
+// elements added without a value are left as they are. Out of line: a compiler that sees the
+// calloc drops the zeros a Bitmap writes on purpose (below).
+void* allocateZeroed(std::size_t n, std::size_t size);
+
+template <class T>
+struct ZeroedAllocator {
+  using value_type = T;
+  ZeroedAllocator() = default;
+  template <class U>
+  ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+  T* allocate(std::size_t n) { return static_cast<T*>(allocateZeroed(n, sizeof(T))); }
+  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... A>
+  void construct(U* p, A&&... a) {
+    ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  bool operator==(const ZeroedAllocator<U>&) const noexcept {
+    return true;
+  }
+};
 
 // A picture in memory: premultiplied 0xAARRGGBB pixels (cairo's ARGB32), rows top to bottom,
 // no padding between rows.
 struct Bitmap {
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t> pixels;
+  std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>> pixels;
 
   Bitmap() = default;
+  // Every pixel set to `fill`. A fresh mapping is zero already, but its pages are written
+  // here all the same: a drawing that blends onto them would read each page first, map the
+  // system's shared zero page, then copy it on the write that follows, and every such copy
+  // stops all the process's threads (twice the time of a tap that draws new pictures).
   Bitmap(int w, int h, std::uint32_t fill = 0)
       : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+  // For a picture whose every pixel is about to be written (a copy, a tint, a resize): its
+  // pixels are not set first.
+  static Bitmap toOverwrite(int w, int h) {
+    Bitmap b;
+    b.width = w;
+    b.height = h;
+    b.pixels.resize(static_cast<std::size_t>(w) * h);
+    return b;
+  }
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   bool empty() const { return width <= 0 || height <= 0; }

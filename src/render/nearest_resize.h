@@ -55,7 +55,8 @@ class NearestResize {
   int width() const { return w_; }
 
   void fillRows(int y0, int y1) {
-    std::call_once(allocated_, [this] { out_ = engine::Bitmap(w_, h_); });
+    // Every row is written, by one band or another.
+    std::call_once(allocated_, [this] { out_ = engine::Bitmap::toOverwrite(w_, h_); });
     const engine::Bitmap& s = src_.bitmap();
     int lastRow = -1;
     for (int y = y0; y < y1; ++y) {

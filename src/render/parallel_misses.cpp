@@ -161,7 +161,14 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
     for (std::size_t i; (i = next.fetch_add(1)) < misses.size();) {
       Miss& m = misses[order[i]];
       if (m.base) {
-        tintAll(m, *m.base);
+        // The trim before may have let the cache drop it: then it goes now, not once every
+        // other miss is done, and a single tint takes its pixels instead of a copy.
+        if (m.tints.size() == 1 && !m.plainShows) {
+          m.tinted.push_back(tintedInstead(std::move(m.base), m.tints[0]));
+        } else {
+          tintAll(m, *m.base);
+          m.base.reset();
+        }
         continue;
       }
       const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());
@@ -175,7 +182,7 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
         const Raster::Box part = drawnPart(m.full, m.visible, &m.partial);
         if (part.w <= 0) continue;
         art::SvgPicture::Raster r = svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h});
-        std::vector<std::uint32_t>& px = r.bitmap.pixels;
+        auto& px = r.bitmap.pixels;
         if (r.bitmap.empty() ||
             px.size() != static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
           continue;

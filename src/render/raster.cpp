@@ -5,10 +5,15 @@
 #include <algorithm>
 #include <vector>
 
+#include "engine/row_bands.h"
 #include "render/color_transform_apply.h"
 
 namespace render {
 namespace {
+
+// Below this many pixels a band costs more in threads than it saves.
+constexpr int kTintBandPixels = 256 * 1024;
+constexpr int kMaxTintBands = 4;
 
 // A large fully covered rectangle inside the raster: the whole of it, or what remains after
 // peeling off, one at a time, the edge row or column with the most uncovered pixels until none
@@ -79,16 +84,48 @@ Raster::~Raster() {
   live_.fetch_sub(bytes(), std::memory_order_relaxed);
 }
 
+namespace {
+
+bool keepsAlpha(const engine::ColorTransform& t) {
+  return t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
+}
+
+// `t` applied to `src` into `dst` (which may be `src`); a large raster (a zoomed part) in bands
+// side by side.
+void tintPixels(const engine::Bitmap& src, std::uint32_t* dst, const engine::ColorTransform& t) {
+  const int w = std::max(1, src.width);
+  engine::inRowBands(src.height, std::max(1, kTintBandPixels / w), kMaxTintBands,
+                     [&](const engine::RowBand& b) {
+                       const std::size_t at = static_cast<std::size_t>(b.y0) * w;
+                       applyColorTransform(src.pixels.data() + at, dst + at,
+                                           static_cast<std::size_t>(b.y1 - b.y0) * w, t);
+                     });
+}
+
+}  // namespace
+
 RasterPtr tintedCopy(const Raster& base, const engine::ColorTransform& t) {
   const engine::Bitmap& src = base.bitmap();
-  engine::Bitmap out;
-  out.width = src.width;
-  out.height = src.height;
-  out.pixels.resize(src.pixels.size());
-  applyColorTransform(src.pixels.data(), out.pixels.data(), src.pixels.size(), t);
-  const bool keepsAlpha = t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
+  engine::Bitmap out = engine::Bitmap::toOverwrite(src.width, src.height);
+  tintPixels(src, out.pixels.data(), t);
   return std::make_shared<Raster>(std::move(out), base.originX(), base.originY(),
-                                  keepsAlpha ? &base : nullptr);
+                                  keepsAlpha(t) ? &base : nullptr);
+}
+
+void Raster::tint(const engine::ColorTransform& t) {
+  tintPixels(bitmap_, bitmap_.pixels.data(), t);
+  if (surface_) cairo_surface_mark_dirty(surface_);
+  if (!keepsAlpha(t)) opaque_ = opaqueInterior(bitmap_);
+  // Other pixels: a frame that showed the plain raster must not take them for the same.
+  id_ = nextId_.fetch_add(1, std::memory_order_relaxed);
+}
+
+RasterPtr tintedInstead(RasterPtr base, const engine::ColorTransform& t) {
+  if (!base) return nullptr;
+  if (base.use_count() != 1) return tintedCopy(*base, t);
+  // Made as a non-const Raster (make_shared), held nowhere else: its pixels are this one's.
+  const_cast<Raster&>(*base).tint(t);
+  return base;
 }
 
 }  // namespace render

@@ -50,6 +50,10 @@ class Raster {
   std::uint64_t id() const { return id_; }
 
  private:
+  friend std::shared_ptr<const Raster> tintedInstead(std::shared_ptr<const Raster> base,
+                                                     const engine::ColorTransform& t);
+  void tint(const engine::ColorTransform& t);
+
   static std::atomic<std::size_t> live_;
   static std::atomic<std::uint64_t> nextId_;
   std::uint64_t id_ = nextId_.fetch_add(1, std::memory_order_relaxed);
@@ -64,5 +68,8 @@ using RasterPtr = std::shared_ptr<const Raster>;
 // `base` with `t` applied, a raster of its own (the same place, the same coverage when `t`
 // keeps alpha). Safe on any thread.
 RasterPtr tintedCopy(const Raster& base, const engine::ColorTransform& t);
+// The same, but when nothing else holds `base` (the cache let it go) its own pixels are
+// tinted, under a new id, instead of a copy made beside them.
+RasterPtr tintedInstead(RasterPtr base, const engine::ColorTransform& t);
 
 }  // namespace render

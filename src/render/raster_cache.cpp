@@ -151,6 +151,8 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
       if (visible) {
         const Raster::Box wanted = drawnPart(full, *visible, &partial);
         if (partial) part = wanted;
+        // Nothing of it shows there (a hit test's point beside the picture): nothing to draw.
+        if (full.w > 0 && wanted.w <= 0) return nullptr;
       }
       art::SvgPicture::Raster r = full.w > 0
                                       ? svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h})

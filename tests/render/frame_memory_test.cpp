@@ -45,6 +45,34 @@ TEST(FrameMemory, TintedLayersWhosePlainRastersWentAreNotDrawnAgainEachFrame) {
   EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)), "");
 }
 
+// A tap reads the tinted copies on screen; where it lands beside a layer, nothing of that
+// layer is drawn (it used to draw the whole plain picture of every tinted layer it passed).
+TEST(FrameMemory, ATapBesideTintedLayersDrawsNothing) {
+  TintedRow f;
+  render::Renderer r;
+  Bitmap frame;
+  r.cache().setBudget(0, 1u << 20, 0);  // a tinted layer keeps its copy only
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  render::PixelHitTester tester(r);
+  const auto made = r.cache().rasterizations();
+  const std::size_t held = r.heldBytes();
+  struct Tap {
+    double x, y;
+  } taps[] = {{199, 1}, {5, 60}, {190, 110}, {100, 1}};
+  for (const Tap& t : taps) {
+    tester.pick(*f.scene, t.x, t.y);
+    EXPECT_EQ(r.cache().rasterizations(), made) << t.x << ", " << t.y;
+    EXPECT_LE(r.heldBytes(), held) << t.x << ", " << t.y;
+  }
+  // Where a copy lies the tap still finds its layer.
+  const engine::Node& blob = *f.blobs[0];
+  const engine::Placement g = blob.globalPlacement();
+  const engine::Rect ink = g.apply(blob.picture()->bounds());
+  engine::Node* hit = tester.pick(*f.scene, ink.x + ink.w / 2, ink.y + ink.h / 2);
+  EXPECT_EQ(hit, &blob);
+  EXPECT_EQ(r.cache().rasterizations(), made);
+}
+
 // New tints for many layers at once (Random colours) are made side by side before the frame.
 TEST(FrameMemory, AFrameOfNewTintsHoldsTheCopiesAndKeepsPlainRastersOnlyWithinTheBudget) {
   auto retint = [](TintedRow& f, unsigned base) {

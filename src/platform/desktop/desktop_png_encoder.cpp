@@ -2,6 +2,8 @@
 
 #include "platform/desktop/desktop_png_text.h"
 
+#include "engine/row_bands.h"
+
 #include <zlib.h>
 
 #include <algorithm>
@@ -11,7 +13,6 @@
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 
 namespace platform {
 namespace {
@@ -143,13 +144,6 @@ void compressBand(const engine::Bitmap& b, int channels, Band& band) {
   deflateEnd(&z);
 }
 
-int bandCount(const engine::Bitmap& b) {
-  // Bands of at least 128 rows; as many as make the picture quick, no more than the machine has.
-  const int byRows = std::max(1, b.height / 128);
-  const int cores = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-  return std::min({kMaxBands, byRows, cores});
-}
-
 }  // namespace
 
 std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
@@ -159,19 +153,18 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
     return {};
   try {
     const int channels = opaque(picture) ? 3 : 4;
-    const int n = bandCount(picture);
-    std::vector<Band> bands(static_cast<std::size_t>(n));
+    // Bands of at least 128 rows; as many as make the picture quick.
+    const std::vector<engine::RowBand> cut = engine::rowBands(picture.height, 128, kMaxBands);
+    const int n = static_cast<int>(cut.size());
+    std::vector<Band> bands(cut.size());
     for (int i = 0; i < n; ++i) {
-      bands[i].y0 = static_cast<int>(static_cast<long long>(picture.height) * i / n);
-      bands[i].y1 = static_cast<int>(static_cast<long long>(picture.height) * (i + 1) / n);
+      bands[i].y0 = cut[i].y0;
+      bands[i].y1 = cut[i].y1;
       bands[i].last = i == n - 1;
     }
-    {
-      std::vector<std::jthread> helpers;
-      for (int i = 1; i < n; ++i)
-        helpers.emplace_back([&, i] { compressBand(picture, channels, bands[i]); });
-      compressBand(picture, channels, bands[0]);
-    }
+    engine::runBands(cut, [&](const engine::RowBand& b) {
+      compressBand(picture, channels, bands[static_cast<std::size_t>(b.index)]);
+    });
     uLong adler = bands[0].adler;
     std::size_t idat = 2 + 4;  // zlib header and check value
     for (int i = 0; i < n; ++i) {
