@@ -36,9 +36,10 @@ struct ZeroedAllocator {
 // A picture in memory: premultiplied 0xAARRGGBB pixels (cairo's ARGB32), rows top to bottom,
 // no padding between rows.
 struct Bitmap {
+  using Pixels = std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>>;
   int width = 0;
   int height = 0;
-  std::vector<std::uint32_t, ZeroedAllocator<std::uint32_t>> pixels;
+  Pixels pixels;
 
   Bitmap() = default;
   // Every pixel set to `fill`. A fresh mapping is zero already, but its pages are written

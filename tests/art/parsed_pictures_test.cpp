@@ -47,9 +47,9 @@ struct Pictures : testing::Test {
 };
 
 // The part of `p` at (sx, sy) drawn in bands of `rows` rows, one after the other.
-std::vector<std::uint32_t> inBands(const SvgPicture& p, double sx, double sy,
-                                   const SvgPicture::PixelRect& part, int rows) {
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(part.w) * part.h);
+engine::Bitmap::Pixels inBands(const SvgPicture& p, double sx, double sy,
+                               const SvgPicture::PixelRect& part, int rows) {
+  engine::Bitmap::Pixels px(static_cast<std::size_t>(part.w) * part.h);
   for (int y = 0; y < part.h; y += rows)
     EXPECT_TRUE(p.drawRows(sx, sy, part, y, std::min(rows, part.h - y),
                            px.data() + static_cast<std::size_t>(y) * part.w));
@@ -58,8 +58,7 @@ std::vector<std::uint32_t> inBands(const SvgPicture& p, double sx, double sy,
 
 // The largest difference of one channel between two rasters of one size, and in how many pixels
 // they differ.
-std::pair<int, int> difference(const std::vector<std::uint32_t>& a,
-                               const std::vector<std::uint32_t>& b) {
+std::pair<int, int> difference(const engine::Bitmap::Pixels& a, const engine::Bitmap::Pixels& b) {
   int most = 0, pixels = 0;
   for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
     if (a[i] == b[i]) continue;
@@ -133,7 +132,7 @@ TEST_F(Pictures, BandsDrawnSideBySideEqualTheWholeRaster) {
     EXPECT_EQ(inBands(*rich, c.sx, c.sy, all, all.h), whole.bitmap.pixels) << "one band";
 
     // Every band on a thread of its own, several handles of one picture drawing at once.
-    std::vector<std::uint32_t> px(whole.bitmap.pixels.size());
+    engine::Bitmap::Pixels px(whole.bitmap.pixels.size());
     std::vector<std::thread> threads;
     std::atomic<int> failed{0};
     for (int y = 0; y < all.h; y += c.rows)
@@ -169,7 +168,7 @@ TEST_F(Pictures, BandsDrawnSideBySideEqualTheWholeRaster) {
 TEST_F(Pictures, BandsOutsideThePartOrOfAnUnreadablePictureDrawNothing) {
   auto small = picture("Small");
   const SvgPicture::PixelRect all = small->extent(1, 1);
-  std::vector<std::uint32_t> px(static_cast<std::size_t>(all.w) * all.h);
+  engine::Bitmap::Pixels px(static_cast<std::size_t>(all.w) * all.h);
   EXPECT_FALSE(small->drawRows(1, 1, all, all.h - 1, 2, px.data()));
   EXPECT_FALSE(small->drawRows(1, 1, all, -1, 1, px.data()));
   EXPECT_FALSE(small->drawRows(0, 1, all, 0, 1, px.data()));
@@ -185,8 +184,8 @@ TEST_F(Pictures, BandsOutsideThePartOrOfAnUnreadablePictureDrawNothing) {
 // what one thread alone draws.
 TEST_F(Pictures, DrawingFromManyThreadsWhileHandlesComeAndGo) {
   auto rich = picture("Rich"), other = picture("Other");
-  const std::vector<std::uint32_t> want = rich->rasterize(1.5, 1.5).bitmap.pixels;
-  const std::vector<std::uint32_t> wantOther = other->rasterize(3, 3).bitmap.pixels;
+  const engine::Bitmap::Pixels want = rich->rasterize(1.5, 1.5).bitmap.pixels;
+  const engine::Bitmap::Pixels wantOther = other->rasterize(3, 3).bitmap.pixels;
   ParsedHandles::shared().setBudget(ParsedHandles::costOf(rich->document().size()) + 1);
   std::atomic<int> wrong{0};
   std::vector<std::thread> threads;
