@@ -12,6 +12,17 @@ namespace engine {
 // elements added without a value are left as they are. Out of line: a compiler that sees the
 // calloc drops the zeros a Bitmap writes on purpose (below).
 void* allocateZeroed(std::size_t n, std::size_t size);
+// Gives back what allocateZeroed(n, size) gave.
+void releaseZeroed(void* p, std::size_t n, std::size_t size) noexcept;
+// Where pixel buffers of `fromBytes` and more come from instead of the heap (zeroed memory;
+// `allocate` gives null when there is none). Set at the start: once a buffer was made, the
+// setting is refused (false).
+struct LargePixelMemory {
+  void* (*allocate)(std::size_t bytes) = nullptr;
+  void (*release)(void* p, std::size_t bytes) = nullptr;
+  std::size_t fromBytes = 0;
+};
+bool setLargePixelMemory(const LargePixelMemory& memory);
 
 template <class T>
 struct ZeroedAllocator {
@@ -20,7 +31,7 @@ struct ZeroedAllocator {
   template <class U>
   ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
   T* allocate(std::size_t n) { return static_cast<T*>(allocateZeroed(n, sizeof(T))); }
-  void deallocate(T* p, std::size_t) noexcept { std::free(p); }
+  void deallocate(T* p, std::size_t n) noexcept { releaseZeroed(p, n, sizeof(T)); }
   template <class U>
   void construct(U*) noexcept {}
   template <class U, class... A>

@@ -34,4 +34,17 @@ TEST(Bitmap, StartsTransparentOrFilledWhateverMemoryItReuses) {
                           [](std::uint32_t p) { return p == 0; }));
 }
 
+// Large pixel buffers may come from elsewhere, but only if set before the first: a buffer made
+// from the heap must not be given back to the other source.
+TEST(Bitmap, LargePixelMemoryIsRefusedOnceABufferWasMade) {
+  engine::Bitmap first(64, 64);
+  static int allocations = 0;
+  const bool taken = engine::setLargePixelMemory(
+      {[](std::size_t) -> void* { return ++allocations, nullptr; }, [](void*, std::size_t) {}, 1});
+  EXPECT_FALSE(taken);
+  engine::Bitmap later(256, 256, 0xFF00FF00u);
+  EXPECT_EQ(later.at(255, 255), 0xFF00FF00u);
+  EXPECT_EQ(allocations, 0);
+}
+
 }  // namespace
