@@ -19,12 +19,12 @@ namespace frontend {
 // window's start took 30 ms longer.
 void applyMemorySettings() {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
-  engine::setLargePixelMemory({[](std::size_t bytes) -> void* {
-                                 void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                                                MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-                                 return p == MAP_FAILED ? nullptr : p;
-                               },
-                               [](void* p, std::size_t bytes) { munmap(p, bytes); }, 32 * 1024});
+  engine::setLargePixelMemory(
+      {[](std::size_t bytes) -> void* {
+         void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+         return p == MAP_FAILED ? nullptr : p;
+       },
+       [](void* p, std::size_t bytes) { munmap(p, bytes); }, std::size_t{32} * 1024});
 }
 
 }  // namespace frontend
