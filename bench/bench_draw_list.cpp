@@ -15,6 +15,7 @@
 
 #include "frontend/app_host.h"
 #include "frontend/memory_settings.h"
+#include "render/pixel_hit_tester.h"
 #include "render/renderer.h"
 
 namespace {

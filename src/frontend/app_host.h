@@ -14,6 +14,7 @@
 #include "engine/event_loop.h"
 #include "engine/stage.h"
 #include "frontend/options.h"
+#include "render/pixel_hit_tester.h"
 #include "render/renderer.h"
 
 namespace frontend {

@@ -22,10 +22,6 @@ constexpr int kMaxBands = 16;
 // Nodes placed farther off than this are left to the cache.
 constexpr double kFar = 1 << 28;
 
-bool invisibleTint(const engine::ColorTransform& t) {
-  return t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
-}
-
 double quantized(double s) { return static_cast<double>(RasterCache::scaleKey(s)) / 65536.0; }
 
 // Where the raster of ink `b` at (sx, sy) lies, in its scaled local pixels; empty when there

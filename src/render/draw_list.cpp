@@ -13,6 +13,14 @@ int snapToPixel(double v) {
   return static_cast<int>(std::floor(v + 0.5));
 }
 
+IntRect snappedRect(const engine::Rect& r, const engine::Placement& g) {
+  int x0 = snapToPixel(g.x + g.scaleX * r.x), x1 = snapToPixel(g.x + g.scaleX * r.right());
+  int y0 = snapToPixel(g.y + g.scaleY * r.y), y1 = snapToPixel(g.y + g.scaleY * r.bottom());
+  if (x1 < x0) std::swap(x0, x1);
+  if (y1 < y0) std::swap(y0, y1);
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
 void DrawList::update(const engine::Node& root) {
   engine::Placement above;
   engine::ColorTransform tintAbove;

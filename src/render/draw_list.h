@@ -10,6 +10,7 @@
 #include "engine/geometry.h"
 #include "engine/node.h"
 #include "engine/picture.h"
+#include "render/int_rect.h"
 
 namespace render {
 
@@ -30,6 +31,15 @@ struct DrawItem {
 // slower, and hit testing must agree with what was drawn. Far-off (or not finite) positions
 // are held where the integer arithmetic stays exact.
 int snapToPixel(double v);
+
+// Where rectangle `r` of local units lies under placement `g`, snapped as layers are placed.
+IntRect snappedRect(const engine::Rect& r, const engine::Placement& g);
+
+// A tint that leaves nothing visible: the layer need not exist (nor its raster). The largest
+// alpha it can give, at alpha 0 or 255, rounds to 0.
+inline bool invisibleTint(const engine::ColorTransform& t) {
+  return t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
+}
 
 // The tree under a root flattened in drawing order (each node, then its children), one item
 // per node. Kept between frames: an update walks again only the subtrees that changed since

@@ -51,10 +51,9 @@ void collect(RasterCache& cache, const DrawItem& item, int w, int h, std::vector
     const double ww = std::ceil(b.w * std::abs(g.scaleX)) + 2,
                  hh = std::ceil(b.h * std::abs(g.scaleY)) + 2;
     const bool allowed = ww <= kMaxSide && hh <= kMaxSide && ww * hh <= kMaxRasterPixels;
-    const bool invisible = t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
     auto key = std::make_tuple(pic.get(), RasterCache::scaleKey(g.scaleX),
                                RasterCache::scaleKey(g.scaleY));
-    if (svg && shows && allowed && !invisible && std::isfinite(px) && px > 0 &&
+    if (svg && shows && allowed && !invisibleTint(t) && std::isfinite(px) && px > 0 &&
         std::abs(g.x) < kFar && std::abs(g.y) < kFar && std::get<1>(key) != 0 &&
         std::get<2>(key) != 0 &&
         // A tinted layer whose copy is at hand needs nothing.

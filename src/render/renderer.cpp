@@ -19,27 +19,11 @@ namespace {
 // Cairo's limit for an image surface side.
 constexpr int kMaxSide = 32767;
 
-inline int snap(double v) { return snapToPixel(v); }
-
 void checkSize(int w, int h, const char* what) {
   if (w > kMaxSide || h > kMaxSide)
     throw std::invalid_argument(std::string(what) + ": size " + std::to_string(w) + "x" +
                                 std::to_string(h) + " is larger than " + std::to_string(kMaxSide) +
                                 " pixels a side");
-}
-
-// A tint that leaves nothing visible: the layer need not exist (nor its raster).
-bool invisibleTint(const engine::ColorTransform& t) {
-  // The largest alpha it can give, at alpha 0 or 255, rounds to 0.
-  return t.alphaOffset < 0.5 && t.alphaMultiplier * 255 + t.alphaOffset < 0.5;
-}
-
-IntRect snappedRect(const engine::Rect& r, const engine::Placement& g) {
-  int x0 = snap(g.x + g.scaleX * r.x), x1 = snap(g.x + g.scaleX * r.right());
-  int y0 = snap(g.y + g.scaleY * r.y), y1 = snap(g.y + g.scaleY * r.bottom());
-  if (x1 < x0) std::swap(x0, x1);
-  if (y1 < y0) std::swap(y0, y1);
-  return {x0, y0, x1 - x0, y1 - y0};
 }
 
 class ListBuilder {
@@ -332,83 +316,6 @@ bool Renderer::frameCurrent(const engine::Bitmap& target, int w, int h) const {
 }
 std::size_t Renderer::heldBytes() const { return Raster::liveBytes() + ahead_->drawingBytes(); }
 bool Renderer::drawingAhead() const { return ahead_->busy(); }
-
-namespace {
-
-// Whether the picture of `item` takes a touch at pixel (px, py).
-bool hits(RasterCache& cache, const DrawItem& item, int px, int py) {
-  const engine::Placement& g = item.placement;
-  const engine::ColorTransform& t = item.tint;
-  const auto& pic = item.node->picture();
-  if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get()))
-    return snappedRect(rect->bounds(), g).contains(px, py);
-  // Nowhere near its ink, the picture takes no touch: no raster of it is looked up or drawn
-  // (two pixels of slack for the raster's rounding).
-  if (!snappedRect(pic->bounds(), g).outset(2).contains(px, py)) return false;
-  // Only the pixel under the point is needed: a large picture not drawn yet is drawn around it.
-  const int ox = item.originX, oy = item.originY;
-  const IntRect point{px - ox, py - oy, 1, 1};
-  // A tint that keeps alpha keeps coverage: its copy on screen serves, its plain raster may
-  // have gone.
-  auto under = [&](const RasterPtr& r) {
-    return r &&
-           IntRect{ox + r->originX(), oy + r->originY(), r->width(), r->height()}.contains(px, py);
-  };
-  const engine::ColorTransform plain;
-  RasterPtr raster;
-  if (!t.isIdentity() && t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0) {
-    raster = cache.findTinted(pic.get(), g.scaleX, g.scaleY, t);
-    if (under(raster))
-      cache.markPicked(pic.get(), g.scaleX, g.scaleY, t);
-    else
-      raster = nullptr;  // a part drawn elsewhere: the plain raster decides
-  }
-  if (!raster) {
-    // A raster drawn in part for the screen serves where it covers the point.
-    raster = cache.find(pic.get(), g.scaleX, g.scaleY);
-    if (under(raster))
-      cache.markPicked(pic.get(), g.scaleX, g.scaleY, plain);
-    else
-      raster = cache.raster(pic, g.scaleX, g.scaleY, &point);
-  }
-  if (!raster) return false;
-  const int ix = px - (ox + raster->originX());
-  const int iy = py - (oy + raster->originY());
-  if (ix < 0 || iy < 0 || ix >= raster->width() || iy >= raster->height()) return false;
-  // A faint fringe of antialiasing does not take a touch.
-  constexpr int kAlphaThreshold = 8;
-  return raster->alphaAt(ix, iy) > kAlphaThreshold;
-}
-
-}  // namespace
-
-engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
-  if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e9 || std::abs(y) > 1e9)
-    return nullptr;
-  // The rasters of the frame as the screen shows it now; drawing it first costs nothing when
-  // it is up to date, and the hit test then rasterizes only what the frame skips.
-  if (drawFrame_) drawFrame_();
-  RasterCache& cache = renderer_.cache();
-  const auto made = cache.rasterizations();
-  cache.beginPick();
-  const int px = static_cast<int>(std::floor(x)), py = static_cast<int>(std::floor(y));
-  // Topmost first: the list in reverse is each subtree before the picture of the node that
-  // holds it, later children before earlier ones.
-  engine::Node* hit = nullptr;
-  const DrawList& list = renderer_.listFor(root, true);
-  const std::vector<std::uint32_t>& touchable = list.touchable();
-  for (std::size_t i = touchable.size(); i-- > 0;) {
-    const DrawItem& item = list.items()[touchable[i]];
-    if (hits(cache, item, px, py)) {
-      // The list was made from `root`, which the caller may change.
-      hit = const_cast<engine::Node*>(item.node);
-      break;
-    }
-  }
-  cache.endPick();
-  if (cache.rasterizations() != made) cache.trim();
-  return hit;
-}
 
 engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h) {
   checkSize(w, h, "crop");

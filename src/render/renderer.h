@@ -1,14 +1,12 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/bitmap.h"
 #include "engine/geometry.h"
-#include "engine/hit_tester.h"
 #include "engine/node.h"
 #include "render/compositor.h"
 #include "render/draw_list.h"
@@ -87,20 +85,6 @@ class Renderer {
   std::vector<IntRect> damage_;
   std::vector<std::pair<const engine::Node*, int>> screens_;  // the top nodes' pages
   bool arrived_ = false;  // rasters drawn ahead arrived since the last draw
-};
-
-// Hit testing by the pictures' pixels (alpha above a small threshold), topmost first.
-// `drawFrame` brings the screen's frame up to date (the window's or the headless one): the
-// test then reads the rasters drawn for it, so a tap after a resize makes no rasters of its own.
-class PixelHitTester final : public engine::HitTester {
- public:
-  explicit PixelHitTester(Renderer& renderer, std::function<void()> drawFrame = {})
-      : renderer_(renderer), drawFrame_(std::move(drawFrame)) {}
-  engine::Node* pick(engine::Node& root, double x, double y) override;
-
- private:
-  Renderer& renderer_;
-  std::function<void()> drawFrame_;
 };
 
 // A new bitmap holding the rectangle (x, y, w, h) of `src`; parts outside `src` are transparent.

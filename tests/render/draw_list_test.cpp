@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "render/draw_list.h"
+#include "render/pixel_hit_tester.h"
 #include "render/renderer.h"
 #include "render_test_util.h"
 

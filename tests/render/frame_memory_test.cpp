@@ -1,6 +1,7 @@
 // What a frame holds and makes: every raster counted, none made again for nothing.
 #include <gtest/gtest.h>
 
+#include "render/pixel_hit_tester.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 #include "render_test_util.h"

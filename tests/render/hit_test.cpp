@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "render/pixel_hit_tester.h"
 #include "render/renderer.h"
 #include "render_test_util.h"
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "art/svg_picture.h"
+#include "render/pixel_hit_tester.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 #include "render_test_util.h"
