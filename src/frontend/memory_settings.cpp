@@ -17,8 +17,12 @@ namespace frontend {
 // with each thread's arena (the monkey's peak: 127 MB so, 118 MB with mappings). Only pixels:
 // with malloc's own threshold that low, librsvg's parsing went to mappings too and the
 // window's start took 30 ms longer.
+// Every drawing thread gets an arena of its own by default (up to eight per core), and each
+// keeps what it freed: eight arenas in all cut the monkey's peak by 6 MB, and no tap got
+// slower (the draws seldom take a lock at once).
 void applyMemorySettings() {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+  mallopt(M_ARENA_MAX, 8);
   engine::setLargePixelMemory(
       {[](std::size_t bytes) -> void* {
          void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
