@@ -62,8 +62,13 @@ lint: build
 format:
 	clang-format -i $(FORMAT_FILES)
 
-bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+# Every benchmark on a Release build, then the table of figures beside their goals and anchors.
+BENCH_BUILD ?= build-rel
+bench: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS)
+	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	python3 tools/bench/figures.py --build $(BENCH_BUILD)
 
 # A million random events against the app, invariants checked after each; prints events per
 # second and peak memory, and fails when the peak resident memory passes SOAK_PEAK_RSS_MB.

@@ -103,6 +103,7 @@ void BM_PageChange(benchmark::State& state) {
     benchmark::DoNotOptimize(a.frame().pixels.data());
   }
   state.counters["pixels_redrawn"] = static_cast<double>(a.redrawn());
+  state.counters["goal_ms"] = 1;
 }
 BENCHMARK(BM_PageChange)->Unit(benchmark::kMillisecond);
 

@@ -1,7 +1,10 @@
 // Whole-doll actions and the zoom on the real app and art at 1080x1920, each from the event
-// to the finished frame. Run:
+// to the finished frame, with its goal (`goal_ms`). The anchor they are held against is a full
+// re-render of the same frame (BM_FullRerender). Run:
 //   build/bench/bench_whole_doll --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "frontend/memory_settings.h"
 #include "frontend/script.h"
 #include "render/raster_cache.h"
+#include "render/renderer.h"
 
 namespace {
 
@@ -21,7 +25,14 @@ namespace {
 const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
 constexpr int kW = 1080, kH = 1920;
-constexpr const char* kDataDir = "/tmp/dollmaker-bench-data";
+
+// Of this process: two runs at once must not share a consent record.
+std::filesystem::path scratch(const char* what) {
+  return std::filesystem::temp_directory_path() /
+         ("dollmaker-bench-" + std::to_string(::getpid()) + "-" + what);
+}
+
+void goal(benchmark::State& state, double ms) { state.counters["goal_ms"] = ms; }
 
 // The app on the editor screen after its first relayout, with its first frame drawn.
 struct Editor {
@@ -35,9 +46,9 @@ struct Editor {
     o.seed = 7;
     o.seedGiven = true;
     // A fresh consent record each time: the script answers the consent question.
-    std::filesystem::remove_all(kDataDir);
-    o.dataDir = kDataDir;
-    o.picturesDir = "/tmp/dollmaker-bench-pictures";
+    std::filesystem::remove_all(scratch("data"));
+    o.dataDir = scratch("data").string();
+    o.picturesDir = scratch("pictures").string();
     o.artFile = DOLL_ART_DIR "/dollmaker.svg";
     host = std::make_unique<frontend::AppHost>(o, std::make_unique<engine::VirtualClock>());
     host->start();
@@ -45,6 +56,13 @@ struct Editor {
     run("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n");
     host->frame();
   }
+  ~Editor() {
+    host.reset();
+    std::filesystem::remove_all(scratch("data"));
+    std::filesystem::remove_all(scratch("pictures"));
+  }
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
   void run(const std::string& script) {
     std::istringstream in(script);
     std::ostringstream out;
@@ -109,6 +127,7 @@ void BM_RandomItemsWarm(benchmark::State& state) {
     state.ResumeTiming();
     e.clickAndDraw("Randomitembutton");
   }
+  goal(state, 5);
 }
 BENCHMARK(BM_RandomItemsWarm)->Unit(benchmark::kMillisecond);
 
@@ -135,6 +154,7 @@ void BM_RandomColors(benchmark::State& state) {
   Editor e;
   actAtOnce(e, "Randomcolorbutton");
   for (auto _ : state) e.clickAndDraw("Randomcolorbutton");
+  goal(state, 5);
 }
 BENCHMARK(BM_RandomColors)->Unit(benchmark::kMillisecond);
 
@@ -150,6 +170,7 @@ void BM_ZoomFirstFrame(benchmark::State& state) {
     e.reset();  // its workers finish what they started, untimed
     state.ResumeTiming();
   }
+  goal(state, 16);
 }
 BENCHMARK(BM_ZoomFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -165,6 +186,7 @@ void BM_ZoomCrispFrame(benchmark::State& state) {
     e.reset();
     state.ResumeTiming();
   }
+  goal(state, 120);
 }
 BENCHMARK(BM_ZoomCrispFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -177,6 +199,30 @@ void BM_ZoomWarm(benchmark::State& state) {
   for (auto _ : state) e.clickAndDraw("zoombutton");
 }
 BENCHMARK(BM_ZoomWarm)->Unit(benchmark::kMillisecond);
+
+// The anchor: the editor's frame drawn by a renderer that holds nothing yet, so every picture
+// that shows is drawn by librsvg again (side by side, as a first frame is) and composited.
+// Argument 1: the doll zoomed in, the zoom's anchor.
+void BM_FullRerender(benchmark::State& state) {
+  Editor e;
+  if (state.range(0)) {
+    e.clickAndDraw("zoombutton");
+    e.host->finishDrawingAhead();
+    e.host->frame();
+  }
+  engine::Stage& stage = e.host->stage();
+  engine::Bitmap target;
+  for (auto _ : state) {
+    auto fresh = std::make_unique<render::Renderer>();
+    fresh->draw(stage.root(), stage.width(), stage.height(), 0xFF000000u | stage.backgroundColor(),
+                target);
+    benchmark::DoNotOptimize(target.pixels.data());
+    state.PauseTiming();
+    fresh.reset();  // its rasters freed untimed
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_FullRerender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
