@@ -20,14 +20,14 @@ struct Clip {
 class NearestResize {
  public:
   NearestResize(const Raster& src, double fx, double fy, const Clip& clip) : src_(src) {
-    const engine::Bitmap& s = src.bitmap();
-    if (s.empty() || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy)) return;
+    const int sw = src.width(), sh = src.height();
+    if (sw <= 0 || sh <= 0 || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy)) return;
     valid_ = true;
     fx_ = fx;
     fy_ = fy;
     const double fullX0 = std::floor(src.originX() * fx), fullY0 = std::floor(src.originY() * fy);
-    const double fullX1 = std::ceil((src.originX() + s.width) * fx);
-    const double fullY1 = std::ceil((src.originY() + s.height) * fy);
+    const double fullX1 = std::ceil((src.originX() + sw) * fx);
+    const double fullY1 = std::ceil((src.originY() + sh) * fy);
     const double cx0 = std::max(fullX0, std::floor(clip.x0));
     const double cy0 = std::max(fullY0, std::floor(clip.y0));
     const double cx1 = std::min(fullX1, std::ceil(clip.x1));
@@ -47,7 +47,7 @@ class NearestResize {
     col_.resize(static_cast<std::size_t>(w_));
     for (int i = 0; i < w_; ++i)
       col_[i] = std::clamp(static_cast<int>(std::floor((ox_ + i + 0.5) / fx)) - src.originX(), 0,
-                           s.width - 1);
+                           sw - 1);
   }
 
   bool valid() const { return valid_; }
@@ -57,18 +57,24 @@ class NearestResize {
   void fillRows(int y0, int y1) {
     // Every row is written, by one band or another.
     std::call_once(allocated_, [this] { out_ = engine::Bitmap::toOverwrite(w_, h_); });
-    const engine::Bitmap& s = src_.bitmap();
     int lastRow = -1;
     for (int y = y0; y < y1; ++y) {
-      const int sr = std::clamp(
-          static_cast<int>(std::floor((oy_ + y + 0.5) / fy_)) - src_.originY(), 0, s.height - 1);
+      const int sr =
+          std::clamp(static_cast<int>(std::floor((oy_ + y + 0.5) / fy_)) - src_.originY(), 0,
+                     src_.height() - 1);
       std::uint32_t* d = out_.pixels.data() + static_cast<std::size_t>(y) * w_;
       if (sr == lastRow) {
         std::memcpy(d, d - w_, static_cast<std::size_t>(w_) * 4);
         continue;
       }
-      const std::uint32_t* srow = s.pixels.data() + static_cast<std::size_t>(sr) * s.width;
-      for (int i = 0; i < w_; ++i) d[i] = srow[col_[i]];
+      // The columns mapped from what the source row keeps; the others are 0. `col_` never
+      // goes down, so they are one run.
+      const Raster::Row row = src_.row(sr);
+      const int i0 = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), row.x0) - col_.begin());
+      const int i1 = static_cast<int>(std::lower_bound(col_.begin(), col_.end(), row.x1) - col_.begin());
+      std::fill(d, d + i0, 0u);
+      for (int i = i0; i < i1; ++i) d[i] = row.pixels[col_[i] - row.x0];
+      std::fill(d + std::max(i0, i1), d + w_, 0u);
       lastRow = sr;
     }
   }
