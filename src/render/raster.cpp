@@ -22,10 +22,7 @@ constexpr long long kMinPiecesPixels = 32 * 1024;
 // pieces are fewer blends to start.
 constexpr long long kMergeSlackEighths = 1;
 
-// Columns [x0, x1) of a row hold every pixel that is not 0.
-struct Span {
-  int x0 = 0, x1 = 0;
-};
+using Span = PieceLayout::Span;
 
 // A large fully covered rectangle inside the raster: the whole of it, or what remains after
 // peeling off, one at a time, the edge row or column with the most uncovered pixels until none
@@ -75,34 +72,6 @@ Raster::Box opaqueInterior(const engine::Bitmap& b, std::vector<Span>* spans) {
   return {l, t, r - l, bo - t};
 }
 
-// The pieces that keep what `spans` cover: one per run of bands, each as wide as the widest of
-// them.
-std::vector<IntRect> piecesFor(const std::vector<Span>& spans, int w, int h) {
-  std::vector<IntRect> out;
-  long long own = 0;  // what the bands of the last piece would hold alone
-  for (int y0 = 0; y0 < h; y0 += Raster::kBandRows) {
-    const int y1 = std::min(h, y0 + Raster::kBandRows);
-    int x0 = w, x1 = 0;
-    for (int y = y0; y < y1; ++y) {
-      const Span& s = spans[static_cast<std::size_t>(y)];
-      if (s.x0 < s.x1) x0 = std::min(x0, s.x0), x1 = std::max(x1, s.x1);
-    }
-    if (x0 >= x1) continue;
-    const IntRect band{x0, y0, x1 - x0, y1 - y0};
-    if (!out.empty() && out.back().bottom() == y0) {
-      const IntRect joined = out.back().united(band);
-      if (joined.area() * 8 <= (own + band.area()) * (8 + kMergeSlackEighths)) {
-        out.back() = joined;
-        own += band.area();
-        continue;
-      }
-    }
-    out.push_back(band);
-    own = band.area();
-  }
-  return out;
-}
-
 bool keepsAlpha(const engine::ColorTransform& t) {
   return t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
 }
@@ -132,6 +101,47 @@ void tintPixels(const std::uint32_t* src, std::uint32_t* dst, std::size_t n,
 
 }  // namespace
 
+std::optional<PieceLayout> PieceLayout::covering(const std::vector<Span>& spans, int w, int h) {
+  if (static_cast<long long>(w) * h < kMinPiecesPixels) return std::nullopt;
+  PieceLayout out;
+  long long own = 0;  // what the bands of the last piece would hold alone
+  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+    const int y1 = std::min(h, y0 + kBandRows);
+    int x0 = w, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+      const Span& s = spans[static_cast<std::size_t>(y)];
+      if (s.x0 < s.x1) x0 = std::min(x0, s.x0), x1 = std::max(x1, s.x1);
+    }
+    if (x0 >= x1) continue;
+    const IntRect band{x0, y0, x1 - x0, y1 - y0};
+    if (!out.rects.empty() && out.rects.back().bottom() == y0) {
+      const IntRect joined = out.rects.back().united(band);
+      if (joined.area() * 8 <= (own + band.area()) * (8 + kMergeSlackEighths)) {
+        out.rects.back() = joined;
+        own += band.area();
+        continue;
+      }
+    }
+    out.rects.push_back(band);
+    own = band.area();
+  }
+  out.bandPiece.assign(static_cast<std::size_t>((h + kBandRows - 1) / kBandRows), -1);
+  for (std::size_t k = 0; k < out.rects.size(); ++k) {
+    const IntRect& r = out.rects[k];
+    out.offsets.push_back(out.pixels);
+    out.pixels += static_cast<std::size_t>(r.area());
+    for (int b = r.y / kBandRows; b * kBandRows < r.bottom(); ++b)
+      out.bandPiece[static_cast<std::size_t>(b)] = static_cast<std::int32_t>(k);
+  }
+  if (static_cast<long long>(out.pixels) * 4 > static_cast<long long>(w) * h * 3)
+    return std::nullopt;
+  return out;
+}
+
+std::int32_t PieceLayout::pieceAt(int y) const {
+  return bandPiece[static_cast<std::size_t>(y / kBandRows)];
+}
+
 std::atomic<std::size_t> Raster::live_{0};
 std::atomic<std::uint64_t> Raster::nextId_{1};
 
@@ -150,18 +160,28 @@ Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaqu
   setBytes(whole_.pixels.size() * 4);
 }
 
+Raster::Raster(int width, int height, int originX, int originY, const PieceLayout& layout,
+               engine::Bitmap::Pixels packed, const Box& opaque)
+    : width_(width),
+      height_(height),
+      originX_(originX),
+      originY_(originY),
+      packed_(std::move(packed)),
+      opaque_(opaque) {
+  piecesOver(layout);
+  makeSurfaces();
+  setBytes(packed_.size() * 4);
+}
+
 Raster::Raster(SameLayout, const Raster& like)
     : width_(like.width_),
       height_(like.height_),
       originX_(like.originX_),
       originY_(like.originY_),
-      inPieces_(like.inPieces_),
-      bandPiece_(like.bandPiece_),
       opaque_(like.opaque_) {
-  if (inPieces_) {
+  if (like.inPieces_) {
     packed_.resize(like.packed_.size());  // not cleared: about to be written whole
-    pieces_ = like.pieces_;
-    for (Piece& p : pieces_) p.pixels = packed_.data() + (p.pixels - like.packed_.data());
+    piecesOver(like.layout_);
   } else {
     whole_ = engine::Bitmap::toOverwrite(width_, height_);
   }
@@ -177,27 +197,19 @@ Raster::~Raster() {
 void Raster::keep(engine::Bitmap whole, const Box* knownOpaque, const Raster* layout) {
   width_ = whole.width;
   height_ = whole.height;
-  std::vector<IntRect> rects;
-  bool pieces = false;
+  std::optional<PieceLayout> pieces;
   if (layout) {
-    pieces = layout->inPieces_;
-    if (pieces)
-      for (const Piece& p : layout->pieces_) rects.push_back(p.rect);
+    if (layout->inPieces_) pieces = layout->layout_;
     opaque_ = *knownOpaque;
   } else if (static_cast<long long>(width_) * height_ >= kMinPiecesPixels) {
     std::vector<Span> spans;
     opaque_ = opaqueInterior(whole, &spans);
-    if (!opaque()) {
-      rects = piecesFor(spans, width_, height_);
-      long long kept = 0;
-      for (const IntRect& r : rects) kept += r.area();
-      pieces = kept * 4 <= static_cast<long long>(width_) * height_ * 3;
-    }
+    if (!opaque()) pieces = PieceLayout::covering(spans, width_, height_);
   } else {
     opaque_ = knownOpaque ? *knownOpaque : opaqueInterior(whole, nullptr);
   }
   if (pieces) {
-    packFrom(whole, rects);
+    packFrom(whole, *pieces);
     whole = engine::Bitmap{};  // its pixels go at once
   } else {
     whole_ = std::move(whole);
@@ -206,21 +218,21 @@ void Raster::keep(engine::Bitmap whole, const Box* knownOpaque, const Raster* la
   setBytes((inPieces_ ? packed_.size() : whole_.pixels.size()) * 4);
 }
 
-void Raster::packFrom(const engine::Bitmap& whole, const std::vector<IntRect>& rects) {
-  std::size_t total = 0;
-  for (const IntRect& r : rects) total += static_cast<std::size_t>(r.area());
-  packed_.resize(total);  // not cleared: every pixel is copied in below
-  pieces_.clear();
-  bandPiece_.assign(static_cast<std::size_t>((height_ + kBandRows - 1) / kBandRows), -1);
+void Raster::packFrom(const engine::Bitmap& whole, const PieceLayout& layout) {
+  packed_.resize(layout.pixels);  // not cleared: every pixel is copied in below
   std::uint32_t* at = packed_.data();
-  for (const IntRect& r : rects) {
+  for (const IntRect& r : layout.rects)
     for (int y = r.y; y < r.bottom(); ++y, at += r.w)
       std::memcpy(at, whole.pixels.data() + static_cast<std::size_t>(y) * whole.width + r.x,
                   static_cast<std::size_t>(r.w) * 4);
-    for (int b = r.y / kBandRows; b * kBandRows < r.bottom(); ++b)
-      bandPiece_[static_cast<std::size_t>(b)] = static_cast<std::int32_t>(pieces_.size());
-    pieces_.push_back({r, at - r.area(), nullptr});
-  }
+  piecesOver(layout);
+}
+
+void Raster::piecesOver(const PieceLayout& layout) {
+  layout_ = layout;
+  pieces_.clear();
+  for (std::size_t k = 0; k < layout_.rects.size(); ++k)
+    pieces_.push_back({layout_.rects[k], packed_.data() + layout_.offsets[k], nullptr});
   inPieces_ = true;
 }
 
@@ -298,7 +310,7 @@ void Raster::tint(const engine::ColorTransform& t) {
     tintPixels(all.pixels.data(), all.pixels.data(), all.pixels.size(), t);
     dropSurfaces();
     pieces_.clear();
-    bandPiece_.clear();
+    layout_ = PieceLayout{};
     packed_ = engine::Bitmap::Pixels();
     inPieces_ = false;
     keep(std::move(all), nullptr, nullptr);

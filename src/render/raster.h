@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 #include "engine/bitmap.h"
@@ -14,6 +15,26 @@
 struct _cairo_surface;
 
 namespace render {
+
+// Where a mostly see-through raster keeps its pixels: per band of kBandRows rows, the columns
+// that hold anything, bands next to each other joined while that wastes little.
+struct PieceLayout {
+  static constexpr int kBandRows = 16;
+  // Columns [x0, x1) of a row hold every pixel that is not 0 (none when x0 >= x1).
+  struct Span {
+    int x0 = 0, x1 = 0;
+  };
+  std::vector<IntRect> rects;        // top to bottom, each of whole bands
+  std::vector<std::size_t> offsets;  // where each one's pixels start in the buffer
+  std::vector<std::int32_t> bandPiece;  // per band of rows: its piece, or -1
+  std::size_t pixels = 0;
+
+  // The layout for `spans` (one per row of a w x h raster), or nothing when keeping it whole
+  // pays better: it is small, or the pieces would hold more than three quarters of it.
+  static std::optional<PieceLayout> covering(const std::vector<Span>& spans, int w, int h);
+  // The piece holding row y, or -1.
+  std::int32_t pieceAt(int y) const;
+};
 
 // A picture drawn at one scale, premultiplied ARGB32, whose top-left pixel lies at
 // (originX, originY) in the node's scaled local pixels. Immutable once made; a display list
@@ -36,7 +57,7 @@ class Raster {
     int x0 = 0, x1 = 0;
     const std::uint32_t* pixels = nullptr;
   };
-  static constexpr int kBandRows = 16;
+  static constexpr int kBandRows = PieceLayout::kBandRows;
 
   // `sameAlpha`: a raster whose alpha channel this one shares (a tint that keeps alpha), so
   // what is known about its coverage need not be worked out again.
@@ -45,6 +66,9 @@ class Raster {
   // With its fully covered rectangle known already (a resized copy of another raster); kept
   // whole.
   Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque);
+  // Kept in `layout`'s pieces, whose pixels `packed` holds one after another.
+  Raster(int width, int height, int originX, int originY, const PieceLayout& layout,
+         engine::Bitmap::Pixels packed, const Box& opaque);
   ~Raster();
   Raster(const Raster&) = delete;
   Raster& operator=(const Raster&) = delete;
@@ -74,7 +98,7 @@ class Raster {
   std::uint8_t alphaAt(int x, int y) const { return static_cast<std::uint8_t>(pixelAt(x, y) >> 24); }
   Row row(int y) const {
     if (!inPieces_) return {0, width_, whole_.pixels.data() + static_cast<std::size_t>(y) * width_};
-    const std::int32_t k = bandPiece_[static_cast<std::size_t>(y / kBandRows)];
+    const std::int32_t k = layout_.bandPiece[static_cast<std::size_t>(y / kBandRows)];
     if (k < 0) return {};
     const Piece& p = pieces_[static_cast<std::size_t>(k)];
     return {p.rect.x, p.rect.right(), p.pixels + static_cast<std::size_t>(y - p.rect.y) * p.rect.w};
@@ -99,7 +123,8 @@ class Raster {
   void tint(const engine::ColorTransform& t);
   // Takes `whole` as it is, or in pieces when they hold much less; `opaque` when known.
   void keep(engine::Bitmap whole, const Box* opaque, const Raster* layout);
-  void packFrom(const engine::Bitmap& whole, const std::vector<IntRect>& rects);
+  void packFrom(const engine::Bitmap& whole, const PieceLayout& layout);
+  void piecesOver(const PieceLayout& layout);
   void makeSurfaces();
   void dropSurfaces();
   engine::Bitmap wholeCopy() const;
@@ -114,7 +139,7 @@ class Raster {
   engine::Bitmap whole_;           // every pixel, unless kept in pieces
   engine::Bitmap::Pixels packed_;  // the pieces' pixels, one after another
   std::vector<Piece> pieces_;
-  std::vector<std::int32_t> bandPiece_;  // in pieces: per band of rows, its piece or -1
+  PieceLayout layout_;  // in pieces: where they lie
   Box opaque_;
   std::size_t bytes_ = 0;
   mutable std::mutex viewMutex_;
