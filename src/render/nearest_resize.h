@@ -23,7 +23,8 @@ class NearestResize {
  public:
   NearestResize(const Raster& src, double fx, double fy, const Clip& clip) : src_(src) {
     const int sw = src.width(), sh = src.height();
-    if (sw <= 0 || sh <= 0 || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy)) return;
+    if (sw <= 0 || sh <= 0 || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy))
+      return;
     valid_ = true;
     fx_ = fx;
     fy_ = fy;
@@ -48,8 +49,8 @@ class NearestResize {
     h_ = static_cast<int>(cy1 - cy0);
     col_.resize(static_cast<std::size_t>(w_));
     for (int i = 0; i < w_; ++i)
-      col_[i] = std::clamp(static_cast<int>(std::floor((ox_ + i + 0.5) / fx)) - src.originX(), 0,
-                           sw - 1);
+      col_[i] =
+          std::clamp(static_cast<int>(std::floor((ox_ + i + 0.5) / fx)) - src.originX(), 0, sw - 1);
     // A source kept in pieces gives a resize kept in pieces, where that pays too.
     if (src.inPieces()) {
       std::vector<PieceLayout::Span> spans(static_cast<std::size_t>(h_));
@@ -123,7 +124,8 @@ class NearestResize {
       if (std::min(w_, r) > cl && std::min(h_, bo) > ct)
         box = {cl, ct, std::min(w_, r) - cl, std::min(h_, bo) - ct};
     }
-    if (pieces_) return std::make_shared<Raster>(w_, h_, ox_, oy_, *pieces_, std::move(packed_), box);
+    if (pieces_)
+      return std::make_shared<Raster>(w_, h_, ox_, oy_, *pieces_, std::move(packed_), box);
     return std::make_shared<Raster>(std::move(out_), ox_, oy_, box);
   }
 
@@ -154,7 +156,7 @@ class NearestResize {
   std::vector<int> col_;
   std::once_flag allocated_;
   std::optional<PieceLayout> pieces_;
-  engine::Bitmap out_;              // kept whole
+  engine::Bitmap out_;             // kept whole
   engine::Bitmap::Pixels packed_;  // or in pieces_
 };
 

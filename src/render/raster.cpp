@@ -93,8 +93,7 @@ void tintPixels(const std::uint32_t* src, std::uint32_t* dst, std::size_t n,
   engine::inRowBands(chunks, kTintBandPixels / static_cast<int>(kChunk), kMaxTintBands,
                      [&](const engine::RowBand& b) {
                        const std::size_t at = static_cast<std::size_t>(b.y0) * kChunk;
-                       const std::size_t end =
-                           std::min(n, static_cast<std::size_t>(b.y1) * kChunk);
+                       const std::size_t end = std::min(n, static_cast<std::size_t>(b.y1) * kChunk);
                        applyColorTransform(src + at, dst + at, end - at, t);
                      });
 }
@@ -239,12 +238,13 @@ void Raster::piecesOver(const PieceLayout& layout) {
 void Raster::makeSurfaces() {
   if (!inPieces_) {
     pieces_.clear();
-    if (!whole_.empty()) pieces_.push_back({{0, 0, width_, height_}, whole_.pixels.data(), nullptr});
+    if (!whole_.empty())
+      pieces_.push_back({{0, 0, width_, height_}, whole_.pixels.data(), nullptr});
   }
   for (Piece& p : pieces_) {
     p.surface = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p.pixels)),
-        CAIRO_FORMAT_ARGB32, p.rect.w, p.rect.h, p.rect.w * 4);
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p.pixels)), CAIRO_FORMAT_ARGB32,
+        p.rect.w, p.rect.h, p.rect.w * 4);
   }
 }
 
@@ -266,7 +266,8 @@ engine::Bitmap Raster::wholeCopy() const {
   engine::Bitmap out(width_, height_);
   for (const Piece& p : pieces_)
     for (int y = 0; y < p.rect.h; ++y)
-      std::memcpy(&out.at(p.rect.x, p.rect.y + y), p.pixels + static_cast<std::size_t>(y) * p.rect.w,
+      std::memcpy(&out.at(p.rect.x, p.rect.y + y),
+                  p.pixels + static_cast<std::size_t>(y) * p.rect.w,
                   static_cast<std::size_t>(p.rect.w) * 4);
   return out;
 }

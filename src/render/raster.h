@@ -24,8 +24,8 @@ struct PieceLayout {
   struct Span {
     int x0 = 0, x1 = 0;
   };
-  std::vector<IntRect> rects;        // top to bottom, each of whole bands
-  std::vector<std::size_t> offsets;  // where each one's pixels start in the buffer
+  std::vector<IntRect> rects;           // top to bottom, each of whole bands
+  std::vector<std::size_t> offsets;     // where each one's pixels start in the buffer
   std::vector<std::int32_t> bandPiece;  // per band of rows: its piece, or -1
   std::size_t pixels = 0;
 
@@ -95,7 +95,9 @@ class Raster {
     const Row r = row(y);
     return x >= r.x0 && x < r.x1 ? r.pixels[x - r.x0] : 0u;
   }
-  std::uint8_t alphaAt(int x, int y) const { return static_cast<std::uint8_t>(pixelAt(x, y) >> 24); }
+  std::uint8_t alphaAt(int x, int y) const {
+    return static_cast<std::uint8_t>(pixelAt(x, y) >> 24);
+  }
   Row row(int y) const {
     if (!inPieces_) return {0, width_, whole_.pixels.data() + static_cast<std::size_t>(y) * width_};
     const std::int32_t k = layout_.bandPiece[static_cast<std::size_t>(y / kBandRows)];

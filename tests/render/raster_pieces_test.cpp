@@ -23,7 +23,8 @@ using render::RasterPtr;
 
 // A premultiplied pixel of any alpha from a hash of its place, never 0 (a covered pixel).
 std::uint32_t inked(int x, int y, bool full = false) {
-  std::uint32_t s = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+  std::uint32_t s =
+      static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
   s = s * 1103515245u + 12345u;
   const std::uint32_t a = full ? 255u : 1 + (s >> 24) % 255;
   auto c = [a](std::uint32_t v) { return v % (a + 1); };
@@ -66,8 +67,7 @@ std::vector<Shape> shapes() {
        },
        true},
       {"opaque", 300, 300, [](int x, int y) { return inked(x, y, true); }, false},
-      {"too small to cut", 100, 100, [](int x, int y) { return x == y ? inked(x, y) : 0u; },
-       false},
+      {"too small to cut", 100, 100, [](int x, int y) { return x == y ? inked(x, y) : 0u; }, false},
   };
 }
 
@@ -139,8 +139,8 @@ TEST(RasterPieces, CompositeLikeTheWholeRaster) {
     // Over a backdrop, partly off the target, under a translucent layer; and on its own as the
     // bottom layer, where its covered box is copied instead of blended.
     const int W = 460, H = 420;
-    for (const IntRect at : {IntRect{10, 7, s.w, s.h}, IntRect{-37, 90, s.w, s.h},
-                             IntRect{200, -150, s.w, s.h}}) {
+    for (const IntRect at :
+         {IntRect{10, 7, s.w, s.h}, IntRect{-37, 90, s.w, s.h}, IntRect{200, -150, s.w, s.h}}) {
       auto list = [&](const RasterPtr& r, bool backdrop) {
         render::DisplayList l;
         if (backdrop) {
@@ -178,8 +178,12 @@ TEST(RasterPieces, ResizeLikeTheWholeRaster) {
   struct Case {
     double fx, fy;
     render::Clip clip;
-  } cases[] = {{2, 2, {}}, {3.3, 1.7, {}}, {0.5, 0.5, {}}, {0.37, 2.9, {}},
-               {2, 2, {100, 150, 600, 500}}, {4, 4, {-50, 400, 2000, 700}}};
+  } cases[] = {{2, 2, {}},
+               {3.3, 1.7, {}},
+               {0.5, 0.5, {}},
+               {0.37, 2.9, {}},
+               {2, 2, {100, 150, 600, 500}},
+               {4, 4, {-50, 400, 2000, 700}}};
   for (const Shape& s : shapes()) {
     const Raster pieces(draw(s), -4, 9);
     const RasterPtr whole = wholeTwin(pieces);
