@@ -17,7 +17,7 @@ constexpr int kTintBandPixels = 256 * 1024;
 constexpr int kMaxTintBands = 4;
 // Pieces pay for their bookkeeping and their blends from this size, and where they keep at most
 // three quarters of the pixels.
-constexpr long long kMinPiecesPixels = 32 * 1024;
+constexpr long long kMinPiecesPixels = 32LL * 1024;
 // Bands next to each other share one piece while it stays this close to their own spans: fewer
 // pieces are fewer blends to start.
 constexpr long long kMergeSlackEighths = 1;
