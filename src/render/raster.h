@@ -123,8 +123,9 @@ class Raster {
   // Pieces where `like` has them, their pixels not set yet.
   Raster(SameLayout, const Raster& like);
   void tint(const engine::ColorTransform& t);
-  // Takes `whole` as it is, or in pieces when they hold much less; `opaque` when known.
-  void keep(engine::Bitmap whole, const Box* opaque, const Raster* layout);
+  // Takes `whole` as it is, or in pieces when they hold much less: where `layout` has them
+  // (its coverage is the same), or where a scan finds them. `knownOpaque`: the covered box.
+  void keep(engine::Bitmap whole, const Box* knownOpaque, const Raster* layout);
   void packFrom(const engine::Bitmap& whole, const PieceLayout& layout);
   void piecesOver(const PieceLayout& layout);
   void makeSurfaces();
