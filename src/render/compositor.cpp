@@ -22,15 +22,24 @@ void fillRect(engine::Bitmap& target, const IntRect& r, std::uint32_t value) {
 }
 
 void drawLayer(cairo_t* cr, const Layer& layer, const IntRect& area) {
-  if (layer.raster) {
-    cairo_set_source_surface(cr, layer.raster->surface(), layer.x, layer.y);
-  } else {
+  if (!layer.raster) {
     const std::uint32_t c = layer.solid;
     cairo_set_source_rgba(cr, ((c >> 16) & 0xFF) / 255.0, ((c >> 8) & 0xFF) / 255.0,
                           (c & 0xFF) / 255.0, (c >> 24) / 255.0);
+    cairo_rectangle(cr, area.x, area.y, area.w, area.h);
+    cairo_fill(cr);
+    return;
   }
-  cairo_rectangle(cr, area.x, area.y, area.w, area.h);
-  cairo_fill(cr);
+  // Each kept piece where it meets the area; what a raster left out is 0 and adds nothing, and
+  // where the area is fully covered (a copy) the pieces tile it.
+  for (const Raster::Piece& p : layer.raster->pieces()) {
+    const IntRect at{layer.x + p.rect.x, layer.y + p.rect.y, p.rect.w, p.rect.h};
+    const IntRect part = at.intersected(area);
+    if (part.empty()) continue;
+    cairo_set_source_surface(cr, p.surface, at.x, at.y);
+    cairo_rectangle(cr, part.x, part.y, part.w, part.h);
+    cairo_fill(cr);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "render/raster_cache.h"
@@ -20,14 +22,15 @@ struct Clip {
 class NearestResize {
  public:
   NearestResize(const Raster& src, double fx, double fy, const Clip& clip) : src_(src) {
-    const engine::Bitmap& s = src.bitmap();
-    if (s.empty() || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy)) return;
+    const int sw = src.width(), sh = src.height();
+    if (sw <= 0 || sh <= 0 || !(fx > 0) || !(fy > 0) || !std::isfinite(fx) || !std::isfinite(fy))
+      return;
     valid_ = true;
     fx_ = fx;
     fy_ = fy;
     const double fullX0 = std::floor(src.originX() * fx), fullY0 = std::floor(src.originY() * fy);
-    const double fullX1 = std::ceil((src.originX() + s.width) * fx);
-    const double fullY1 = std::ceil((src.originY() + s.height) * fy);
+    const double fullX1 = std::ceil((src.originX() + sw) * fx);
+    const double fullY1 = std::ceil((src.originY() + sh) * fy);
     const double cx0 = std::max(fullX0, std::floor(clip.x0));
     const double cy0 = std::max(fullY0, std::floor(clip.y0));
     const double cx1 = std::min(fullX1, std::ceil(clip.x1));
@@ -46,8 +49,17 @@ class NearestResize {
     h_ = static_cast<int>(cy1 - cy0);
     col_.resize(static_cast<std::size_t>(w_));
     for (int i = 0; i < w_; ++i)
-      col_[i] = std::clamp(static_cast<int>(std::floor((ox_ + i + 0.5) / fx)) - src.originX(), 0,
-                           s.width - 1);
+      col_[i] =
+          std::clamp(static_cast<int>(std::floor((ox_ + i + 0.5) / fx)) - src.originX(), 0, sw - 1);
+    // A source kept in pieces gives a resize kept in pieces, where that pays too.
+    if (src.inPieces()) {
+      std::vector<PieceLayout::Span> spans(static_cast<std::size_t>(h_));
+      for (int y = 0; y < h_; ++y) {
+        const auto [i0, i1] = columnsOf(src.row(sourceRow(y)));
+        spans[static_cast<std::size_t>(y)] = {i0, i1};
+      }
+      pieces_ = PieceLayout::covering(spans, w_, h_);
+    }
   }
 
   bool valid() const { return valid_; }
@@ -56,27 +68,51 @@ class NearestResize {
 
   void fillRows(int y0, int y1) {
     // Every row is written, by one band or another.
-    std::call_once(allocated_, [this] { out_ = engine::Bitmap::toOverwrite(w_, h_); });
-    const engine::Bitmap& s = src_.bitmap();
+    std::call_once(allocated_, [this] { allocate(); });
     int lastRow = -1;
+    std::uint32_t* last = nullptr;
     for (int y = y0; y < y1; ++y) {
-      const int sr = std::clamp(
-          static_cast<int>(std::floor((oy_ + y + 0.5) / fy_)) - src_.originY(), 0, s.height - 1);
-      std::uint32_t* d = out_.pixels.data() + static_cast<std::size_t>(y) * w_;
-      if (sr == lastRow) {
-        std::memcpy(d, d - w_, static_cast<std::size_t>(w_) * 4);
+      // Where row y is kept: its columns [x0, x0 + n).
+      int x0 = 0, n = w_;
+      std::uint32_t* d;
+      if (pieces_) {
+        const std::int32_t k = pieces_->pieceAt(y);
+        if (k < 0) continue;  // nothing kept there
+        const IntRect& p = pieces_->rects[static_cast<std::size_t>(k)];
+        x0 = p.x;
+        n = p.w;
+        d = packed_.data() + pieces_->offsets[static_cast<std::size_t>(k)] +
+            static_cast<std::size_t>(y - p.y) * p.w;
+        if (y == p.y) last = nullptr;  // a piece of its own: no row above to repeat
+      } else {
+        d = out_.pixels.data() + static_cast<std::size_t>(y) * w_;
+      }
+      const int sr = sourceRow(y);
+      if (sr == lastRow && last) {
+        std::memcpy(d, last, static_cast<std::size_t>(n) * 4);
+        last = d;
         continue;
       }
-      const std::uint32_t* srow = s.pixels.data() + static_cast<std::size_t>(sr) * s.width;
-      for (int i = 0; i < w_; ++i) d[i] = srow[col_[i]];
+      // The columns mapped from what the source row keeps; the others are 0.
+      const Raster::Row row = src_.row(sr);
+      const auto [c0, c1] = columnsOf(row);
+      const int i0 = std::clamp(c0, x0, x0 + n), i1 = std::clamp(c1, i0, x0 + n);
+      std::fill(d, d + (i0 - x0), 0u);
+      for (int i = i0; i < i1; ++i) d[i - x0] = row.pixels[col_[i] - row.x0];
+      std::fill(d + (i1 - x0), d + n, 0u);
       lastRow = sr;
+      last = d;
     }
   }
 
   RasterPtr finish() {
     if (!valid_) return nullptr;
     if (blank_) return std::make_shared<Raster>(engine::Bitmap(1, 1), ox_, oy_, Raster::Box{});
-    std::call_once(allocated_, [this] { out_ = engine::Bitmap(w_, h_); });
+    std::call_once(allocated_, [this] {
+      allocate();
+      std::fill(out_.pixels.begin(), out_.pixels.end(), 0u);
+      std::fill(packed_.begin(), packed_.end(), 0u);
+    });
     // The covered rectangle, resized with the pixels and a pixel in from each side to be safe.
     Raster::Box box;
     if (const Raster::Box& b = src_.opaqueBox(); b.w > 2 && b.h > 2) {
@@ -88,10 +124,30 @@ class NearestResize {
       if (std::min(w_, r) > cl && std::min(h_, bo) > ct)
         box = {cl, ct, std::min(w_, r) - cl, std::min(h_, bo) - ct};
     }
+    if (pieces_)
+      return std::make_shared<Raster>(w_, h_, ox_, oy_, *pieces_, std::move(packed_), box);
     return std::make_shared<Raster>(std::move(out_), ox_, oy_, box);
   }
 
  private:
+  int sourceRow(int y) const {
+    return std::clamp(static_cast<int>(std::floor((oy_ + y + 0.5) / fy_)) - src_.originY(), 0,
+                      src_.height() - 1);
+  }
+  // The columns [i0, i1) whose source pixels `row` keeps: `col_` never goes down, so they are
+  // one run.
+  std::pair<int, int> columnsOf(const Raster::Row& row) const {
+    const auto i0 = std::lower_bound(col_.begin(), col_.end(), row.x0) - col_.begin();
+    const auto i1 = std::lower_bound(col_.begin(), col_.end(), row.x1) - col_.begin();
+    return {static_cast<int>(i0), static_cast<int>(std::max(i0, i1))};
+  }
+  void allocate() {
+    if (pieces_)
+      packed_.resize(pieces_->pixels);  // not cleared: every kept row is written
+    else
+      out_ = engine::Bitmap::toOverwrite(w_, h_);
+  }
+
   static constexpr double kMaxPixels = 64.0 * 1024 * 1024;  // as the art allows a raster
   const Raster& src_;
   bool valid_ = false, blank_ = false;
@@ -99,7 +155,9 @@ class NearestResize {
   int ox_ = 0, oy_ = 0, w_ = 0, h_ = 0;
   std::vector<int> col_;
   std::once_flag allocated_;
-  engine::Bitmap out_;
+  std::optional<PieceLayout> pieces_;
+  engine::Bitmap out_;             // kept whole
+  engine::Bitmap::Pixels packed_;  // or in pieces_
 };
 
 // `src` drawn at `fx` x `fy` times its scale by repeating or dropping pixels: cheap, blocky.

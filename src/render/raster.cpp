@@ -3,6 +3,7 @@
 #include <cairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "engine/row_bands.h"
@@ -14,19 +15,44 @@ namespace {
 // Below this many pixels a band costs more in threads than it saves.
 constexpr int kTintBandPixels = 256 * 1024;
 constexpr int kMaxTintBands = 4;
+// Pieces pay for their bookkeeping and their blends from this size, and where they keep at most
+// three quarters of the pixels.
+constexpr long long kMinPiecesPixels = 32LL * 1024;
+// Bands next to each other share one piece while it stays this close to their own spans: fewer
+// pieces are fewer blends to start.
+constexpr long long kMergeSlackEighths = 1;
+
+using Span = PieceLayout::Span;
 
 // A large fully covered rectangle inside the raster: the whole of it, or what remains after
 // peeling off, one at a time, the edge row or column with the most uncovered pixels until none
 // is left inside. Not the largest possible, but it finds the body of a backdrop whose outline
-// spills past its edges.
-Raster::Box opaqueInterior(const engine::Bitmap& b) {
+// spills past its edges. With `spans`, also where each row holds anything, from the same pass.
+Raster::Box opaqueInterior(const engine::Bitmap& b, std::vector<Span>* spans) {
   const int w = b.width, h = b.height;
   if (b.empty()) return {};
   std::vector<int> rowBad(static_cast<std::size_t>(h), 0), colBad(static_cast<std::size_t>(w), 0);
+  if (spans) spans->assign(static_cast<std::size_t>(h), Span{});
   std::size_t bad = 0;
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x)
-      if ((b.at(x, y) >> 24) != 0xFF) ++rowBad[y], ++colBad[x], ++bad;
+  int* const cols = colBad.data();
+  for (int y = 0; y < h; ++y) {
+    const std::uint32_t* row = b.pixels.data() + static_cast<std::size_t>(y) * w;
+    int n = 0;
+    // Branch-free, so that it vectorizes: alpha is the top byte.
+    for (int x = 0; x < w; ++x) {
+      const int notFull = row[x] < 0xFF000000u ? 1 : 0;
+      cols[x] += notFull;
+      n += notFull;
+    }
+    rowBad[y] = n;
+    bad += static_cast<std::size_t>(n);
+    if (spans) {
+      int l = 0, r = w;
+      while (l < w && row[l] == 0) ++l;
+      while (r > l && row[r - 1] == 0) --r;
+      if (l < r) (*spans)[static_cast<std::size_t>(y)] = {l, r};
+    }
+  }
   if (bad == 0) return {0, 0, w, h};
   if (bad * 2 > b.pixels.size()) return {};  // mostly see-through: not worth it
   int l = 0, r = w, t = 0, bo = h;
@@ -46,76 +72,257 @@ Raster::Box opaqueInterior(const engine::Bitmap& b) {
   return {l, t, r - l, bo - t};
 }
 
-}  // namespace
-
-std::atomic<std::size_t> Raster::live_{0};
-std::atomic<std::uint64_t> Raster::nextId_{1};
-
-Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha)
-    : bitmap_(std::move(bitmap)),
-      originX_(originX),
-      originY_(originY),
-      opaque_(sameAlpha ? sameAlpha->opaqueBox() : opaqueInterior(bitmap_)),
-      surface_(nullptr) {
-  live_.fetch_add(bytes(), std::memory_order_relaxed);
-  if (!bitmap_.empty()) {
-    surface_ = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32, bitmap_.width,
-        bitmap_.height, bitmap_.width * 4);
-  }
-}
-
-Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
-    : bitmap_(std::move(bitmap)),
-      originX_(originX),
-      originY_(originY),
-      opaque_(opaque),
-      surface_(nullptr) {
-  live_.fetch_add(bytes(), std::memory_order_relaxed);
-  if (!bitmap_.empty()) {
-    surface_ = cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(bitmap_.pixels.data()), CAIRO_FORMAT_ARGB32, bitmap_.width,
-        bitmap_.height, bitmap_.width * 4);
-  }
-}
-
-Raster::~Raster() {
-  if (surface_) cairo_surface_destroy(surface_);
-  live_.fetch_sub(bytes(), std::memory_order_relaxed);
-}
-
-namespace {
-
 bool keepsAlpha(const engine::ColorTransform& t) {
   return t.alphaMultiplier == 1.0 && t.alphaOffset == 0.0;
 }
 
-// `t` applied to `src` into `dst` (which may be `src`); a large raster (a zoomed part) in bands
-// side by side.
-void tintPixels(const engine::Bitmap& src, std::uint32_t* dst, const engine::ColorTransform& t) {
-  const int w = std::max(1, src.width);
-  engine::inRowBands(src.height, std::max(1, kTintBandPixels / w), kMaxTintBands,
+// Whether `t` leaves a pixel that is 0 at 0: pixels left out of pieces then stay right.
+bool keepsNothingAtNothing(const engine::ColorTransform& t) {
+  const std::uint32_t zero = 0;
+  std::uint32_t out = 1;
+  applyColorTransform(&zero, &out, 1, t);
+  return out == 0;
+}
+
+// `t` applied to n pixels of `src` into `dst` (which may be `src`); many of them (a zoomed part)
+// in bands side by side.
+void tintPixels(const std::uint32_t* src, std::uint32_t* dst, std::size_t n,
+                const engine::ColorTransform& t) {
+  constexpr std::size_t kChunk = 1024;
+  const int chunks = static_cast<int>((n + kChunk - 1) / kChunk);
+  engine::inRowBands(chunks, kTintBandPixels / static_cast<int>(kChunk), kMaxTintBands,
                      [&](const engine::RowBand& b) {
-                       const std::size_t at = static_cast<std::size_t>(b.y0) * w;
-                       applyColorTransform(src.pixels.data() + at, dst + at,
-                                           static_cast<std::size_t>(b.y1 - b.y0) * w, t);
+                       const std::size_t at = static_cast<std::size_t>(b.y0) * kChunk;
+                       const std::size_t end = std::min(n, static_cast<std::size_t>(b.y1) * kChunk);
+                       applyColorTransform(src + at, dst + at, end - at, t);
                      });
 }
 
 }  // namespace
 
+std::optional<PieceLayout> PieceLayout::covering(const std::vector<Span>& spans, int w, int h) {
+  if (static_cast<long long>(w) * h < kMinPiecesPixels) return std::nullopt;
+  PieceLayout out;
+  long long own = 0;  // what the bands of the last piece would hold alone
+  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+    const int y1 = std::min(h, y0 + kBandRows);
+    int x0 = w, x1 = 0;
+    for (int y = y0; y < y1; ++y) {
+      const Span& s = spans[static_cast<std::size_t>(y)];
+      if (s.x0 < s.x1) x0 = std::min(x0, s.x0), x1 = std::max(x1, s.x1);
+    }
+    if (x0 >= x1) continue;
+    const IntRect band{x0, y0, x1 - x0, y1 - y0};
+    if (!out.rects.empty() && out.rects.back().bottom() == y0) {
+      const IntRect joined = out.rects.back().united(band);
+      if (joined.area() * 8 <= (own + band.area()) * (8 + kMergeSlackEighths)) {
+        out.rects.back() = joined;
+        own += band.area();
+        continue;
+      }
+    }
+    out.rects.push_back(band);
+    own = band.area();
+  }
+  out.bandPiece.assign(static_cast<std::size_t>((h + kBandRows - 1) / kBandRows), -1);
+  for (std::size_t k = 0; k < out.rects.size(); ++k) {
+    const IntRect& r = out.rects[k];
+    out.offsets.push_back(out.pixels);
+    out.pixels += static_cast<std::size_t>(r.area());
+    for (int b = r.y / kBandRows; b * kBandRows < r.bottom(); ++b)
+      out.bandPiece[static_cast<std::size_t>(b)] = static_cast<std::int32_t>(k);
+  }
+  if (static_cast<long long>(out.pixels) * 4 > static_cast<long long>(w) * h * 3)
+    return std::nullopt;
+  return out;
+}
+
+std::int32_t PieceLayout::pieceAt(int y) const {
+  return bandPiece[static_cast<std::size_t>(y / kBandRows)];
+}
+
+std::atomic<std::size_t> Raster::live_{0};
+std::atomic<std::uint64_t> Raster::nextId_{1};
+
+Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Raster* sameAlpha)
+    : originX_(originX), originY_(originY) {
+  keep(std::move(bitmap), sameAlpha ? &sameAlpha->opaqueBox() : nullptr, sameAlpha);
+}
+
+Raster::Raster(engine::Bitmap bitmap, int originX, int originY, const Box& opaque)
+    : originX_(originX), originY_(originY) {
+  width_ = bitmap.width;
+  height_ = bitmap.height;
+  whole_ = std::move(bitmap);
+  opaque_ = opaque;
+  makeSurfaces();
+  setBytes(whole_.pixels.size() * 4);
+}
+
+Raster::Raster(int width, int height, int originX, int originY, const PieceLayout& layout,
+               engine::Bitmap::Pixels packed, const Box& opaque)
+    : width_(width),
+      height_(height),
+      originX_(originX),
+      originY_(originY),
+      packed_(std::move(packed)),
+      opaque_(opaque) {
+  piecesOver(layout);
+  makeSurfaces();
+  setBytes(packed_.size() * 4);
+}
+
+Raster::Raster(SameLayout, const Raster& like)
+    : width_(like.width_),
+      height_(like.height_),
+      originX_(like.originX_),
+      originY_(like.originY_),
+      opaque_(like.opaque_) {
+  if (like.inPieces_) {
+    packed_.resize(like.packed_.size());  // not cleared: about to be written whole
+    piecesOver(like.layout_);
+  } else {
+    whole_ = engine::Bitmap::toOverwrite(width_, height_);
+  }
+  makeSurfaces();
+  setBytes(like.bytes_);
+}
+
+Raster::~Raster() {
+  dropSurfaces();
+  live_.fetch_sub(bytes_ + (view_ ? view_->pixels.size() * 4 : 0), std::memory_order_relaxed);
+}
+
+void Raster::keep(engine::Bitmap whole, const Box* knownOpaque, const Raster* layout) {
+  width_ = whole.width;
+  height_ = whole.height;
+  std::optional<PieceLayout> pieces;
+  if (layout) {
+    if (layout->inPieces_) pieces = layout->layout_;
+    opaque_ = *knownOpaque;
+  } else if (static_cast<long long>(width_) * height_ >= kMinPiecesPixels) {
+    std::vector<Span> spans;
+    opaque_ = opaqueInterior(whole, &spans);
+    if (!opaque()) pieces = PieceLayout::covering(spans, width_, height_);
+  } else {
+    opaque_ = knownOpaque ? *knownOpaque : opaqueInterior(whole, nullptr);
+  }
+  if (pieces) {
+    packFrom(whole, *pieces);
+    whole = engine::Bitmap{};  // its pixels go at once
+  } else {
+    whole_ = std::move(whole);
+  }
+  makeSurfaces();
+  setBytes((inPieces_ ? packed_.size() : whole_.pixels.size()) * 4);
+}
+
+void Raster::packFrom(const engine::Bitmap& whole, const PieceLayout& layout) {
+  packed_.resize(layout.pixels);  // not cleared: every pixel is copied in below
+  std::uint32_t* at = packed_.data();
+  for (const IntRect& r : layout.rects)
+    for (int y = r.y; y < r.bottom(); ++y, at += r.w)
+      std::memcpy(at, whole.pixels.data() + static_cast<std::size_t>(y) * whole.width + r.x,
+                  static_cast<std::size_t>(r.w) * 4);
+  piecesOver(layout);
+}
+
+void Raster::piecesOver(const PieceLayout& layout) {
+  layout_ = layout;
+  pieces_.clear();
+  for (std::size_t k = 0; k < layout_.rects.size(); ++k)
+    pieces_.push_back({layout_.rects[k], packed_.data() + layout_.offsets[k], nullptr});
+  inPieces_ = true;
+}
+
+void Raster::makeSurfaces() {
+  if (!inPieces_) {
+    pieces_.clear();
+    if (!whole_.empty())
+      pieces_.push_back({{0, 0, width_, height_}, whole_.pixels.data(), nullptr});
+  }
+  for (Piece& p : pieces_) {
+    p.surface = cairo_image_surface_create_for_data(
+        reinterpret_cast<unsigned char*>(const_cast<std::uint32_t*>(p.pixels)), CAIRO_FORMAT_ARGB32,
+        p.rect.w, p.rect.h, p.rect.w * 4);
+  }
+}
+
+void Raster::dropSurfaces() {
+  for (Piece& p : pieces_) {
+    if (p.surface) cairo_surface_destroy(p.surface);
+    p.surface = nullptr;
+  }
+}
+
+void Raster::setBytes(std::size_t n) {
+  live_.fetch_add(n, std::memory_order_relaxed);
+  live_.fetch_sub(bytes_, std::memory_order_relaxed);
+  bytes_ = n;
+}
+
+engine::Bitmap Raster::wholeCopy() const {
+  if (!inPieces_) return whole_;
+  engine::Bitmap out(width_, height_);
+  for (const Piece& p : pieces_)
+    for (int y = 0; y < p.rect.h; ++y)
+      std::memcpy(&out.at(p.rect.x, p.rect.y + y),
+                  p.pixels + static_cast<std::size_t>(y) * p.rect.w,
+                  static_cast<std::size_t>(p.rect.w) * 4);
+  return out;
+}
+
+const engine::Bitmap& Raster::bitmap() const {
+  if (!inPieces_) return whole_;
+  const std::lock_guard<std::mutex> lock(viewMutex_);
+  if (!view_) {
+    view_ = std::make_unique<engine::Bitmap>(wholeCopy());
+    live_.fetch_add(view_->pixels.size() * 4, std::memory_order_relaxed);
+  }
+  return *view_;
+}
+
 RasterPtr tintedCopy(const Raster& base, const engine::ColorTransform& t) {
-  const engine::Bitmap& src = base.bitmap();
-  engine::Bitmap out = engine::Bitmap::toOverwrite(src.width, src.height);
-  tintPixels(src, out.pixels.data(), t);
-  return std::make_shared<Raster>(std::move(out), base.originX(), base.originY(),
-                                  keepsAlpha(t) ? &base : nullptr);
+  if (base.inPieces_ && !keepsNothingAtNothing(t)) {
+    // What was left out shows now: a whole raster.
+    engine::Bitmap all = base.wholeCopy();
+    tintPixels(all.pixels.data(), all.pixels.data(), all.pixels.size(), t);
+    return std::make_shared<Raster>(std::move(all), base.originX(), base.originY());
+  }
+  std::shared_ptr<Raster> out(new Raster(Raster::SameLayout{}, base));
+  const engine::Bitmap::Pixels& from = base.inPieces_ ? base.packed_ : base.whole_.pixels;
+  engine::Bitmap::Pixels& to = out->inPieces_ ? out->packed_ : out->whole_.pixels;
+  tintPixels(from.data(), to.data(), from.size(), t);
+  if (!keepsAlpha(t)) {
+    out->opaque_ = out->inPieces_ ? opaqueInterior(out->wholeCopy(), nullptr)
+                                  : opaqueInterior(out->whole_, nullptr);
+  }
+  return out;
 }
 
 void Raster::tint(const engine::ColorTransform& t) {
-  tintPixels(bitmap_, bitmap_.pixels.data(), t);
-  if (surface_) cairo_surface_mark_dirty(surface_);
-  if (!keepsAlpha(t)) opaque_ = opaqueInterior(bitmap_);
+  if (view_) {
+    live_.fetch_sub(view_->pixels.size() * 4, std::memory_order_relaxed);
+    view_.reset();
+  }
+  if (inPieces_ && !keepsNothingAtNothing(t)) {
+    // What was left out shows now: kept whole, or in pieces of the new coverage.
+    engine::Bitmap all = wholeCopy();
+    tintPixels(all.pixels.data(), all.pixels.data(), all.pixels.size(), t);
+    dropSurfaces();
+    pieces_.clear();
+    layout_ = PieceLayout{};
+    packed_ = engine::Bitmap::Pixels();
+    inPieces_ = false;
+    keep(std::move(all), nullptr, nullptr);
+  } else {
+    engine::Bitmap::Pixels& px = inPieces_ ? packed_ : whole_.pixels;
+    tintPixels(px.data(), px.data(), px.size(), t);
+    for (Piece& p : pieces_)
+      if (p.surface) cairo_surface_mark_dirty(p.surface);
+    if (!keepsAlpha(t))
+      opaque_ = inPieces_ ? opaqueInterior(wholeCopy(), nullptr) : opaqueInterior(whole_, nullptr);
+  }
   // Other pixels: a frame that showed the plain raster must not take them for the same.
   id_ = nextId_.fetch_add(1, std::memory_order_relaxed);
 }
@@ -123,7 +330,7 @@ void Raster::tint(const engine::ColorTransform& t) {
 RasterPtr tintedInstead(RasterPtr base, const engine::ColorTransform& t) {
   if (!base) return nullptr;
   if (base.use_count() != 1) return tintedCopy(*base, t);
-  // Made as a non-const Raster (make_shared), held nowhere else: its pixels are this one's.
+  // Made as a non-const Raster, held nowhere else: its pixels are this one's.
   const_cast<Raster&>(*base).tint(t);
   return base;
 }
