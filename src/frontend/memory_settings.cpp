@@ -12,10 +12,10 @@ namespace {
 
 // Freed pixel buffers kept for the next ones: the new pictures of a tap (a random doll, new
 // colours) are drawn in the memory of those it let go, and the taps of a quick run in that of
-// the one before. Kept longer, they stood beside what later taps drew: the monkey's peak rose
-// by 10 MB when they stayed 250 ms, and not at all with 20 ms.
+// the one before. Kept longer, they stand beside what later steps make: with 20 ms the peak
+// after pages and a zoom rose by 3 MB, with 250 ms the monkey's by 10 MB; with 5 ms neither.
 constexpr std::size_t kPoolBytes = std::size_t{32} << 20;
-constexpr std::chrono::milliseconds kPoolIdle{20};
+constexpr std::chrono::milliseconds kPoolIdle{5};
 
 }  // namespace
 
