@@ -22,7 +22,7 @@ constexpr int kMaxSide = 32767;
 
 // A large area is composited in bands of rows side by side. Each pixel is blended from the
 // layers over it alone, so the bands give the pixels of one pass.
-constexpr long long kBandPixels = 128 * 1024;
+constexpr long long kBandPixels = 128LL * 1024;
 constexpr int kMaxCompositeBands = 8;
 
 void compositeInBands(const DisplayList& list, const IntRect& area, std::uint32_t bg,
