@@ -1,11 +1,18 @@
 #include <iostream>
 
 #include "frontend/app_host.h"
+#include "frontend/idle_memory.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
 #include "frontend/script_reader.h"
 
 namespace frontend {
+namespace {
+
+// A wait this long counts as the app going idle.
+constexpr std::int64_t kIdleMs = 50;
+
+}  // namespace
 
 int runHeadless(const Options& options) {
   // Opened first: a script that cannot be read starts nothing.
@@ -26,11 +33,14 @@ int runHeadless(const Options& options) {
     while (reader) {
       auto cmd = reader->next();
       if (!cmd) break;
-      if (auto ms = runner.run(*cmd)) {
+      const auto ms = runner.run(*cmd);
+      if (ms) {
         host.settle();
         host.loop().advanceBy(*ms);
       }
       host.loop().runDue();
+      // A wait is the app left idle, as a window would be.
+      if (ms && *ms >= kIdleMs) returnFreedMemory();
       // Ctrl+Q: the run ends here, once the pictures being written are whole.
       if (host.quitRequested()) {
         host.finishBackgroundWork();

@@ -12,6 +12,7 @@
 
 #include "frontend/app_host.h"
 #include "frontend/frame_presenter.h"
+#include "frontend/idle_memory.h"
 #include "frontend/install_layout.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
@@ -79,6 +80,8 @@ std::string keyName(SDL_Keycode k) {
 
 // How often the loop looks for pictures being made ahead while some are on the way.
 constexpr int kDrawnAheadPollMs = 4;
+// Nothing due for this long counts as idle.
+constexpr int kIdleMs = 50;
 
 // The screen's room for windows (without panels and docks), in window points.
 bool usableBounds(SDL_Rect& r) {
@@ -347,6 +350,7 @@ int runWindow(const Options& options) {
   int exitCode = 0;
   bool fullScreen = false;  // as last asked of the window
   bool presented = false;
+  bool trimmed = true;  // since the last frame presented
 
   for (bool quit = false; !quit;) {
     host.loop().runDue();
@@ -364,6 +368,7 @@ int runWindow(const Options& options) {
       presented = true;
       window.present();
       window.dirty_ = false;
+      trimmed = false;
     }
 
     // Script commands run between events, in real time, each after the frame before it shows.
@@ -400,6 +405,12 @@ int runWindow(const Options& options) {
     }
     if (host.renderer().drawingAhead())
       timeout = timeout < 0 ? kDrawnAheadPollMs : std::min(timeout, kDrawnAheadPollMs);
+    // Going idle after a frame: what drawing it freed goes back to the system.
+    if (!trimmed && (timeout < 0 || timeout >= kIdleMs) &&
+        !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+      returnFreedMemory();
+      trimmed = true;
+    }
     SDL_Event e;
     if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
       do {
