@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -14,15 +15,28 @@ namespace engine {
 void* allocateZeroed(std::size_t n, std::size_t size);
 // Gives back what allocateZeroed(n, size) gave.
 void releaseZeroed(void* p, std::size_t n, std::size_t size) noexcept;
-// Where pixel buffers of `fromBytes` and more come from instead of the heap (zeroed memory;
-// `allocate` gives null when there is none). Set at the start: once a buffer was made, the
-// setting is refused (false).
+// Where pixel buffers of `fromBytes` and more come from instead of the heap (`allocate` gives
+// null when there is none; with `zeroed` false the memory may hold anything, as the buffer is
+// about to be written whole). Set at the start: once a buffer was made, the setting is
+// refused (false).
 struct LargePixelMemory {
-  void* (*allocate)(std::size_t bytes) = nullptr;
+  void* (*allocate)(std::size_t bytes, bool zeroed) = nullptr;
   void (*release)(void* p, std::size_t bytes) = nullptr;
   std::size_t fromBytes = 0;
 };
 bool setLargePixelMemory(const LargePixelMemory& memory);
+// While one lives, allocateZeroed() on this thread may give memory that is not cleared: the
+// caller writes all of it before reading any.
+class OverwriteScope {
+ public:
+  OverwriteScope();
+  ~OverwriteScope();
+  OverwriteScope(const OverwriteScope&) = delete;
+  OverwriteScope& operator=(const OverwriteScope&) = delete;
+
+ private:
+  bool before_;
+};
 
 template <class T>
 struct ZeroedAllocator {
@@ -57,20 +71,31 @@ struct Bitmap {
   // here all the same: a drawing that blends onto them would read each page first, map the
   // system's shared zero page, then copy it on the write that follows, and every such copy
   // stops all the process's threads (twice the time of a tap that draws new pictures).
+  // Memory that held other pixels before is not cleared first either: `fill` covers it.
   Bitmap(int w, int h, std::uint32_t fill = 0)
-      : width(w), height(h), pixels(static_cast<std::size_t>(w) * h, fill) {}
+      : width(w), height(h), pixels(unset(static_cast<std::size_t>(w) * h)) {
+    std::fill(pixels.begin(), pixels.end(), fill);
+  }
   // For a picture whose every pixel is about to be written (a copy, a tint, a resize): its
   // pixels are not set first.
   static Bitmap toOverwrite(int w, int h) {
     Bitmap b;
     b.width = w;
     b.height = h;
-    b.pixels.resize(static_cast<std::size_t>(w) * h);
+    b.pixels = unset(static_cast<std::size_t>(w) * h);
     return b;
   }
   std::uint32_t at(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
   std::uint32_t& at(int x, int y) { return pixels[static_cast<std::size_t>(y) * width + x]; }
   bool empty() const { return width <= 0 || height <= 0; }
+
+ private:
+  static Pixels unset(std::size_t n) {
+    const OverwriteScope scope;
+    Pixels p;
+    p.resize(n);
+    return p;
+  }
 };
 
 }  // namespace engine

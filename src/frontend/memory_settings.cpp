@@ -1,11 +1,23 @@
 #include "frontend/memory_settings.h"
 
 #include <malloc.h>
-#include <sys/mman.h>
+
+#include <chrono>
 
 #include "engine/bitmap.h"
+#include "frontend/pixel_pool.h"
 
 namespace frontend {
+namespace {
+
+// Freed pixel buffers kept for the next ones: the new pictures of a tap (a random doll, new
+// colours) are drawn in the memory of those it let go, and the taps of a quick run in that of
+// the one before. Kept longer, they stand beside what later steps make: with 20 ms the peak
+// after pages and a zoom rose by 3 MB, with 250 ms the monkey's by 10 MB; with 5 ms neither.
+constexpr std::size_t kPoolBytes = std::size_t{32} << 20;
+constexpr std::chrono::milliseconds kPoolIdle{5};
+
+}  // namespace
 
 // Rasters come and go by the megabyte. glibc raises its mmap threshold each time a mapped
 // block is freed, after which such blocks come from the heap, and their memory stays with
@@ -23,12 +35,11 @@ namespace frontend {
 void applyMemorySettings() {
   mallopt(M_MMAP_THRESHOLD, 256 * 1024);
   mallopt(M_ARENA_MAX, 8);
+  // Never destroyed: buffers may be freed by static objects' destructors after main.
+  static PixelPool* const pool = new PixelPool(kPoolBytes, kPoolIdle);
   engine::setLargePixelMemory(
-      {[](std::size_t bytes) -> void* {
-         void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-         return p == MAP_FAILED ? nullptr : p;
-       },
-       [](void* p, std::size_t bytes) { munmap(p, bytes); }, std::size_t{32} * 1024});
+      {[](std::size_t bytes, bool zeroed) { return pool->allocate(bytes, zeroed); },
+       [](void* p, std::size_t bytes) { pool->release(p, bytes); }, std::size_t{32} * 1024});
 }
 
 }  // namespace frontend

@@ -6,6 +6,7 @@
 
 #include "art/svg_picture.h"
 #include "engine/picture.h"
+#include "engine/row_bands.h"
 #include "render/ahead_drawer.h"
 #include "render/color_transform_apply.h"
 #include "render/compositor.h"
@@ -18,6 +19,21 @@ namespace {
 
 // Cairo's limit for an image surface side.
 constexpr int kMaxSide = 32767;
+
+// A large area is composited in bands of rows side by side. Each pixel is blended from the
+// layers over it alone, so the bands give the pixels of one pass.
+constexpr long long kBandPixels = 128LL * 1024;
+constexpr int kMaxCompositeBands = 8;
+
+void compositeInBands(const DisplayList& list, const IntRect& area, std::uint32_t bg,
+                      engine::Bitmap& target) {
+  const IntRect a = area.intersected({0, 0, target.width, target.height});
+  if (a.empty()) return;
+  const int minRows = static_cast<int>(std::max<long long>(1, kBandPixels / a.w));
+  engine::inRowBands(a.h, minRows, kMaxCompositeBands, [&](const engine::RowBand& b) {
+    composite(list, {a.x, a.y + b.y0, a.w, b.y1 - b.y0}, bg, target);
+  });
+}
 
 void checkSize(int w, int h, const char* what) {
   if (w > kMaxSide || h > kMaxSide)
@@ -185,7 +201,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   const std::uint32_t bg = premultiply(backgroundArgb);
   lastRedrawn_ = 0;
   for (const IntRect& a : areas) {
-    composite(list, a, bg, target);
+    compositeInBands(list, a, bg, target);
     lastRedrawn_ += a.area();
   }
 
@@ -254,7 +270,7 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
   cache_->beginFrame();
   engine::Bitmap out(w, h);
   const DisplayList list = buildList(*cache_, *drawn, w, h);
-  composite(list, {0, 0, w, h}, 0xFFFFFFFFu, out);
+  compositeInBands(list, {0, 0, w, h}, 0xFFFFFFFFu, out);
   cache_->trim();
   return out;
 }

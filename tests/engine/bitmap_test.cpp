@@ -40,7 +40,8 @@ TEST(Bitmap, LargePixelMemoryIsRefusedOnceABufferWasMade) {
   engine::Bitmap first(64, 64);
   static int allocations = 0;
   const bool taken = engine::setLargePixelMemory(
-      {[](std::size_t) -> void* { return ++allocations, nullptr; }, [](void*, std::size_t) {}, 1});
+      {[](std::size_t, bool) -> void* { return ++allocations, nullptr; }, [](void*, std::size_t) {},
+       1});
   EXPECT_FALSE(taken);
   engine::Bitmap later(256, 256, 0xFF00FF00u);
   EXPECT_EQ(later.at(255, 255), 0xFF00FF00u);

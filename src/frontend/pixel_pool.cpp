@@ -1,0 +1,141 @@
+#include "frontend/pixel_pool.h"
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace frontend {
+namespace {
+
+std::size_t wholePages(std::size_t bytes) {
+  static const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  return (bytes + page - 1) / page * page;
+}
+
+void* mapFresh(std::size_t bytes) {
+  void* p = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  return p == MAP_FAILED ? nullptr : p;
+}
+
+}  // namespace
+
+PixelPool::PixelPool(std::size_t capBytes, std::chrono::milliseconds idle)
+    : cap_(capBytes), idle_(idle) {}
+
+PixelPool::~PixelPool() {
+  {
+    const std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  wake_.notify_all();
+  if (unmapper_.joinable()) unmapper_.join();
+  empty();
+}
+
+void* PixelPool::allocate(std::size_t bytes, bool zeroed) {
+  const std::size_t size = wholePages(bytes);
+  Kept k{nullptr, 0, {}};
+  {
+    const std::lock_guard lock(mutex_);
+    // The nearest in size: the least to map or unmap.
+    std::size_t best = kept_.size(), bestGap = 0;
+    for (std::size_t i = 0; i < kept_.size(); ++i) {
+      const std::size_t gap = kept_[i].bytes > size ? kept_[i].bytes - size : size - kept_[i].bytes;
+      if (best == kept_.size() || gap < bestGap) best = i, bestGap = gap;
+    }
+    if (best < kept_.size()) {
+      k = take(best);
+      ++reused_;
+    }
+  }
+  if (!k.p) return mapFresh(size);
+  void* p = k.p;
+  if (k.bytes > size) {
+    ::munmap(static_cast<char*>(p) + size, k.bytes - size);
+  } else if (k.bytes < size) {
+    void* grown = ::mremap(p, k.bytes, size, MREMAP_MAYMOVE);
+    if (grown == MAP_FAILED) {
+      ::munmap(p, k.bytes);
+      return mapFresh(size);
+    }
+    p = grown;
+  }
+  // Only what the last buffer wrote: pages added by the growth are fresh.
+  if (zeroed) std::memset(p, 0, std::min(k.bytes, bytes));
+  return p;
+}
+
+PixelPool::Kept PixelPool::take(std::size_t i) {
+  const Kept k = kept_[i];
+  kept_[i] = kept_.back();
+  kept_.pop_back();
+  keptBytes_ -= k.bytes;
+  return k;
+}
+
+void PixelPool::release(void* p, std::size_t bytes) {
+  if (!p) return;
+  const std::size_t size = wholePages(bytes);
+  {
+    std::unique_lock lock(mutex_);
+    if (!stopping_ && keptBytes_ + size <= cap_) {
+      const bool first = kept_.empty();
+      kept_.push_back({p, size, std::chrono::steady_clock::now()});
+      keptBytes_ += size;
+      if (!unmapper_.joinable()) unmapper_ = std::thread([this] { unmapIdle(); });
+      lock.unlock();
+      // The unmapper sleeps until the oldest one's time: a newer one changes nothing.
+      if (first) wake_.notify_one();
+      return;
+    }
+  }
+  ::munmap(p, size);
+}
+
+void PixelPool::unmapIdle() {
+  std::unique_lock lock(mutex_);
+  std::vector<Kept> gone;
+  while (!stopping_) {
+    if (kept_.empty()) {
+      wake_.wait(lock);
+      continue;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    auto oldest = kept_.front().since;
+    for (const Kept& k : kept_) oldest = std::min(oldest, k.since);
+    if (now < oldest + idle_) {
+      wake_.wait_until(lock, oldest + idle_);
+      continue;
+    }
+    for (std::size_t i = kept_.size(); i-- > 0;)
+      if (kept_[i].since + idle_ <= now) gone.push_back(take(i));
+    lock.unlock();
+    for (const Kept& k : gone) ::munmap(k.p, k.bytes);
+    gone.clear();
+    lock.lock();
+  }
+}
+
+std::size_t PixelPool::keptBytes() const {
+  const std::lock_guard lock(mutex_);
+  return keptBytes_;
+}
+
+std::size_t PixelPool::reused() const {
+  const std::lock_guard lock(mutex_);
+  return reused_;
+}
+
+void PixelPool::empty() {
+  std::vector<Kept> all;
+  {
+    const std::lock_guard lock(mutex_);
+    all.swap(kept_);
+    keptBytes_ = 0;
+  }
+  for (const Kept& k : all) ::munmap(k.p, k.bytes);
+}
+
+}  // namespace frontend
