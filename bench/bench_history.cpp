@@ -9,7 +9,6 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 
@@ -18,9 +17,9 @@
 #include "app/keys/tap_targets.h"
 #include "counted_heap.h"
 #include "doll/doll_snapshot.h"
+#include "editor_app.h"
 #include "engine/clock.h"
 #include "frontend/app_host.h"
-#include "frontend/script.h"
 
 namespace {
 
@@ -50,19 +49,7 @@ struct Editor {
     run("tap Randomitembutton\ntap dontshowagain\ntap Randomcolorbutton\ntap dontshowagain\n");
     host->frame();
   }
-  void run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    frontend::ScriptRunner runner(*host, out);
-    try {
-      for (const auto& c : frontend::parseScript(in)) {
-        if (auto ms = runner.run(c)) host->loop().advanceBy(*ms);
-        host->loop().runDue();
-      }
-    } catch (const frontend::ScriptError& e) {
-      throw std::runtime_error("bench script line " + std::to_string(e.line) + ": " + e.message);
-    }
-  }
+  void run(const std::string& script) { bench::runScript(*host, script); }
   engine::Node& node(const char* name) {
     engine::Node* n = app::findByScriptName(host->stage().root(), name);
     if (!n) throw std::runtime_error(std::string("no node ") + name);

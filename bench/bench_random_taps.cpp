@@ -6,18 +6,11 @@
 //   --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 
-#include "engine/clock.h"
-#include "frontend/app_host.h"
+#include "editor_app.h"
 #include "frontend/memory_settings.h"
-#include "frontend/script.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 
@@ -25,61 +18,15 @@ namespace {
 
 const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
-constexpr int kW = 1080, kH = 1920;
-
-std::filesystem::path scratch(const char* what) {
-  return std::filesystem::temp_directory_path() /
-         ("dollmaker-bench-taps-" + std::to_string(::getpid()) + "-" + what);
-}
-
-// The app on the editor screen, its first frame drawn, and the three whole-doll boxes
-// answered with "do not ask again".
-struct Editor {
-  std::unique_ptr<frontend::AppHost> host;
-
-  Editor() {
-    frontend::Options o;
-    o.width = kW;
-    o.height = kH;
-    o.headless = true;
-    o.seed = 7;
-    o.seedGiven = true;
-    std::filesystem::remove_all(scratch("data"));
-    o.dataDir = scratch("data").string();
-    o.picturesDir = scratch("pictures").string();
-    o.artFile = DOLL_ART_DIR "/dollmaker.svg";
-    host = std::make_unique<frontend::AppHost>(o, std::make_unique<engine::VirtualClock>());
-    host->start();
-    host->loop().runDue();
-    run("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n");
-    host->frame();
+// The editor with the whole-doll boxes answered with "do not ask again".
+struct Editor : bench::EditorApp {
+  Editor() : EditorApp("taps") {
     for (const char* b : {"Randomitembutton", "Randomcolorbutton"}) {
       node(b).click();
       node("dontshowagain").click();
       host->frame();
     }
   }
-  ~Editor() {
-    host.reset();
-    std::filesystem::remove_all(scratch("data"));
-    std::filesystem::remove_all(scratch("pictures"));
-  }
-  Editor(const Editor&) = delete;
-  Editor& operator=(const Editor&) = delete;
-  void run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    frontend::ScriptRunner runner(*host, out);
-    try {
-      for (const auto& c : frontend::parseScript(in)) {
-        if (auto ms = runner.run(c)) host->loop().advanceBy(*ms);
-        host->loop().runDue();
-      }
-    } catch (const frontend::ScriptError& e) {
-      throw std::runtime_error("bench script line " + std::to_string(e.line) + ": " + e.message);
-    }
-  }
-  engine::Node& node(const char* name) { return *host->stage().root().find(name); }
   void click(const char* name) {
     node(name).click();
     host->loop().runDue();
@@ -95,14 +42,19 @@ void queueCycled(Editor& e, int i) {
   e.run(s + "\n");
 }
 
-// The app's part of a Random items tap: the doll's slots, layout and history, no frame.
-void BM_RandomItemsAppPart(benchmark::State& state) {
-  Editor e;
+// Each of the three lists tapped and drawn once.
+void warmCycle(Editor& e) {
   for (int i = 0; i < 3; ++i) {
     queueCycled(e, i);
     e.click("Randomitembutton");
     e.draw();
   }
+}
+
+// The app's part of a Random items tap: the doll's slots, layout and history, no frame.
+void BM_RandomItemsAppPart(benchmark::State& state) {
+  Editor e;
+  warmCycle(e);
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -119,11 +71,7 @@ BENCHMARK(BM_RandomItemsAppPart)->Unit(benchmark::kMillisecond)->Iterations(60);
 // The frame that shows a Random items tap, after the app's part.
 void BM_RandomItemsFramePart(benchmark::State& state) {
   Editor e;
-  for (int i = 0; i < 3; ++i) {
-    queueCycled(e, i);
-    e.click("Randomitembutton");
-    e.draw();
-  }
+  warmCycle(e);
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();

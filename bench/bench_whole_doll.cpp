@@ -4,18 +4,11 @@
 //   build/bench/bench_whole_doll --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <filesystem>
 #include <memory>
-#include <sstream>
-#include <stdexcept>
 #include <string>
 
-#include "engine/clock.h"
-#include "frontend/app_host.h"
+#include "editor_app.h"
 #include "frontend/memory_settings.h"
-#include "frontend/script.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 
@@ -24,59 +17,10 @@ namespace {
 // As the app's main does: the allocator keeps rasters in mappings of their own.
 const bool kMemorySettings = (frontend::applyMemorySettings(), true);
 
-constexpr int kW = 1080, kH = 1920;
-
-// Of this process: two runs at once must not share a consent record.
-std::filesystem::path scratch(const char* what) {
-  return std::filesystem::temp_directory_path() /
-         ("dollmaker-bench-" + std::to_string(::getpid()) + "-" + what);
-}
-
 void goal(benchmark::State& state, double ms) { state.counters["goal_ms"] = ms; }
 
-// The app on the editor screen after its first relayout, with its first frame drawn.
-struct Editor {
-  std::unique_ptr<frontend::AppHost> host;
-
-  Editor() {
-    frontend::Options o;
-    o.width = kW;
-    o.height = kH;
-    o.headless = true;
-    o.seed = 7;
-    o.seedGiven = true;
-    // A fresh consent record each time: the script answers the consent question.
-    std::filesystem::remove_all(scratch("data"));
-    o.dataDir = scratch("data").string();
-    o.picturesDir = scratch("pictures").string();
-    o.artFile = DOLL_ART_DIR "/dollmaker.svg";
-    host = std::make_unique<frontend::AppHost>(o, std::make_unique<engine::VirtualClock>());
-    host->start();
-    host->loop().runDue();
-    run("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n");
-    host->frame();
-  }
-  ~Editor() {
-    host.reset();
-    std::filesystem::remove_all(scratch("data"));
-    std::filesystem::remove_all(scratch("pictures"));
-  }
-  Editor(const Editor&) = delete;
-  Editor& operator=(const Editor&) = delete;
-  void run(const std::string& script) {
-    std::istringstream in(script);
-    std::ostringstream out;
-    frontend::ScriptRunner runner(*host, out);
-    try {
-      for (const auto& c : frontend::parseScript(in)) {
-        if (auto ms = runner.run(c)) host->loop().advanceBy(*ms);
-        host->loop().runDue();
-      }
-    } catch (const frontend::ScriptError& e) {
-      throw std::runtime_error("bench script line " + std::to_string(e.line) + ": " + e.message);
-    }
-  }
-  engine::Node& node(const char* name) { return *host->stage().root().find(name); }
+struct Editor : bench::EditorApp {
+  Editor() : EditorApp("doll") {}
   // A click on the button, then the frame that shows it.
   void clickAndDraw(const char* name) {
     node(name).click();

@@ -1,0 +1,82 @@
+#pragma once
+
+// The real app and art, headless at 1080x1920, on the editor screen with its first frame
+// drawn: what the benchmarks that time taps on the editor start from.
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "engine/clock.h"
+#include "frontend/app_host.h"
+#include "frontend/script.h"
+
+namespace bench {
+
+// Script lines run as a headless run would, each wait advancing the virtual clock.
+inline void runScript(frontend::AppHost& host, const std::string& script) {
+  std::istringstream in(script);
+  std::ostringstream out;
+  frontend::ScriptRunner runner(host, out);
+  try {
+    for (const auto& c : frontend::parseScript(in)) {
+      if (auto ms = runner.run(c)) host.loop().advanceBy(*ms);
+      host.loop().runDue();
+    }
+  } catch (const frontend::ScriptError& e) {
+    throw std::runtime_error("bench script line " + std::to_string(e.line) + ": " + e.message);
+  }
+}
+
+class EditorApp {
+ public:
+  std::unique_ptr<frontend::AppHost> host;
+
+  // `tag` names its scratch folders, which are of this process: two runs at once must not
+  // share a consent record.
+  explicit EditorApp(const char* tag) : tag_(tag) {
+    frontend::Options o;
+    o.width = 1080;
+    o.height = 1920;
+    o.headless = true;
+    o.seed = 7;
+    o.seedGiven = true;
+    // A fresh consent record each time: the script answers the consent question.
+    std::filesystem::remove_all(scratch("data"));
+    o.dataDir = scratch("data").string();
+    o.picturesDir = scratch("pictures").string();
+    o.artFile = DOLL_ART_DIR "/dollmaker.svg";
+    host = std::make_unique<frontend::AppHost>(o, std::make_unique<engine::VirtualClock>());
+    host->start();
+    host->loop().runDue();
+    run("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n");
+    host->frame();
+  }
+  ~EditorApp() {
+    host.reset();
+    std::filesystem::remove_all(scratch("data"));
+    std::filesystem::remove_all(scratch("pictures"));
+  }
+  EditorApp(const EditorApp&) = delete;
+  EditorApp& operator=(const EditorApp&) = delete;
+
+  void run(const std::string& script) { runScript(*host, script); }
+  engine::Node& node(const char* name) {
+    engine::Node* n = host->stage().root().find(name);
+    if (!n) throw std::runtime_error(std::string("no node ") + name);
+    return *n;
+  }
+
+ private:
+  std::filesystem::path scratch(const char* what) const {
+    return std::filesystem::temp_directory_path() /
+           ("dollmaker-bench-" + std::string(tag_) + "-" + std::to_string(::getpid()) + "-" + what);
+  }
+  const char* tag_;
+};
+
+}  // namespace bench
