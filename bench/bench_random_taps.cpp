@@ -34,13 +34,7 @@ struct Editor : bench::EditorApp {
   void draw() { benchmark::DoNotOptimize(host->frame().pixels.data()); }
 };
 
-// The three lists bench_whole_doll's warm tap cycles through.
-void queueCycled(Editor& e, int i) {
-  const char* draws[] = {"0.1", "0.5", "0.9"};
-  std::string s = "random";
-  for (int k = 0; k < 30; ++k) s += std::string(" ") + draws[(i + k) % 3];
-  e.run(s + "\n");
-}
+void queueCycled(Editor& e, int i) { e.run(bench::cycledRandomDraws(i)); }
 
 // Each of the three lists tapped and drawn once.
 void warmCycle(Editor& e) {

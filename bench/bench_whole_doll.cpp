@@ -54,12 +54,7 @@ BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
 void BM_RandomItemsWarm(benchmark::State& state) {
   Editor e;
   actAtOnce(e, "Randomitembutton");
-  const char* draws[] = {"0.1", "0.5", "0.9"};
-  auto queue = [&](int i) {
-    std::string s = "random";
-    for (int k = 0; k < 30; ++k) s += std::string(" ") + draws[(i + k) % 3];
-    e.run(s + "\n");
-  };
+  auto queue = [&](int i) { e.run(bench::cycledRandomDraws(i)); };
   for (int i = 0; i < 3; ++i) {
     queue(i);
     e.clickAndDraw("Randomitembutton");

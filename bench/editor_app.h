@@ -32,6 +32,15 @@ inline void runScript(frontend::AppHost& host, const std::string& script) {
   }
 }
 
+// A `random` script line for the next whole-doll draws: the i-th of three lists that cycle,
+// so a Random items tap meets each doll again every third time.
+inline std::string cycledRandomDraws(int i) {
+  const char* draws[] = {"0.1", "0.5", "0.9"};
+  std::string s = "random";
+  for (int k = 0; k < 30; ++k) s += std::string(" ") + draws[(i + k) % 3];
+  return s + "\n";
+}
+
 class EditorApp {
  public:
   std::unique_ptr<frontend::AppHost> host;

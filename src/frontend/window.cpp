@@ -2,8 +2,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <chrono>
-#include <cstdio>
 #include <exception>
 #include <fstream>
 #include <iostream>
@@ -14,9 +12,11 @@
 #include "frontend/frame_presenter.h"
 #include "frontend/idle_memory.h"
 #include "frontend/install_layout.h"
+#include "frontend/key_names.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
 #include "frontend/script_reader.h"
+#include "frontend/start_times.h"
 #include "frontend/window_fit.h"
 
 namespace frontend {
@@ -55,29 +55,6 @@ struct SdlSession {
   }
 };
 
-// The app's name of a key, or empty for a key the app has no use for.
-std::string keyName(SDL_Keycode k) {
-  if (k >= SDLK_a && k <= SDLK_z) return std::string(1, static_cast<char>('a' + (k - SDLK_a)));
-  if (k >= SDLK_0 && k <= SDLK_9) return std::string(1, static_cast<char>('0' + (k - SDLK_0)));
-  switch (k) {
-    case SDLK_ESCAPE: return "escape";
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return "return";
-    case SDLK_SPACE: return "space";
-    case SDLK_TAB: return "tab";
-    case SDLK_LEFT: return "left";
-    case SDLK_RIGHT: return "right";
-    case SDLK_UP: return "up";
-    case SDLK_DOWN: return "down";
-    case SDLK_PAGEUP: return "pageup";
-    case SDLK_PAGEDOWN: return "pagedown";
-    case SDLK_HOME: return "home";
-    case SDLK_END: return "end";
-    case SDLK_F11: return "f11";
-    default: return {};
-  }
-}
-
 // How often the loop looks for pictures being made ahead while some are on the way.
 constexpr int kDrawnAheadPollMs = 4;
 // Nothing due for this long counts as idle.
@@ -87,26 +64,6 @@ constexpr int kIdleMs = 50;
 bool usableBounds(SDL_Rect& r) {
   return SDL_GetDisplayUsableBounds(0, &r) == 0 && r.w > 0 && r.h > 0;
 }
-
-// When each step of the start was done, for the --debug line before the first present (the
-// start-up measurement reads it: tools/startup/measure_startup.py --phases).
-struct StartTimes {
-  using Clock = std::chrono::steady_clock;
-  Clock::time_point begun = Clock::now(), artLoaded, appBuilt, frameDrawn, windowOpen;
-
-  void print(Clock::time_point presenting) const {
-    auto ms = [this](Clock::time_point t) {
-      return std::chrono::duration<double, std::milli>(t - begun).count();
-    };
-    std::fprintf(stderr,
-                 "dollmaker: start: window open %.1f ms, art loaded %.1f ms, app built %.1f ms, "
-                 "first frame drawn %.1f ms, presenting %.1f ms (from %.3f ms of the monotonic "
-                 "clock)\n",
-                 ms(windowOpen), ms(artLoaded), ms(appBuilt), ms(frameDrawn), ms(presenting),
-                 std::chrono::duration<double, std::milli>(begun.time_since_epoch()).count());
-    std::fflush(stderr);
-  }
-};
 
 int hintOr(const char* hint, int fallback) {
   const char* v = SDL_GetHint(hint);
