@@ -48,6 +48,13 @@ void* PixelPool::allocate(std::size_t bytes, bool zeroed) {
     if (best < kept_.size()) {
       k = take(best);
       ++reused_;
+      // A little larger is given whole: cutting it would unmap, and stop every thread for the
+      // TLB shootdown. The slack stays with it and comes back with it.
+      if (k.bytes > size && k.bytes - size <= size / kSlackQuarters) {
+        handedWhole_[k.p] = k.bytes;
+        if (zeroed) std::memset(k.p, 0, bytes);
+        return k.p;
+      }
     }
   }
   if (!k.p) return mapFresh(size);
@@ -77,9 +84,13 @@ PixelPool::Kept PixelPool::take(std::size_t i) {
 
 void PixelPool::release(void* p, std::size_t bytes) {
   if (!p) return;
-  const std::size_t size = wholePages(bytes);
+  std::size_t size = wholePages(bytes);
   {
     std::unique_lock lock(mutex_);
+    if (auto it = handedWhole_.find(p); it != handedWhole_.end()) {
+      size = it->second;
+      handedWhole_.erase(it);
+    }
     if (!stopping_ && keptBytes_ + size <= cap_) {
       const bool first = kept_.empty();
       kept_.push_back({p, size, std::chrono::steady_clock::now()});

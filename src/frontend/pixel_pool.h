@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <mutex>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 namespace frontend {
@@ -42,11 +43,15 @@ class PixelPool {
   Kept take(std::size_t i);  // out of kept_, under the lock
   void unmapIdle();
 
+  // A kept buffer up to a quarter larger than asked for is given whole.
+  static constexpr std::size_t kSlackQuarters = 4;
   const std::size_t cap_;
   const std::chrono::milliseconds idle_;
   mutable std::mutex mutex_;
   std::condition_variable wake_;
   std::vector<Kept> kept_;
+  // Buffers given with their slack: the whole mapping's size, by address.
+  std::unordered_map<void*, std::size_t> handedWhole_;
   std::size_t keptBytes_ = 0;
   std::size_t reused_ = 0;
   bool stopping_ = false;

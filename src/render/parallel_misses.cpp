@@ -10,6 +10,7 @@
 
 #include "art/svg_picture.h"
 #include "render/color_transform_apply.h"
+#include "render/packed_raster.h"
 
 namespace render {
 namespace {
@@ -27,12 +28,22 @@ struct Miss {
   double sx = 1, sy = 1;
   Raster::Box visible;      // the screen, in the raster's scaled local pixels
   RasterPtr base;           // the cached raster the tints start from; null: draw it
+  PackedPtr shelved;        // a packed copy of it let go by the cache: unpacked, not drawn
   bool plainShows = false;  // a layer shows it untinted
   std::vector<engine::ColorTransform> tints;
   RasterPtr made;
+  PackedPtr packed;  // of `made`
   std::vector<RasterPtr> tinted;
   Raster::Box full;
   bool partial = false;
+  engine::Bitmap::Pixels unpacking;  // what the shelved copy's blocks unpack into
+};
+
+// One piece of the work: a miss, or one block of a shelved one (a large one is unpacked by
+// several workers at once).
+struct Job {
+  std::size_t miss;
+  std::size_t block = 0;
 };
 
 using MissKey = std::tuple<const engine::Picture*, std::int64_t, std::int64_t>;
@@ -78,6 +89,12 @@ void collect(RasterCache& cache, const DrawItem& item, int w, int h, std::vector
           m.base = base;
           m.full = full;  // a cached raster's copies are as partial as it is
           m.partial = partial;
+          if (!cached)
+            if (const RasterShelf::Item* s = cache.shelved(pic, g.scaleX, g.scaleY, visible)) {
+              m.shelved = s->packed;
+              m.full = s->full;
+              m.partial = s->partial;
+            }
           out.push_back(std::move(m));
         }
         Miss& m = out[it->second];
@@ -139,12 +156,27 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
     const Miss& m = misses[i];
     order[i] = i;
     // Tinting a cached raster costs a small part of drawing one.
-    size[i] =
-        m.base ? m.base->width() * (m.base->height() / 16.0) * static_cast<double>(m.tints.size())
-               : drawnPixels(m.picture->bounds(), m.sx, m.sy, m.visible);
+    // Unpacking costs about as little.
+    const double tints = static_cast<double>(std::max<std::size_t>(m.tints.size(), 1));
+    size[i] = m.base      ? m.base->width() * (m.base->height() / 16.0) * tints
+              : m.shelved ? static_cast<double>(m.shelved->box().area()) / 16.0 * tints
+                          : drawnPixels(m.picture->bounds(), m.sx, m.sy, m.visible);
   }
   std::stable_sort(order.begin(), order.end(),
                    [&size](std::size_t a, std::size_t b) { return size[a] > size[b]; });
+  std::vector<Job> jobs;
+  // Per miss: its blocks still to unpack, and whether one failed.
+  const std::unique_ptr<std::atomic<std::size_t>[]> blocksLeft(
+      new std::atomic<std::size_t>[misses.size()]);
+  const std::unique_ptr<std::atomic<bool>[]> unpackFailed(new std::atomic<bool>[misses.size()]);
+  for (std::size_t i : order) {
+    Miss& m = misses[i];
+    const std::size_t blocks = m.shelved ? m.shelved->blocks() : 1;
+    if (m.shelved) m.unpacking = m.shelved->memory();
+    blocksLeft[i] = blocks;
+    unpackFailed[i] = false;
+    for (std::size_t b = 0; b < blocks; ++b) jobs.push_back({i, b});
+  }
   std::atomic<std::size_t> next{0};
   // All of them at once beside their copies would double what a frame of new tints holds.
   auto claim = [&room](std::size_t n) {
@@ -156,9 +188,61 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
   auto tintAll = [](Miss& m, const Raster& from) {
     for (const engine::ColorTransform& t : m.tints) m.tinted.push_back(tintedCopy(from, t));
   };
+  auto draw = [&](Miss& m) {
+    const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());
+    // The scale the cache keys on, so the raster is the one it would have made.
+    const double qx = static_cast<double>(RasterCache::scaleKey(m.sx)) / 65536.0,
+                 qy = static_cast<double>(RasterCache::scaleKey(m.sy)) / 65536.0;
+    try {
+      const art::SvgPicture::PixelRect all = svg->extent(qx, qy);
+      m.full = {all.x, all.y, all.w, all.h};
+      if (m.full.w <= 0) return;
+      const Raster::Box part = drawnPart(m.full, m.visible, &m.partial);
+      if (part.w <= 0) return;
+      art::SvgPicture::Raster r = svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h});
+      auto& px = r.bitmap.pixels;
+      if (r.bitmap.empty() ||
+          px.size() != static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
+        return;
+      const bool tintsOnly = !m.plainShows && !m.tints.empty();
+      if (tintsOnly && m.tints.size() == 1 && !claim(px.size() * 4)) {
+        // No room to keep the plain one: tinted where it lies (alpha, and so coverage, is
+        // the same as a copy's).
+        applyColorTransform(px.data(), px.data(), px.size(), m.tints[0]);
+        m.tinted.push_back(std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY));
+        return;
+      }
+      m.made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
+      m.packed = PackedRaster::pack(*m.made);
+      tintAll(m, *m.made);
+      if (tintsOnly && m.tints.size() > 1 && !claim(m.made->bytes())) m.made.reset();
+    } catch (const std::exception&) {
+      // Left to the cache, which keeps the failure.
+    }
+  };
+  // Block `b` of a shelved miss; whoever unpacks its last block makes the raster and its tints.
+  auto unpack = [&](std::size_t i, std::size_t b) {
+    Miss& m = misses[i];
+    if (!m.shelved->unpackBlock(b, m.unpacking)) unpackFailed[i] = true;
+    if (blocksLeft[i].fetch_sub(1, std::memory_order_acq_rel) != 1) return;
+    if (!unpackFailed[i]) m.made = m.shelved->made(std::move(m.unpacking));
+    m.unpacking = {};
+    if (!m.made) {
+      m.shelved.reset();
+      draw(m);
+      return;
+    }
+    m.packed = m.shelved;
+    tintAll(m, *m.made);
+    if (!m.plainShows && !m.tints.empty() && !claim(m.made->bytes())) m.made.reset();
+  };
   auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < misses.size();) {
-      Miss& m = misses[order[i]];
+    for (std::size_t j; (j = next.fetch_add(1)) < jobs.size();) {
+      Miss& m = misses[jobs[j].miss];
+      if (m.shelved) {
+        unpack(jobs[j].miss, jobs[j].block);
+        continue;
+      }
       if (m.base) {
         // The trim before may have let the cache drop it: then it goes now, not once every
         // other miss is done, and a single tint takes its pixels instead of a copy.
@@ -170,39 +254,11 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
         }
         continue;
       }
-      const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());
-      // The scale the cache keys on, so the raster is the one it would have made.
-      const double qx = static_cast<double>(RasterCache::scaleKey(m.sx)) / 65536.0,
-                   qy = static_cast<double>(RasterCache::scaleKey(m.sy)) / 65536.0;
-      try {
-        const art::SvgPicture::PixelRect all = svg->extent(qx, qy);
-        m.full = {all.x, all.y, all.w, all.h};
-        if (m.full.w <= 0) continue;
-        const Raster::Box part = drawnPart(m.full, m.visible, &m.partial);
-        if (part.w <= 0) continue;
-        art::SvgPicture::Raster r = svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h});
-        auto& px = r.bitmap.pixels;
-        if (r.bitmap.empty() ||
-            px.size() != static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
-          continue;
-        const bool tintsOnly = !m.plainShows && !m.tints.empty();
-        if (tintsOnly && m.tints.size() == 1 && !claim(px.size() * 4)) {
-          // No room to keep the plain one: tinted where it lies (alpha, and so coverage, is
-          // the same as a copy's).
-          applyColorTransform(px.data(), px.data(), px.size(), m.tints[0]);
-          m.tinted.push_back(std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY));
-          continue;
-        }
-        m.made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
-        tintAll(m, *m.made);
-        if (tintsOnly && m.tints.size() > 1 && !claim(m.made->bytes())) m.made.reset();
-      } catch (const std::exception&) {
-        // Left to the cache, which keeps the failure.
-      }
+      draw(m);
     }
   };
   std::vector<std::thread> pool;
-  const unsigned n = std::min<unsigned>(threads, static_cast<unsigned>(misses.size()));
+  const unsigned n = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
   for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
   work();
   for (auto& t : pool) t.join();
@@ -213,8 +269,8 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
       // Shown only tinted, the plain raster is no part of the frame: it stays only as long as
       // the shares have room, so a frame of new tints does not hold both.
       cache.insert(m.picture, m.sx, m.sy, m.made, m.full, m.partial,
-                   !m.plainShows && !m.tints.empty());
-      ++made;
+                   !m.plainShows && !m.tints.empty(), m.packed, m.shelved != nullptr);
+      if (!m.shelved) ++made;
     }
     for (std::size_t k = 0; k < m.tinted.size(); ++k)
       if (m.tinted[k])

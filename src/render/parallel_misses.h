@@ -10,6 +10,7 @@ namespace render {
 // threads and put into the cache, so that the frame itself only composites. A large picture
 // is drawn only where it shows, as the cache itself would draw it. The tinted copies the frame
 // lacks are made there too, from those rasters or the cached ones.
+// What the cache let go and keeps packed is unpacked instead of drawn.
 // Returns how many pictures were drawn.
 int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, int h);
 

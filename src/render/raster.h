@@ -105,6 +105,13 @@ class Raster {
     const Piece& p = pieces_[static_cast<std::size_t>(k)];
     return {p.rect.x, p.rect.right(), p.pixels + static_cast<std::size_t>(y - p.rect.y) * p.rect.w};
   }
+  // Every kept pixel, one piece after another (a whole raster: its rows): keptCount() of them.
+  const std::uint32_t* keptPixels() const {
+    return inPieces_ ? packed_.data() : whole_.pixels.data();
+  }
+  std::size_t keptCount() const { return inPieces_ ? packed_.size() : whole_.pixels.size(); }
+  // Where its pieces lie, or null when it is kept whole.
+  const PieceLayout* pieceLayout() const { return inPieces_ ? &layout_ : nullptr; }
   // The bytes of pixels it keeps (the same for its whole life in a cache).
   std::size_t bytes() const { return bytes_; }
   // Bytes of pixels held by every raster alive in the process, wherever it is kept (the cache,

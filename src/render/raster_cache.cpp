@@ -21,10 +21,6 @@ constexpr long long kPartialBelowNum = 15, kPartialBelowDen = 16;
 // Room drawn around the part that shows, so that small moves need no new raster.
 constexpr int kPartialMargin = 64;
 
-bool covers(const Raster& r, const IntRect& need) {
-  return IntRect{r.originX(), r.originY(), r.width(), r.height()}.contains(need);
-}
-
 // The part of `full` that should be drawn for `visible`: what shows and a margin round it.
 Raster::Box wantedPart(const Raster::Box& full, const Raster::Box& visible) {
   const IntRect shows = full.intersected(visible);
@@ -49,9 +45,12 @@ namespace {
 
 // A part drawn before serves while it covers what shows and is not far larger than needed
 // (a screen that shrank gives its memory back).
+bool fits(const IntRect& drawn, const Raster::Box& full, const Raster::Box& visible) {
+  return drawn.contains(full.intersected(visible)) &&
+         drawn.area() <= 2 * wantedPart(full, visible).area();
+}
 bool fits(const Raster& r, const Raster::Box& full, const Raster::Box& visible) {
-  return covers(r, full.intersected(visible)) &&
-         static_cast<long long>(r.width()) * r.height() <= 2 * wantedPart(full, visible).area();
+  return fits(IntRect{r.originX(), r.originY(), r.width(), r.height()}, full, visible);
 }
 
 inline std::size_t mix(std::size_t h, std::uint64_t v) {
@@ -79,11 +78,16 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
 // rasters keep only what they cover, so this holds nearly as many as 40 MB did when every
 // raster was kept whole: a Random items tap draws about 41 pictures instead of 39, and the
 // monkey's peak is 4 MB lower than at 34 MB. Past the total only the frame's rasters stay.
+// The shelf: packed about twenty to one, 4 MB holds the rasters of several dolls. It takes its
+// room from what the total leaves, as the shares do: a frame that fills the total (a zoom)
+// leaves it none.
 RasterCache::RasterCache()
     : rasterBudget_(24u << 20),
       tintedBudget_(8u << 20),
       staleBudget_(8u << 20),
-      totalBudget_(30u << 20) {}
+      totalBudget_(30u << 20),
+      shelfBudget_(4u << 20),
+      shelf_(shelfBudget_) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {
@@ -135,12 +139,14 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
     if (e.raster) rasterBytes_ -= e.raster->bytes();
     rasters_.erase(it);
   }
+  if (RasterPtr back = unpackShelved(picture, key, visible)) return back;
 
   const double qx = static_cast<double>(key.sx) / 65536.0,
                qy = static_cast<double>(key.sy) / 65536.0;
   if (missHook_)
     if (RasterPtr standIn = missHook_(picture, qx, qy)) return standIn;
   RasterPtr made;
+  PackedPtr packed;
   const engine::Rect b = svg->bounds();
   const double w = std::ceil(b.w * std::abs(qx)) + 2, h = std::ceil(b.h * std::abs(qy)) + 2;
   Raster::Box full;
@@ -163,6 +169,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
       if (!r.bitmap.empty() &&
           r.bitmap.pixels.size() == static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
         made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
+      if (made) packed = PackedRaster::pack(*made);
     } catch (const std::exception&) {
       made = nullptr;  // drawn as nothing; the art loader reports unreadable pictures
     }
@@ -171,6 +178,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   // Failures are kept too, so a broken picture is not tried again every frame.
   // A hit test's raster is not one the frame shows.
   PictureEntry entry{picture, made, picking_ ? frame_ - 1 : frame_, full, partial && made, frame_};
+  entry.packed = std::move(packed);
   if (picking_) entry.lastPicked = pick_;
   rasters_[key] = std::move(entry);
   return made;
@@ -185,18 +193,59 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
 
 void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
                          double sy, RasterPtr made, const Raster::Box& full, bool partial,
-                         bool forTintsOnly) {
+                         bool forTintsOnly, PackedPtr packed, bool unpacked) {
   const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
   if (key.sx == 0 || key.sy == 0) return;
   if (auto it = rasters_.find(key); it != rasters_.end()) {
     if (it->second.raster) rasterBytes_ -= it->second.raster->bytes();
     rasters_.erase(it);
   }
-  ++rasterizations_;
+  ++(unpacked ? unpackings_ : rasterizations_);
   if (made) rasterBytes_ += made->bytes();
   const bool part = partial && made;
-  rasters_[key] = PictureEntry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full,
-                               part,    frame_};
+  PictureEntry entry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full, part,
+                     frame_};
+  entry.packed = std::move(packed);
+  rasters_[key] = std::move(entry);
+}
+
+const RasterShelf::Item* RasterCache::shelved(const std::shared_ptr<const engine::Picture>& picture,
+                                              double sx, double sy, const Raster::Box& visible) {
+  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
+    return nullptr;
+  const RasterShelf::Item* item = shelf_.find(picture, scaleKey(sx), scaleKey(sy));
+  if (!item || (item->partial && !fits(item->packed->box(), item->full, visible))) return nullptr;
+  return item;
+}
+
+void RasterCache::shelve(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                         double sy, RasterShelf::Item item) {
+  shelf_.put(picture, scaleKey(sx), scaleKey(sy), std::move(item));
+}
+
+void RasterCache::shelveEntry(const PictureKey& key, const PictureEntry& e) {
+  if (!e.packed || !e.raster) return;
+  if (auto owner = e.owner.lock())
+    shelf_.put(owner, key.sx, key.sy, {e.packed, e.full, e.partial});
+}
+
+RasterPtr RasterCache::unpackShelved(const std::shared_ptr<const engine::Picture>& picture,
+                                     const PictureKey& key, const Raster::Box* visible) {
+  const RasterShelf::Item* item = shelf_.find(picture, key.sx, key.sy);
+  if (!item || (item->partial && visible && !fits(item->packed->box(), item->full, *visible)))
+    return nullptr;
+  RasterPtr back = item->packed->unpack();
+  if (!back) {
+    shelf_.drop(key.picture, key.sx, key.sy);
+    return nullptr;
+  }
+  ++unpackings_;
+  rasterBytes_ += back->bytes();
+  PictureEntry entry{picture,     back, picking_ ? frame_ - 1 : frame_, item->full, item->partial,
+                     frame_,      0,    item->packed};
+  if (picking_) entry.lastPicked = pick_;
+  rasters_[key] = std::move(entry);
+  return back;
 }
 
 void RasterCache::insertTinted(const std::shared_ptr<const engine::Picture>& picture, double sx,
@@ -230,6 +279,7 @@ void RasterCache::dropUnshowable() {
     const PictureEntry& e = it->second;
     if (!inUse(e) && e.lastShowable < showableFrame_) {
       if (e.raster) rasterBytes_ -= e.raster->bytes();
+      shelf_.drop(it->first.picture, it->first.sx, it->first.sy);
       it = rasters_.erase(it);
     } else {
       ++it;
@@ -328,8 +378,9 @@ void RasterCache::markShowable(const engine::Picture* picture, double sx, double
 
 // Drops the least recently used of the entries `counts` picks (never one in use) until what
 // they hold fits `budget`. `bytes` is the kind's total, kept up to date.
-template <class Map, class Pred>
-void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts) {
+template <class Map, class Pred, class Dropped>
+void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts,
+                          Dropped dropped) {
   std::size_t held = 0;
   std::vector<std::pair<std::uint64_t, typename Map::key_type>> old;
   for (const auto& [k, e] : map)
@@ -346,6 +397,7 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
       held -= it->second.raster->bytes();
       bytes -= it->second.raster->bytes();
     }
+    dropped(it->first, it->second);
     map.erase(it);
   }
 }
@@ -379,16 +431,28 @@ void RasterCache::setTotalBudget(std::size_t bytes) {
 
 void RasterCache::trim() {
   const Shares room = shares();
-  trimMap(tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; });
+  trimMap(
+      tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; },
+      [](const TintKey&, const TintEntry&) {});
   trimPlain(room);
+  const std::size_t taken = inUseBytes() + aheadBytes_;
+  shelf_.setBudget(std::min(shelfBudget_, totalBudget_ > taken ? totalBudget_ - taken : 0));
+}
+
+void RasterCache::setShelfBudget(std::size_t bytes) {
+  shelfBudget_ = bytes;
+  trim();
 }
 
 void RasterCache::trimPlain(const Shares& room) {
   // The stale first: a raster dropped from the showable share is not counted twice.
-  trimMap(rasters_, rasterBytes_, room.stale,
-          [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; });
-  trimMap(rasters_, rasterBytes_, room.raster,
-          [this](const PictureEntry& e) { return e.lastShowable >= showableFrame_; });
+  auto shelve = [this](const PictureKey& k, const PictureEntry& e) { shelveEntry(k, e); };
+  trimMap(
+      rasters_, rasterBytes_, room.stale,
+      [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; }, shelve);
+  trimMap(
+      rasters_, rasterBytes_, room.raster,
+      [this](const PictureEntry& e) { return e.lastShowable >= showableFrame_; }, shelve);
 }
 
 void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,
@@ -411,6 +475,7 @@ std::size_t RasterCache::inUseBytes() const {
 void RasterCache::clear() {
   tinted_.clear();
   rasters_.clear();
+  shelf_.clear();
   rasterBytes_ = tintedBytes_ = 0;
 }
 

@@ -10,7 +10,9 @@
 #include "engine/bitmap.h"
 #include "engine/color_transform.h"
 #include "engine/picture.h"
+#include "render/packed_raster.h"
 #include "render/raster.h"
+#include "render/raster_shelf.h"
 
 namespace render {
 
@@ -27,6 +29,8 @@ Raster::Box drawnPart(const Raster::Box& full, const Raster::Box& visible, bool*
 // nodes at their current scale) share `rasterBytes`; the rest (pictures of pages no longer
 // shown, old scales) share the smaller `staleBytes`; tinted copies not on screen share
 // `tintedBytes`, so a long run of new tints keeps only the recent ones.
+// Plain rasters drawn here or side by side keep a packed copy, which goes on a shelf of its own
+// when the raster is let go: a miss that finds it there is unpacked, not drawn again.
 class RasterCache {
  public:
   RasterCache();
@@ -60,9 +64,19 @@ class RasterCache {
   void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
               RasterPtr raster);
   // `forTintsOnly`: the frame shows only tinted copies of it (put in with insertTinted), so
-  // it does not count as in use and goes first when the shares are full.
+  // it does not count as in use and goes first when the shares are full. `packed`: its packed
+  // copy, to go on the shelf when the raster is let go; `unpacked`: it came from there, and
+  // was not drawn.
   void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
-              RasterPtr raster, const Raster::Box& full, bool partial, bool forTintsOnly = false);
+              RasterPtr raster, const Raster::Box& full, bool partial, bool forTintsOnly = false,
+              PackedPtr packed = nullptr, bool unpacked = false);
+  // The packed copy of a raster let go that raster() would unpack for `visible`, or null.
+  const RasterShelf::Item* shelved(const std::shared_ptr<const engine::Picture>& picture,
+                                   double sx, double sy, const Raster::Box& visible);
+  // Keeps `item` on the shelf for (picture, sx, sy): the raster it was packed from is not kept.
+  void shelve(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
+              RasterShelf::Item item);
+  RasterShelf& shelf() { return shelf_; }
   // Puts a tinted copy made elsewhere in place of a miss of tinted(); `full` and `partial` as
   // for the raster it came from.
   void insertTinted(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
@@ -122,6 +136,8 @@ class RasterCache {
   // shares get only what the frame and the rasters on the way leave of it.
   void setTotalBudget(std::size_t bytes);
   std::size_t totalBudget() const { return totalBudget_; }
+  // The most the shelf keeps, when the total leaves that much.
+  void setShelfBudget(std::size_t bytes);
   // Bytes the cache may hold beyond what the current frame uses.
   std::size_t budgetBytes() const;
   // Bytes held by entries that the current frame uses.
@@ -134,6 +150,8 @@ class RasterCache {
   std::size_t tintedBytes() const { return tintedBytes_; }
   // Rasterizations done so far (misses), for tests and benchmarks.
   std::uint64_t rasterizations() const { return rasterizations_; }
+  // Misses met by unpacking a shelved copy instead.
+  std::uint64_t unpackings() const { return unpackings_; }
 
   // Scales closer than this are the same key: a scale that comes out of slightly different
   // arithmetic must not rasterize again.
@@ -159,6 +177,7 @@ class RasterCache {
     bool partial = false;  // the raster holds only a part of it
     std::uint64_t lastShowable = 0;
     std::uint64_t lastPicked = 0;
+    PackedPtr packed = nullptr;  // goes on the shelf with the raster let go
   };
   struct TintKey {
     const engine::Picture* picture;
@@ -183,13 +202,17 @@ class RasterCache {
   bool inUse(const Entry& e) const {
     return e.lastUsed >= frame_ || e.lastPicked >= pick_;
   }
-  template <class Map, class Pred>
-  void trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts);
+  // `dropped` sees each entry before it goes.
+  template <class Map, class Pred, class Dropped>
+  void trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts, Dropped dropped);
+  void shelveEntry(const PictureKey& key, const PictureEntry& e);
+  RasterPtr unpackShelved(const std::shared_ptr<const engine::Picture>& picture,
+                          const PictureKey& key, const Raster::Box* visible);
 
   std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> rasters_;
   std::unordered_map<TintKey, TintEntry, TintKeyHash> tinted_;
   std::size_t rasterBytes_ = 0, tintedBytes_ = 0, aheadBytes_ = 0;
-  std::size_t rasterBudget_, tintedBudget_, staleBudget_, totalBudget_;
+  std::size_t rasterBudget_, tintedBudget_, staleBudget_, totalBudget_, shelfBudget_;
   // The shares as the total bound leaves them now.
   Shares shares() const;
   std::uint64_t frame_ = 1;
@@ -197,6 +220,8 @@ class RasterCache {
   bool picking_ = false;
   std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
+  std::uint64_t unpackings_ = 0;
+  RasterShelf shelf_;
   MissHook missHook_;
   TintMissHook tintMissHook_;
 };
