@@ -50,7 +50,7 @@ void* PixelPool::allocate(std::size_t bytes, bool zeroed) {
       ++reused_;
       // A little larger is given whole: cutting it would unmap, and stop every thread for the
       // TLB shootdown. The slack stays with it and comes back with it.
-      if (k.bytes > size && k.bytes - size <= size / kSlackQuarters) {
+      if (k.bytes > size && k.bytes - size <= size / kSlackPart) {
         handedWhole_[k.p] = k.bytes;
         if (zeroed) std::memset(k.p, 0, bytes);
         return k.p;

@@ -43,8 +43,8 @@ class PixelPool {
   Kept take(std::size_t i);  // out of kept_, under the lock
   void unmapIdle();
 
-  // A kept buffer up to a quarter larger than asked for is given whole.
-  static constexpr std::size_t kSlackQuarters = 4;
+  // A kept buffer larger than asked for by at most 1/kSlackPart is given whole.
+  static constexpr std::size_t kSlackPart = 4;
   const std::size_t cap_;
   const std::chrono::milliseconds idle_;
   mutable std::mutex mutex_;

@@ -15,7 +15,7 @@ constexpr std::size_t kAlwaysKeptBytes = 64 * 1024;
 
 std::shared_ptr<const PackedRaster> PackedRaster::pack(const Raster& raster) {
   const std::size_t count = raster.keptCount();
-  if (count == 0 || count > static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE) / 4) return nullptr;
+  if (count > static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE) / 4) return nullptr;
   std::shared_ptr<PackedRaster> p(new PackedRaster);
   const int bound = LZ4_compressBound(static_cast<int>(kBlockPixels * 4));
   const std::unique_ptr<char[]> scratch(new char[static_cast<std::size_t>(bound)]);

@@ -53,6 +53,30 @@ TEST(PixelPool, AKeptBufferServesTheNextOfAnySizeCleared) {
   }
 }
 
+// A kept buffer a little larger than asked for is given as it is, not cut (cutting unmaps),
+// and its whole size comes back with it; one far larger is still cut to size.
+TEST(PixelPool, ALittleLargerIsGivenWholeAndComesBackWhole) {
+  PixelPool pool(64u << 20, 10s);
+  struct Case {
+    std::size_t freed, asked, keptAfter;
+  };
+  for (const Case c : {Case{1u << 20, (1u << 20) - (200u << 10), 1u << 20},
+                       Case{1u << 20, 300u << 10, 300u << 10}}) {
+    void* first = pool.allocate(c.freed, false);
+    ASSERT_NE(first, nullptr);
+    std::memset(first, 0xAB, c.freed);
+    pool.release(first, c.freed);
+    void* next = pool.allocate(c.asked, true);
+    ASSERT_NE(next, nullptr);
+    EXPECT_EQ(next, first) << c.asked;
+    EXPECT_TRUE(allAre(next, c.asked, 0)) << c.asked;
+    std::memset(next, 0x5C, c.asked);
+    pool.release(next, c.asked);
+    EXPECT_EQ(pool.keptBytes(), c.keptAfter) << c.asked;
+    pool.empty();
+  }
+}
+
 // Asked for memory to be written whole, a kept buffer comes as it is; the size still fits.
 TEST(PixelPool, MemoryToBeOverwrittenIsUsableWhole) {
   PixelPool pool(64u << 20, 10s);
