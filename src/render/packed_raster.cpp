@@ -9,7 +9,9 @@ namespace render {
 namespace {
 
 // Small rasters are kept packed however little they shrink: drawing one again costs far more.
-constexpr std::size_t kAlwaysKeptBytes = 64 * 1024;
+constexpr std::size_t kAlwaysKeptBytes = std::size_t{64} * 1024;
+// What a block of the art packs to, mostly: room on the stack for it.
+constexpr int kSmallOut = 32 * 1024;
 
 }  // namespace
 
@@ -17,16 +19,24 @@ std::shared_ptr<const PackedRaster> PackedRaster::pack(const Raster& raster) {
   const std::size_t count = raster.keptCount();
   if (count > static_cast<std::size_t>(LZ4_MAX_INPUT_SIZE) / 4) return nullptr;
   std::shared_ptr<PackedRaster> p(new PackedRaster);
+  // A block packs into a small buffer on the stack; one that does not (little to pack) into
+  // one that always holds it.
+  char small[kSmallOut];
+  std::unique_ptr<char[]> large;
   const int bound = LZ4_compressBound(static_cast<int>(kBlockPixels * 4));
-  const std::unique_ptr<char[]> scratch(new char[static_cast<std::size_t>(bound)]);
   const char* from = reinterpret_cast<const char*>(raster.keptPixels());
   for (std::size_t first = 0; first < count; first += kBlockPixels) {
     const std::size_t n = std::min(kBlockPixels, count - first);
-    const int got = LZ4_compress_default(from + first * 4, scratch.get(), static_cast<int>(n * 4),
-                                         bound);
+    const char* out = small;
+    int got = LZ4_compress_default(from + first * 4, small, static_cast<int>(n * 4), kSmallOut);
+    if (got <= 0) {
+      if (!large) large.reset(new char[static_cast<std::size_t>(bound)]);
+      out = large.get();
+      got = LZ4_compress_default(from + first * 4, large.get(), static_cast<int>(n * 4), bound);
+    }
     if (got <= 0) return nullptr;
     p->blocks_.push_back({first, n, p->data_.size(), static_cast<std::size_t>(got)});
-    p->data_.insert(p->data_.end(), scratch.get(), scratch.get() + got);
+    p->data_.insert(p->data_.end(), out, out + got);
   }
   if (p->data_.size() * 2 > count * 4 && count * 4 > kAlwaysKeptBytes) return nullptr;
   p->data_.shrink_to_fit();
@@ -48,9 +58,9 @@ engine::Bitmap::Pixels PackedRaster::memory() const {
 bool PackedRaster::unpackBlock(std::size_t i, engine::Bitmap::Pixels& into) const {
   if (i >= blocks_.size() || into.size() != pixels_) return false;
   const Block& b = blocks_[i];
-  const int got = LZ4_decompress_safe(data_.data() + b.at,
-                                      reinterpret_cast<char*>(into.data() + b.firstPixel),
-                                      static_cast<int>(b.bytes), static_cast<int>(b.pixels * 4));
+  const int got =
+      LZ4_decompress_safe(data_.data() + b.at, reinterpret_cast<char*>(into.data() + b.firstPixel),
+                          static_cast<int>(b.bytes), static_cast<int>(b.pixels * 4));
   return got >= 0 && static_cast<std::size_t>(got) == b.pixels * 4;
 }
 

@@ -19,7 +19,7 @@ namespace render {
 class PackedRaster {
  public:
   // Pixels of one block (a little under 256 KB, so that packing one needs no mapping of its own).
-  static constexpr std::size_t kBlockPixels = 60 * 1024;
+  static constexpr std::size_t kBlockPixels = std::size_t{60} * 1024;
 
   // Null when it does not pack to under half its size and is large: then drawing it again is
   // the cheaper way to keep it.

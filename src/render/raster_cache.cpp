@@ -41,16 +41,15 @@ Raster::Box drawnPart(const Raster::Box& full, const Raster::Box& visible, bool*
   return full;
 }
 
-namespace {
-
-// A part drawn before serves while it covers what shows and is not far larger than needed
-// (a screen that shrank gives its memory back).
-bool fits(const IntRect& drawn, const Raster::Box& full, const Raster::Box& visible) {
+bool partServes(const IntRect& drawn, const Raster::Box& full, const Raster::Box& visible) {
   return drawn.contains(full.intersected(visible)) &&
          drawn.area() <= 2 * wantedPart(full, visible).area();
 }
+
+namespace {
+
 bool fits(const Raster& r, const Raster::Box& full, const Raster::Box& visible) {
-  return fits(IntRect{r.originX(), r.originY(), r.width(), r.height()}, full, visible);
+  return partServes(IntRect{r.originX(), r.originY(), r.width(), r.height()}, full, visible);
 }
 
 inline std::size_t mix(std::size_t h, std::uint64_t v) {
@@ -78,7 +77,7 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
 // rasters keep only what they cover, so this holds nearly as many as 40 MB did when every
 // raster was kept whole: a Random items tap draws about 41 pictures instead of 39, and the
 // monkey's peak is 4 MB lower than at 34 MB. Past the total only the frame's rasters stay.
-// The shelf: packed about twenty to one, 4 MB holds the rasters of several dolls. It takes its
+// The shelf: packed about twenty to one, 3 MB holds the rasters of a few dolls. It takes its
 // room from what the total leaves, as the shares do: a frame that fills the total (a zoom)
 // leaves it none.
 RasterCache::RasterCache()
@@ -86,7 +85,7 @@ RasterCache::RasterCache()
       tintedBudget_(8u << 20),
       staleBudget_(8u << 20),
       totalBudget_(30u << 20),
-      shelfBudget_(4u << 20),
+      shelfBudget_(3u << 20),
       shelf_(shelfBudget_) {}
 RasterCache::~RasterCache() = default;
 
@@ -203,49 +202,10 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
   ++(unpacked ? unpackings_ : rasterizations_);
   if (made) rasterBytes_ += made->bytes();
   const bool part = partial && made;
-  PictureEntry entry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full, part,
-                     frame_};
+  PictureEntry entry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full,
+                     part,    frame_};
   entry.packed = std::move(packed);
   rasters_[key] = std::move(entry);
-}
-
-const RasterShelf::Item* RasterCache::shelved(const std::shared_ptr<const engine::Picture>& picture,
-                                              double sx, double sy, const Raster::Box& visible) {
-  if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
-    return nullptr;
-  const RasterShelf::Item* item = shelf_.find(picture, scaleKey(sx), scaleKey(sy));
-  if (!item || (item->partial && !fits(item->packed->box(), item->full, visible))) return nullptr;
-  return item;
-}
-
-void RasterCache::shelve(const std::shared_ptr<const engine::Picture>& picture, double sx,
-                         double sy, RasterShelf::Item item) {
-  shelf_.put(picture, scaleKey(sx), scaleKey(sy), std::move(item));
-}
-
-void RasterCache::shelveEntry(const PictureKey& key, const PictureEntry& e) {
-  if (!e.packed || !e.raster) return;
-  if (auto owner = e.owner.lock())
-    shelf_.put(owner, key.sx, key.sy, {e.packed, e.full, e.partial});
-}
-
-RasterPtr RasterCache::unpackShelved(const std::shared_ptr<const engine::Picture>& picture,
-                                     const PictureKey& key, const Raster::Box* visible) {
-  const RasterShelf::Item* item = shelf_.find(picture, key.sx, key.sy);
-  if (!item || (item->partial && visible && !fits(item->packed->box(), item->full, *visible)))
-    return nullptr;
-  RasterPtr back = item->packed->unpack();
-  if (!back) {
-    shelf_.drop(key.picture, key.sx, key.sy);
-    return nullptr;
-  }
-  ++unpackings_;
-  rasterBytes_ += back->bytes();
-  PictureEntry entry{picture,     back, picking_ ? frame_ - 1 : frame_, item->full, item->partial,
-                     frame_,      0,    item->packed};
-  if (picking_) entry.lastPicked = pick_;
-  rasters_[key] = std::move(entry);
-  return back;
 }
 
 void RasterCache::insertTinted(const std::shared_ptr<const engine::Picture>& picture, double sx,
@@ -374,102 +334,6 @@ void RasterCache::markShowable(const engine::Picture* picture, double sx, double
   if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6) return;
   auto it = rasters_.find({picture, scaleKey(sx), scaleKey(sy)});
   if (it != rasters_.end()) it->second.lastShowable = frame_;
-}
-
-// Drops the least recently used of the entries `counts` picks (never one in use) until what
-// they hold fits `budget`. `bytes` is the kind's total, kept up to date.
-template <class Map, class Pred, class Dropped>
-void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts,
-                          Dropped dropped) {
-  std::size_t held = 0;
-  std::vector<std::pair<std::uint64_t, typename Map::key_type>> old;
-  for (const auto& [k, e] : map)
-    if (!inUse(e) && counts(e)) {
-      old.emplace_back(e.lastUsed, k);
-      if (e.raster) held += e.raster->bytes();
-    }
-  if (held <= budget) return;
-  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [used, k] : old) {
-    if (held <= budget) break;
-    auto it = map.find(k);
-    if (it->second.raster) {
-      held -= it->second.raster->bytes();
-      bytes -= it->second.raster->bytes();
-    }
-    dropped(it->first, it->second);
-    map.erase(it);
-  }
-}
-
-RasterCache::Shares RasterCache::shares() const {
-  const std::size_t taken = inUseBytes() + aheadBytes_;
-  const std::size_t left = totalBudget_ > taken ? totalBudget_ - taken : 0;
-  const std::size_t all = rasterBudget_ + tintedBudget_ + staleBudget_;
-  if (left >= all) return {rasterBudget_, tintedBudget_, staleBudget_};
-  // Each share shrinks alike; the stale one goes first when little is left.
-  const double k = static_cast<double>(left) / static_cast<double>(all);
-  Shares s{static_cast<std::size_t>(static_cast<double>(rasterBudget_) * k),
-           static_cast<std::size_t>(static_cast<double>(tintedBudget_) * k),
-           static_cast<std::size_t>(static_cast<double>(staleBudget_) * k)};
-  if (left < staleBudget_) {
-    s.raster += s.stale;
-    s.stale = 0;
-  }
-  return s;
-}
-
-std::size_t RasterCache::budgetBytes() const {
-  const Shares s = shares();
-  return s.raster + s.tinted + s.stale;
-}
-
-void RasterCache::setTotalBudget(std::size_t bytes) {
-  totalBudget_ = bytes;
-  trim();
-}
-
-void RasterCache::trim() {
-  const Shares room = shares();
-  trimMap(
-      tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; },
-      [](const TintKey&, const TintEntry&) {});
-  trimPlain(room);
-  const std::size_t taken = inUseBytes() + aheadBytes_;
-  shelf_.setBudget(std::min(shelfBudget_, totalBudget_ > taken ? totalBudget_ - taken : 0));
-}
-
-void RasterCache::setShelfBudget(std::size_t bytes) {
-  shelfBudget_ = bytes;
-  trim();
-}
-
-void RasterCache::trimPlain(const Shares& room) {
-  // The stale first: a raster dropped from the showable share is not counted twice.
-  auto shelve = [this](const PictureKey& k, const PictureEntry& e) { shelveEntry(k, e); };
-  trimMap(
-      rasters_, rasterBytes_, room.stale,
-      [this](const PictureEntry& e) { return e.lastShowable < showableFrame_; }, shelve);
-  trimMap(
-      rasters_, rasterBytes_, room.raster,
-      [this](const PictureEntry& e) { return e.lastShowable >= showableFrame_; }, shelve);
-}
-
-void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,
-                            std::size_t staleBytes) {
-  rasterBudget_ = rasterBytes;
-  tintedBudget_ = tintedBytes;
-  staleBudget_ = staleBytes;
-  trim();
-}
-
-std::size_t RasterCache::inUseBytes() const {
-  std::size_t n = 0;
-  for (const auto& [k, e] : rasters_)
-    if (inUse(e) && e.raster) n += e.raster->bytes();
-  for (const auto& [k, e] : tinted_)
-    if (inUse(e) && e.raster) n += e.raster->bytes();
-  return n;
 }
 
 void RasterCache::clear() {

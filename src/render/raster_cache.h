@@ -21,6 +21,10 @@ namespace render {
 // a margin, so that small moves need no new raster. Empty when nothing of it shows. `partial`
 // tells which.
 Raster::Box drawnPart(const Raster::Box& full, const Raster::Box& visible, bool* partial);
+// Whether a part drawn before, `drawn`, still serves when `visible` can show of a picture whose
+// extent is `full`: it covers what shows, and is not far larger than needed (a screen that
+// shrank gives its memory back).
+bool partServes(const IntRect& drawn, const Raster::Box& full, const Raster::Box& visible);
 
 // Rasters per (picture, effective scale) and tinted rasters per (raster, colour transform).
 // Only vector pictures (art::SvgPicture) are rasterized; other kinds give null.
@@ -71,11 +75,8 @@ class RasterCache {
               RasterPtr raster, const Raster::Box& full, bool partial, bool forTintsOnly = false,
               PackedPtr packed = nullptr, bool unpacked = false);
   // The packed copy of a raster let go that raster() would unpack for `visible`, or null.
-  const RasterShelf::Item* shelved(const std::shared_ptr<const engine::Picture>& picture,
-                                   double sx, double sy, const Raster::Box& visible);
-  // Keeps `item` on the shelf for (picture, sx, sy): the raster it was packed from is not kept.
-  void shelve(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
-              RasterShelf::Item item);
+  const RasterShelf::Item* shelved(const std::shared_ptr<const engine::Picture>& picture, double sx,
+                                   double sy, const Raster::Box& visible);
   RasterShelf& shelf() { return shelf_; }
   // Puts a tinted copy made elsewhere in place of a miss of tinted(); `full` and `partial` as
   // for the raster it came from.

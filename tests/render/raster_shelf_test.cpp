@@ -116,7 +116,7 @@ TEST(PackedRaster, UnpacksToTheRasterPackedAtOnceOrBlockByBlockInAnyOrder) {
   }
   const Raster many(draw(shapes()[1]), 0, 0);
   EXPECT_EQ(PackedRaster::pack(many)->blocks(),
-            (700u * 300 + PackedRaster::kBlockPixels - 1) / PackedRaster::kBlockPixels);
+            (std::size_t{700} * 300 + PackedRaster::kBlockPixels - 1) / PackedRaster::kBlockPixels);
   // Memory of the wrong size is refused, not written past.
   engine::Bitmap::Pixels small(10);
   EXPECT_FALSE(PackedRaster::pack(many)->unpackBlock(0, small));
@@ -132,6 +132,7 @@ TEST(RasterShelf, KeepsTheMostRecentlyUsedWithinItsBudgetWhileTheirPicturesLive)
   const std::size_t one = itemOf(s).packed->bytes();
   render::RasterShelf shelf(2 * one + one / 2);
   std::vector<std::shared_ptr<const engine::Picture>> pics;
+  pics.reserve(3);
   for (int i = 0; i < 3; ++i)
     pics.push_back(std::make_shared<engine::RectPicture>(engine::Rect{0, 0, 10, 10}, 0xFFu));
   shelf.put(pics[0], 65536, 65536, itemOf(s));
@@ -143,7 +144,8 @@ TEST(RasterShelf, KeepsTheMostRecentlyUsedWithinItsBudgetWhileTheirPicturesLive)
   EXPECT_NE(shelf.find(pics[0], 65536, 65536), nullptr);
   EXPECT_EQ(shelf.find(pics[1], 65536, 65536), nullptr) << "the least recently used stayed";
   EXPECT_NE(shelf.find(pics[2], 65536, 65536), nullptr);
-  EXPECT_EQ(shelf.find(pics[2], 2 * 65536, 65536), nullptr) << "another scale is another key";
+  EXPECT_EQ(shelf.find(pics[2], std::int64_t{2} * 65536, 65536), nullptr)
+      << "another scale is another key";
 
   // Put again, a key keeps only the newest; a picture that is gone takes its copies along.
   shelf.put(pics[2], 65536, 65536, itemOf(s));
