@@ -36,12 +36,14 @@ struct Editor : bench::EditorApp {
 
 void queueCycled(Editor& e, int i) { e.run(bench::cycledRandomDraws(i)); }
 
-// Each of the three lists tapped and drawn once.
+// Each of the three lists tapped and drawn once, the app going idle after each as it does
+// while the user looks.
 void warmCycle(Editor& e) {
   for (int i = 0; i < 3; ++i) {
     queueCycled(e, i);
     e.click("Randomitembutton");
     e.draw();
+    e.idle();
   }
 }
 
@@ -69,6 +71,7 @@ void BM_RandomItemsFramePart(benchmark::State& state) {
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    e.idle();
     queueCycled(e, i++ % 3);
     e.click("Randomitembutton");
     state.ResumeTiming();
@@ -83,6 +86,9 @@ void BM_RandomItemsFresh(benchmark::State& state) {
   for (auto _ : state) {
     e.click("Randomitembutton");
     e.draw();
+    state.PauseTiming();
+    e.idle();
+    state.ResumeTiming();
   }
 }
 BENCHMARK(BM_RandomItemsFresh)->Unit(benchmark::kMillisecond);

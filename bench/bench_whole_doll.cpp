@@ -50,7 +50,8 @@ void BM_Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
 
-// Warm: the draws cycle through three lists, each drawn once before timing.
+// Warm: the draws cycle through three lists, each drawn once before timing. Between taps the
+// app goes idle, as a window does while the user looks at the doll.
 void BM_RandomItemsWarm(benchmark::State& state) {
   Editor e;
   actAtOnce(e, "Randomitembutton");
@@ -58,10 +59,12 @@ void BM_RandomItemsWarm(benchmark::State& state) {
   for (int i = 0; i < 3; ++i) {
     queue(i);
     e.clickAndDraw("Randomitembutton");
+    e.idle();
   }
   int i = 0;
   for (auto _ : state) {
     state.PauseTiming();
+    e.idle();
     queue(i++ % 3);
     state.ResumeTiming();
     e.clickAndDraw("Randomitembutton");

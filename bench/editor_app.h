@@ -13,6 +13,7 @@
 
 #include "engine/clock.h"
 #include "frontend/app_host.h"
+#include "frontend/idle_memory.h"
 #include "frontend/script.h"
 
 namespace bench {
@@ -74,6 +75,8 @@ class EditorApp {
   EditorApp& operator=(const EditorApp&) = delete;
 
   void run(const std::string& script) { runScript(*host, script); }
+  // What the app does while the user pauses between taps, as a window does when it goes idle.
+  void idle() { frontend::goneIdle(host->renderer()); }
   engine::Node& node(const char* name) {
     engine::Node* n = host->stage().root().find(name);
     if (!n) throw std::runtime_error(std::string("no node ") + name);

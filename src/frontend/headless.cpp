@@ -40,7 +40,7 @@ int runHeadless(const Options& options) {
       }
       host.loop().runDue();
       // A wait is the app left idle, as a window would be.
-      if (ms && *ms >= kIdleMs) returnFreedMemory();
+      if (ms && *ms >= kIdleMs) goneIdle(host.renderer());
       // Ctrl+Q: the run ends here, once the pictures being written are whole.
       if (host.quitRequested()) {
         host.finishBackgroundWork();

@@ -2,8 +2,16 @@
 
 #include <malloc.h>
 
+#include "render/raster_cache.h"
+#include "render/renderer.h"
+
 namespace frontend {
 
 void returnFreedMemory() { malloc_trim(0); }
+
+void goneIdle(render::Renderer& renderer) {
+  renderer.cache().packForShelf();
+  returnFreedMemory();
+}
 
 }  // namespace frontend

@@ -211,7 +211,7 @@ int runMonkey(const Options& given) {
     // Draw some frames, as a window would, so drawing and its cache are part of the run.
     if (frames() % 4 == 0) {
       host.frame();
-      returnFreedMemory();  // as a window does when it goes idle after a frame
+      goneIdle(host.renderer());  // as a window does when it goes idle after a frame
       // Every raster counts, wherever it is held, not the cache's alone.
       render::RasterCache& cache = host.renderer().cache();
       const std::size_t held = host.renderer().heldBytes();

@@ -365,7 +365,7 @@ int runWindow(const Options& options) {
     // Going idle after a frame: what drawing it freed goes back to the system.
     if (!trimmed && (timeout < 0 || timeout >= kIdleMs) &&
         !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-      returnFreedMemory();
+      goneIdle(host.renderer());
       trimmed = true;
     }
     SDL_Event e;

@@ -32,7 +32,7 @@ struct Miss {
   bool plainShows = false;  // a layer shows it untinted
   std::vector<engine::ColorTransform> tints;
   RasterPtr made;
-  PackedPtr packed;  // of `made`
+  PackedPtr packed;  // of `made`, when it came from the shelf
   std::vector<RasterPtr> tinted;
   Raster::Box full;
   bool partial = false;
@@ -213,7 +213,6 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
         return;
       }
       m.made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
-      m.packed = PackedRaster::pack(*m.made);
       tintAll(m, *m.made);
       if (tintsOnly && m.tints.size() > 1 && !claim(m.made->bytes())) m.made.reset();
     } catch (const std::exception&) {

@@ -145,7 +145,6 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   if (missHook_)
     if (RasterPtr standIn = missHook_(picture, qx, qy)) return standIn;
   RasterPtr made;
-  PackedPtr packed;
   const engine::Rect b = svg->bounds();
   const double w = std::ceil(b.w * std::abs(qx)) + 2, h = std::ceil(b.h * std::abs(qy)) + 2;
   Raster::Box full;
@@ -168,7 +167,6 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
       if (!r.bitmap.empty() &&
           r.bitmap.pixels.size() == static_cast<std::size_t>(r.bitmap.width) * r.bitmap.height)
         made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
-      if (made) packed = PackedRaster::pack(*made);
     } catch (const std::exception&) {
       made = nullptr;  // drawn as nothing; the art loader reports unreadable pictures
     }
@@ -177,7 +175,6 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   // Failures are kept too, so a broken picture is not tried again every frame.
   // A hit test's raster is not one the frame shows.
   PictureEntry entry{picture, made, picking_ ? frame_ - 1 : frame_, full, partial && made, frame_};
-  entry.packed = std::move(packed);
   if (picking_) entry.lastPicked = pick_;
   rasters_[key] = std::move(entry);
   return made;

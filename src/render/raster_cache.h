@@ -33,8 +33,9 @@ bool partServes(const IntRect& drawn, const Raster::Box& full, const Raster::Box
 // nodes at their current scale) share `rasterBytes`; the rest (pictures of pages no longer
 // shown, old scales) share the smaller `staleBytes`; tinted copies not on screen share
 // `tintedBytes`, so a long run of new tints keeps only the recent ones.
-// Plain rasters drawn here or side by side keep a packed copy, which goes on a shelf of its own
-// when the raster is let go: a miss that finds it there is unpacked, not drawn again.
+// Plain rasters get a packed copy while the app is idle (packForShelf), which goes on a shelf
+// of its own when the raster is let go: a miss that finds it there is unpacked, not drawn
+// again.
 class RasterCache {
  public:
   RasterCache();
@@ -78,6 +79,10 @@ class RasterCache {
   const RasterShelf::Item* shelved(const std::shared_ptr<const engine::Picture>& picture, double sx,
                                    double sy, const Raster::Box& visible);
   RasterShelf& shelf() { return shelf_; }
+  // Packs, side by side on a few threads, the plain rasters that have no packed copy yet.
+  // Made for when the app goes idle: it takes a few milliseconds after a frame of new
+  // pictures.
+  void packForShelf();
   // Puts a tinted copy made elsewhere in place of a miss of tinted(); `full` and `partial` as
   // for the raster it came from.
   void insertTinted(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
@@ -179,6 +184,7 @@ class RasterCache {
     std::uint64_t lastShowable = 0;
     std::uint64_t lastPicked = 0;
     PackedPtr packed = nullptr;  // goes on the shelf with the raster let go
+    bool packTried = false;      // packForShelf() looked at it
   };
   struct TintKey {
     const engine::Picture* picture;

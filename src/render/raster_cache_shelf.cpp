@@ -1,5 +1,9 @@
 // The cache's side of the shelf: what goes on it, and misses met from it.
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 #include "render/raster_cache.h"
 
@@ -10,14 +14,14 @@ const RasterShelf::Item* RasterCache::shelved(const std::shared_ptr<const engine
   if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return nullptr;
   const RasterShelf::Item* item = shelf_.find(picture, scaleKey(sx), scaleKey(sy));
-  if (!item || (item->partial && !partServes(item->packed->box(), item->full, visible))) return nullptr;
+  if (!item || (item->partial && !partServes(item->packed->box(), item->full, visible)))
+    return nullptr;
   return item;
 }
 
 void RasterCache::shelveEntry(const PictureKey& key, const PictureEntry& e) {
   if (!e.packed || !e.raster) return;
-  if (auto owner = e.owner.lock())
-    shelf_.put(owner, key.sx, key.sy, {e.packed, e.full, e.partial});
+  if (auto owner = e.owner.lock()) shelf_.put(owner, key.sx, key.sy, {e.packed, e.full, e.partial});
 }
 
 RasterPtr RasterCache::unpackShelved(const std::shared_ptr<const engine::Picture>& picture,
@@ -32,11 +36,39 @@ RasterPtr RasterCache::unpackShelved(const std::shared_ptr<const engine::Picture
   }
   ++unpackings_;
   rasterBytes_ += back->bytes();
-  PictureEntry entry{picture,     back, picking_ ? frame_ - 1 : frame_, item->full, item->partial,
-                     frame_,      0,    item->packed};
+  PictureEntry entry{picture,    back,          picking_ ? frame_ - 1 : frame_,
+                     item->full, item->partial, frame_,
+                     0,          item->packed};
   if (picking_) entry.lastPicked = pick_;
   rasters_[key] = std::move(entry);
   return back;
+}
+
+void RasterCache::packForShelf() {
+  std::vector<PictureEntry*> todo;
+  for (auto& [k, e] : rasters_)
+    if (e.raster && !e.packed && !e.packTried) todo.push_back(&e);
+  if (todo.empty()) return;
+  // The largest first, so that none is left to pack alone at the end.
+  std::sort(todo.begin(), todo.end(), [](const PictureEntry* a, const PictureEntry* b) {
+    return a->raster->bytes() > b->raster->bytes();
+  });
+  std::vector<PackedPtr> packed(todo.size());
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < todo.size();)
+      packed[i] = PackedRaster::pack(*todo[i]->raster);
+  };
+  const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+  const unsigned n = std::min<unsigned>(threads, static_cast<unsigned>(todo.size()));
+  std::vector<std::thread> pool;
+  for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
+  work();
+  for (auto& t : pool) t.join();
+  for (std::size_t i = 0; i < todo.size(); ++i) {
+    todo[i]->packed = std::move(packed[i]);
+    todo[i]->packTried = true;
+  }
 }
 
 }  // namespace render

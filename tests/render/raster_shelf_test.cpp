@@ -170,8 +170,18 @@ TEST(RasterShelf, ARasterTheCacheLetGoComesBackUnpackedNotDrawn) {
   const RasterPtr drawn = cache.raster(blob, 2, 2);
   ASSERT_NE(drawn, nullptr);
   const Bitmap pixels = drawn->bitmap();
-  const std::uint64_t rasterized = cache.rasterizations();
 
+  // Not packed yet (the app packs when it goes idle), a raster let go is simply gone.
+  const RasterPtr other = cache.raster(blob, 3, 3);
+  ASSERT_NE(other, nullptr);
+  cache.beginFrame();
+  cache.raster(blob, 2, 2);
+  cache.setBudget(0, 0, 0);
+  ASSERT_EQ(cache.find(blob.get(), 3, 3), nullptr);
+  EXPECT_EQ(cache.shelf().count(), 0u);
+
+  cache.packForShelf();
+  const std::uint64_t rasterized = cache.rasterizations();
   cache.beginFrame();
   cache.setBudget(0, 0, 0);
   ASSERT_EQ(cache.find(blob.get(), 2, 2), nullptr) << "let go";
@@ -220,6 +230,7 @@ TEST(RasterShelf, AFrameOfRastersLetGoIsUnpackedWithTheSamePixels) {
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
   const Bitmap first = frame;
   render::RasterCache& cache = r.cache();
+  cache.packForShelf();
 
   f.show(false);
   r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
