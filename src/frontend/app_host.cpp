@@ -1,6 +1,7 @@
 #include "frontend/app_host.h"
 
 #include "app/required_nodes.h"
+#include "frontend/idle_memory.h"
 #include "frontend/renderer_scene.h"
 #include "frontend/text_safety.h"
 
@@ -67,6 +68,9 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   loop_ = std::make_unique<engine::EventLoop>(*clock_);
   stage_ = std::make_unique<engine::Stage>(*loop_);
   stage_->resize(options_.width, options_.height);
+  // Packed copies are small blocks of the heap: let go together (a zoom takes the shelf's
+  // room), they go back to the system before the zoom's rasters are made.
+  renderer_.cache().setShelfFreedHook(returnFreedMemory);
 
   // The bitmap of the window's first frame (8 MB at 1080 x 1920) is made and its pages mapped
   // in on another thread, while the art loads.

@@ -83,6 +83,9 @@ class RasterCache {
   // Made for when the app goes idle: it takes a few milliseconds after a frame of new
   // pictures.
   void packForShelf();
+  // Called when the shelf has just let go of much at once (a frame that fills the total), so
+  // that what it freed can go back to the system before that frame's rasters are made.
+  void setShelfFreedHook(std::function<void()> hook) { shelfFreed_ = std::move(hook); }
   // Puts a tinted copy made elsewhere in place of a miss of tinted(); `full` and `partial` as
   // for the raster it came from.
   void insertTinted(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
@@ -229,6 +232,7 @@ class RasterCache {
   std::uint64_t rasterizations_ = 0;
   std::uint64_t unpackings_ = 0;
   RasterShelf shelf_;
+  std::function<void()> shelfFreed_;
   MissHook missHook_;
   TintMissHook tintMissHook_;
 };

@@ -7,6 +7,12 @@
 #include "render/raster_cache.h"
 
 namespace render {
+namespace {
+
+// What the shelf lets go of at once that is worth handing back to the system straight away.
+constexpr std::size_t kShelfFreedMuch = std::size_t{1} << 20;
+
+}  // namespace
 
 // Drops the least recently used of the entries `counts` picks (never one in use) until what
 // they hold fits `budget`. `bytes` is the kind's total, kept up to date.
@@ -68,7 +74,9 @@ void RasterCache::trim() {
       [](const TintKey&, const TintEntry&) {});
   trimPlain(room);
   const std::size_t taken = inUseBytes() + aheadBytes_;
+  const std::size_t before = shelf_.bytes();
   shelf_.setBudget(std::min(shelfBudget_, totalBudget_ > taken ? totalBudget_ - taken : 0));
+  if (shelfFreed_ && before - shelf_.bytes() >= kShelfFreedMuch) shelfFreed_();
 }
 
 void RasterCache::setShelfBudget(std::size_t bytes) {

@@ -66,7 +66,10 @@ void RasterCache::packForShelf() {
   work();
   for (auto& t : pool) t.join();
   for (std::size_t i = 0; i < todo.size(); ++i) {
-    todo[i]->packed = std::move(packed[i]);
+    // Copied into this thread's memory: the workers' arenas then hold nothing long-lived and
+    // go back to the system whole when the app trims the heap.
+    if (packed[i]) todo[i]->packed = std::make_shared<const PackedRaster>(*packed[i]);
+    packed[i].reset();
     todo[i]->packTried = true;
   }
 }
