@@ -45,9 +45,13 @@ RasterPtr RasterCache::unpackShelved(const std::shared_ptr<const engine::Picture
 }
 
 void RasterCache::packForShelf() {
+  // A frame that fills the total (a zoom) leaves the shelf no room, and a part drawn of a
+  // picture larger than the screen is one of such a frame's: packing them would only add to
+  // what that frame holds.
+  if (inUseBytes() + aheadBytes_ >= totalBudget_) return;
   std::vector<PictureEntry*> todo;
   for (auto& [k, e] : rasters_)
-    if (e.raster && !e.packed && !e.packTried) todo.push_back(&e);
+    if (e.raster && !e.packed && !e.packTried && !e.partial) todo.push_back(&e);
   if (todo.empty()) return;
   // The largest first, so that none is left to pack alone at the end.
   std::sort(todo.begin(), todo.end(), [](const PictureEntry* a, const PictureEntry* b) {
