@@ -78,8 +78,8 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
 // raster was kept whole: a Random items tap draws about 41 pictures instead of 39, and the
 // monkey's peak is 4 MB lower than at 34 MB. Past the total only the frame's rasters stay.
 // The shelf: packed about twenty to one, 3 MB holds the rasters of a few dolls. It takes its
-// room from what the total leaves, as the shares do: a frame that fills the total (a zoom)
-// leaves it none.
+// room from what the total leaves before the shares do, and counts in the total: a frame that
+// fills the total (a zoom) leaves it none.
 RasterCache::RasterCache()
     : rasterBudget_(24u << 20),
       tintedBudget_(8u << 20),

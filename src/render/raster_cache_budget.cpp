@@ -41,7 +41,8 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
 }
 
 RasterCache::Shares RasterCache::shares() const {
-  const std::size_t taken = inUseBytes() + aheadBytes_;
+  // The shelf's packed copies count too: with them the cache holds no more than the total.
+  const std::size_t taken = inUseBytes() + aheadBytes_ + shelf_.bytes();
   const std::size_t left = totalBudget_ > taken ? totalBudget_ - taken : 0;
   const std::size_t all = rasterBudget_ + tintedBudget_ + staleBudget_;
   if (left >= all) return {rasterBudget_, tintedBudget_, staleBudget_};
