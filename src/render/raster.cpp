@@ -65,10 +65,20 @@ Raster::Box opaqueInterior(const engine::Bitmap& b, std::vector<Band>* bands) {
     const std::uint32_t* row = b.pixels.data() + static_cast<std::size_t>(y) * w;
     int n = 0;
     // Branch-free, so that it vectorizes: alpha is the top byte.
-    for (int x = 0; x < w; ++x) {
-      const int notFull = row[x] < 0xFF000000u ? 1 : 0;
-      cols[x] += notFull;
-      n += notFull;
+    if (bands) {
+      // And the columns holding anything, per band: its gaps are where none of its rows does.
+      for (int x = 0; x < w; ++x) {
+        const int notFull = row[x] < 0xFF000000u ? 1 : 0;
+        cols[x] += notFull;
+        n += notFull;
+        on[x] |= row[x] != 0 ? 1 : 0;
+      }
+    } else {
+      for (int x = 0; x < w; ++x) {
+        const int notFull = row[x] < 0xFF000000u ? 1 : 0;
+        cols[x] += notFull;
+        n += notFull;
+      }
     }
     rowBad[y] = n;
     bad += static_cast<std::size_t>(n);
@@ -76,8 +86,6 @@ Raster::Box opaqueInterior(const engine::Bitmap& b, std::vector<Band>* bands) {
       int l = 0, r = w;
       while (l < w && row[l] == 0) ++l;
       while (r > l && row[r - 1] == 0) --r;
-      // The columns holding anything, per band: its gaps are where none of its rows does.
-      for (int x = l; x < r; ++x) on[x] |= row[x] != 0 ? 1 : 0;
       if (l < r) bandX0 = std::min(bandX0, l), bandX1 = std::max(bandX1, r);
       if ((y + 1) % kRows == 0 || y + 1 == h) {
         if (bandX0 < bandX1) {
