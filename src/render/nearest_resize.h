@@ -53,12 +53,21 @@ class NearestResize {
           std::clamp(static_cast<int>(std::floor((ox_ + i + 0.5) / fx)) - src.originX(), 0, sw - 1);
     // A source kept in pieces gives a resize kept in pieces, where that pays too.
     if (src.inPieces()) {
-      std::vector<PieceLayout::Span> spans(static_cast<std::size_t>(h_));
-      for (int y = 0; y < h_; ++y) {
-        const auto [i0, i1] = columnsOf(src.row(sourceRow(y)));
-        spans[static_cast<std::size_t>(y)] = {i0, i1};
+      constexpr int kRows = PieceLayout::kBandRows;
+      std::vector<PieceLayout::Band> bands(static_cast<std::size_t>((h_ + kRows - 1) / kRows));
+      std::vector<std::pair<int, int>> held;  // the columns each row of a band keeps
+      for (int y0 = 0; y0 < h_; y0 += kRows) {
+        held.clear();
+        for (int y = y0, last = -1; y < std::min(h_, y0 + kRows); ++y) {
+          const int sr = sourceRow(y);
+          if (sr == last) continue;
+          last = sr;
+          for (const Raster::Run& run : src.row(sr).runs)
+            if (const auto c = columnsOf(run); c.first < c.second) held.push_back(c);
+        }
+        bands[static_cast<std::size_t>(y0 / kRows)] = bandOf(held);
       }
-      pieces_ = PieceLayout::covering(spans, w_, h_);
+      pieces_ = PieceLayout::covering(bands, w_, h_);
     }
   }
 
@@ -69,39 +78,47 @@ class NearestResize {
   void fillRows(int y0, int y1) {
     // Every row is written, by one band or another.
     std::call_once(allocated_, [this] { allocate(); });
-    int lastRow = -1;
-    std::uint32_t* last = nullptr;
+    // Per piece of a row (whole: the row itself), the source row it was filled from.
+    int lastRow[2] = {-1, -1};
+    std::uint32_t* last[2] = {nullptr, nullptr};
     for (int y = y0; y < y1; ++y) {
-      // Where row y is kept: its columns [x0, x0 + n).
-      int x0 = 0, n = w_;
-      std::uint32_t* d;
-      if (pieces_) {
-        const std::int32_t k = pieces_->pieceAt(y);
-        if (k < 0) continue;  // nothing kept there
-        const IntRect& p = pieces_->rects[static_cast<std::size_t>(k)];
-        x0 = p.x;
-        n = p.w;
-        d = packed_.data() + pieces_->offsets[static_cast<std::size_t>(k)] +
-            static_cast<std::size_t>(y - p.y) * p.w;
-        if (y == p.y) last = nullptr;  // a piece of its own: no row above to repeat
-      } else {
-        d = out_.pixels.data() + static_cast<std::size_t>(y) * w_;
-      }
       const int sr = sourceRow(y);
-      if (sr == lastRow && last) {
-        std::memcpy(d, last, static_cast<std::size_t>(n) * 4);
-        last = d;
-        continue;
-      }
-      // The columns mapped from what the source row keeps; the others are 0.
       const Raster::Row row = src_.row(sr);
-      const auto [c0, c1] = columnsOf(row);
-      const int i0 = std::clamp(c0, x0, x0 + n), i1 = std::clamp(c1, i0, x0 + n);
-      std::fill(d, d + (i0 - x0), 0u);
-      for (int i = i0; i < i1; ++i) d[i - x0] = row.pixels[col_[i] - row.x0];
-      std::fill(d + (i1 - x0), d + n, 0u);
-      lastRow = sr;
-      last = d;
+      for (int side = 0; side < 2; ++side) {
+        // Where this part of row y is kept: its columns [x0, x0 + n).
+        int x0 = 0, n = w_;
+        std::uint32_t* d;
+        if (pieces_) {
+          const std::int32_t k = pieces_->piecesAt(y)[side];
+          if (k < 0) continue;  // nothing kept there
+          const IntRect& p = pieces_->rects[static_cast<std::size_t>(k)];
+          x0 = p.x;
+          n = p.w;
+          d = packed_.data() + pieces_->offsets[static_cast<std::size_t>(k)] +
+              static_cast<std::size_t>(y - p.y) * p.w;
+          if (y == p.y) last[side] = nullptr;  // a piece of its own: no row above to repeat
+        } else {
+          if (side == 1) break;
+          d = out_.pixels.data() + static_cast<std::size_t>(y) * w_;
+        }
+        if (sr == lastRow[side] && last[side]) {
+          std::memcpy(d, last[side], static_cast<std::size_t>(n) * 4);
+          last[side] = d;
+          continue;
+        }
+        // The columns mapped from what the source row keeps; the others are 0.
+        int at = x0;
+        for (const Raster::Run& run : row.runs) {
+          const auto [c0, c1] = columnsOf(run);
+          const int i0 = std::clamp(c0, at, x0 + n), i1 = std::clamp(c1, i0, x0 + n);
+          std::fill(d + (at - x0), d + (i0 - x0), 0u);
+          for (int i = i0; i < i1; ++i) d[i - x0] = run.pixels[col_[i] - run.x0];
+          at = i1;
+        }
+        std::fill(d + (at - x0), d + n, 0u);
+        lastRow[side] = sr;
+        last[side] = d;
+      }
     }
   }
 
@@ -134,12 +151,28 @@ class NearestResize {
     return std::clamp(static_cast<int>(std::floor((oy_ + y + 0.5) / fy_)) - src_.originY(), 0,
                       src_.height() - 1);
   }
-  // The columns [i0, i1) whose source pixels `row` keeps: `col_` never goes down, so they are
+  // The columns [i0, i1) whose source pixels `run` keeps: `col_` never goes down, so they are
   // one run.
-  std::pair<int, int> columnsOf(const Raster::Row& row) const {
-    const auto i0 = std::lower_bound(col_.begin(), col_.end(), row.x0) - col_.begin();
-    const auto i1 = std::lower_bound(col_.begin(), col_.end(), row.x1) - col_.begin();
+  std::pair<int, int> columnsOf(const Raster::Run& run) const {
+    if (run.x0 >= run.x1) return {0, 0};
+    const auto i0 = std::lower_bound(col_.begin(), col_.end(), run.x0) - col_.begin();
+    const auto i1 = std::lower_bound(col_.begin(), col_.end(), run.x1) - col_.begin();
     return {static_cast<int>(i0), static_cast<int>(std::max(i0, i1))};
+  }
+  // The band that keeps the columns `held` (runs of its rows): from the first to the last, and
+  // the widest gap between them that none of them covers.
+  static PieceLayout::Band bandOf(std::vector<std::pair<int, int>>& held) {
+    PieceLayout::Band b;
+    if (held.empty()) return b;
+    std::sort(held.begin(), held.end());
+    b.x0 = held.front().first;
+    int reach = held.front().second;
+    for (const auto& [from, to] : held) {
+      if (from > reach && from - reach > b.gap1 - b.gap0) b.gap0 = reach, b.gap1 = from;
+      reach = std::max(reach, to);
+    }
+    b.x1 = reach;
+    return b;
   }
   void allocate() {
     if (pieces_)

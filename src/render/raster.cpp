@@ -22,35 +22,78 @@ constexpr long long kMinPiecesPixels = 32LL * 1024;
 // pieces are fewer blends to start.
 constexpr long long kMergeSlackEighths = 1;
 
-using Span = PieceLayout::Span;
+using Band = PieceLayout::Band;
+
+// Below this many columns a gap is not worth a second piece, nor below an eighth of the band.
+constexpr int kMinGap = 16;
+
+// [x0, x1) of a band, and inside it the widest run of columns marked 0 in `held`.
+Band bandOver(const std::uint8_t* held, int x0, int x1) {
+  Band b{x0, x1, 0, 0};
+  for (int x = x0; x < x1;) {
+    if (held[x]) {
+      ++x;
+      continue;
+    }
+    const int from = x;
+    while (x < x1 && !held[x]) ++x;
+    if (x - from > b.gap1 - b.gap0) b.gap0 = from, b.gap1 = x;
+  }
+  return b;
+}
 
 // A large fully covered rectangle inside the raster: the whole of it, or what remains after
 // peeling off, one at a time, the edge row or column with the most uncovered pixels until none
 // is left inside. Not the largest possible, but it finds the body of a backdrop whose outline
-// spills past its edges. With `spans`, also where each row holds anything, from the same pass.
-Raster::Box opaqueInterior(const engine::Bitmap& b, std::vector<Span>* spans) {
+// spills past its edges. With `bands`, also where each band of rows holds anything, from the
+// same pass.
+Raster::Box opaqueInterior(const engine::Bitmap& b, std::vector<Band>* bands) {
   const int w = b.width, h = b.height;
   if (b.empty()) return {};
+  constexpr int kRows = PieceLayout::kBandRows;
   std::vector<int> rowBad(static_cast<std::size_t>(h), 0), colBad(static_cast<std::size_t>(w), 0);
-  if (spans) spans->assign(static_cast<std::size_t>(h), Span{});
+  std::vector<std::uint8_t> held;
+  if (bands) {
+    bands->assign(static_cast<std::size_t>((h + kRows - 1) / kRows), Band{});
+    held.assign(static_cast<std::size_t>(w), 0);
+  }
   std::size_t bad = 0;
   int* const cols = colBad.data();
+  std::uint8_t* const on = held.data();
+  int bandX0 = w, bandX1 = 0;
   for (int y = 0; y < h; ++y) {
     const std::uint32_t* row = b.pixels.data() + static_cast<std::size_t>(y) * w;
     int n = 0;
     // Branch-free, so that it vectorizes: alpha is the top byte.
-    for (int x = 0; x < w; ++x) {
-      const int notFull = row[x] < 0xFF000000u ? 1 : 0;
-      cols[x] += notFull;
-      n += notFull;
+    if (bands) {
+      // And the columns holding anything, per band: its gaps are where none of its rows does.
+      for (int x = 0; x < w; ++x) {
+        const int notFull = row[x] < 0xFF000000u ? 1 : 0;
+        cols[x] += notFull;
+        n += notFull;
+        on[x] |= row[x] != 0 ? 1 : 0;
+      }
+    } else {
+      for (int x = 0; x < w; ++x) {
+        const int notFull = row[x] < 0xFF000000u ? 1 : 0;
+        cols[x] += notFull;
+        n += notFull;
+      }
     }
     rowBad[y] = n;
     bad += static_cast<std::size_t>(n);
-    if (spans) {
+    if (bands) {
       int l = 0, r = w;
       while (l < w && row[l] == 0) ++l;
       while (r > l && row[r - 1] == 0) --r;
-      if (l < r) (*spans)[static_cast<std::size_t>(y)] = {l, r};
+      if (l < r) bandX0 = std::min(bandX0, l), bandX1 = std::max(bandX1, r);
+      if ((y + 1) % kRows == 0 || y + 1 == h) {
+        if (bandX0 < bandX1) {
+          (*bands)[static_cast<std::size_t>(y / kRows)] = bandOver(on, bandX0, bandX1);
+          std::fill(on + bandX0, on + bandX1, std::uint8_t{0});
+        }
+        bandX0 = w, bandX1 = 0;
+      }
     }
   }
   if (bad == 0) return {0, 0, w, h};
@@ -100,45 +143,64 @@ void tintPixels(const std::uint32_t* src, std::uint32_t* dst, std::size_t n,
 
 }  // namespace
 
-std::optional<PieceLayout> PieceLayout::covering(const std::vector<Span>& spans, int w, int h) {
+std::optional<PieceLayout> PieceLayout::covering(const std::vector<Band>& bands, int w, int h) {
   if (static_cast<long long>(w) * h < kMinPiecesPixels) return std::nullopt;
   PieceLayout out;
-  long long own = 0;  // what the bands of the last piece would hold alone
-  for (int y0 = 0; y0 < h; y0 += kBandRows) {
+  std::vector<std::uint8_t> side;  // of each piece: 0 left (or alone), 1 right
+  // The pieces the last band went into, and what their bands would hold alone. A band joins
+  // them only when split alike, both sides at once: the two sides of a chain then cover the
+  // same rows, and never overlap while the left one ends before the right one starts.
+  int open = 0;
+  std::array<std::size_t, 2> last{};
+  std::array<long long, 2> own{};
+  for (int y0 = 0, b = 0; y0 < h; y0 += kBandRows, ++b) {
     const int y1 = std::min(h, y0 + kBandRows);
-    int x0 = w, x1 = 0;
-    for (int y = y0; y < y1; ++y) {
-      const Span& s = spans[static_cast<std::size_t>(y)];
-      if (s.x0 < s.x1) x0 = std::min(x0, s.x0), x1 = std::max(x1, s.x1);
+    const Band& c = bands[static_cast<std::size_t>(b)];
+    if (c.x0 >= c.x1) {
+      open = 0;
+      continue;
     }
-    if (x0 >= x1) continue;
-    const IntRect band{x0, y0, x1 - x0, y1 - y0};
-    if (!out.rects.empty() && out.rects.back().bottom() == y0) {
-      const IntRect joined = out.rects.back().united(band);
-      if (joined.area() * 8 <= (own + band.area()) * (8 + kMergeSlackEighths)) {
-        out.rects.back() = joined;
-        own += band.area();
-        continue;
+    const int gap = c.gap1 - c.gap0;
+    const bool split = gap >= kMinGap && gap * 8 >= c.x1 - c.x0;
+    const int n = split ? 2 : 1;
+    std::array<IntRect, 2> parts{};
+    if (split) {
+      parts[0] = {c.x0, y0, c.gap0 - c.x0, y1 - y0};
+      parts[1] = {c.gap1, y0, c.x1 - c.gap1, y1 - y0};
+    } else {
+      parts[0] = {c.x0, y0, c.x1 - c.x0, y1 - y0};
+    }
+    bool join = open == n && out.rects[last[0]].bottom() == y0;
+    std::array<IntRect, 2> joined{};
+    for (int i = 0; join && i < n; ++i) {
+      joined[i] = out.rects[last[i]].united(parts[i]);
+      join = joined[i].area() * 8 <= (own[i] + parts[i].area()) * (8 + kMergeSlackEighths);
+    }
+    if (join && n == 2) join = joined[0].right() <= joined[1].x;
+    for (int i = 0; i < n; ++i) {
+      if (join) {
+        out.rects[last[i]] = joined[i];
+        own[i] += parts[i].area();
+      } else {
+        last[i] = out.rects.size();
+        out.rects.push_back(parts[i]);
+        side.push_back(static_cast<std::uint8_t>(i));
+        own[i] = parts[i].area();
       }
     }
-    out.rects.push_back(band);
-    own = band.area();
+    open = n;
   }
-  out.bandPiece.assign(static_cast<std::size_t>((h + kBandRows - 1) / kBandRows), -1);
+  out.bandPieces.assign(static_cast<std::size_t>((h + kBandRows - 1) / kBandRows), {-1, -1});
   for (std::size_t k = 0; k < out.rects.size(); ++k) {
     const IntRect& r = out.rects[k];
     out.offsets.push_back(out.pixels);
     out.pixels += static_cast<std::size_t>(r.area());
     for (int b = r.y / kBandRows; b * kBandRows < r.bottom(); ++b)
-      out.bandPiece[static_cast<std::size_t>(b)] = static_cast<std::int32_t>(k);
+      out.bandPieces[static_cast<std::size_t>(b)][side[k]] = static_cast<std::int32_t>(k);
   }
   if (static_cast<long long>(out.pixels) * 4 > static_cast<long long>(w) * h * 3)
     return std::nullopt;
   return out;
-}
-
-std::int32_t PieceLayout::pieceAt(int y) const {
-  return bandPiece[static_cast<std::size_t>(y / kBandRows)];
 }
 
 std::atomic<std::size_t> Raster::live_{0};
@@ -201,9 +263,9 @@ void Raster::keep(engine::Bitmap whole, const Box* knownOpaque, const Raster* la
     if (layout->inPieces_) pieces = layout->layout_;
     opaque_ = *knownOpaque;
   } else if (static_cast<long long>(width_) * height_ >= kMinPiecesPixels) {
-    std::vector<Span> spans;
-    opaque_ = opaqueInterior(whole, &spans);
-    if (!opaque()) pieces = PieceLayout::covering(spans, width_, height_);
+    std::vector<Band> bands;
+    opaque_ = opaqueInterior(whole, &bands);
+    if (!opaque()) pieces = PieceLayout::covering(bands, width_, height_);
   } else {
     opaque_ = knownOpaque ? *knownOpaque : opaqueInterior(whole, nullptr);
   }

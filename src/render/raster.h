@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -17,23 +18,28 @@ struct _cairo_surface;
 namespace render {
 
 // Where a mostly see-through raster keeps its pixels: per band of kBandRows rows, the columns
-// that hold anything, bands next to each other joined while that wastes little.
+// that hold anything, split in two round a wide empty gap (the space between two strands of
+// hair, an arm and the body), bands next to each other joined while that wastes little.
 struct PieceLayout {
   static constexpr int kBandRows = 16;
-  // Columns [x0, x1) of a row hold every pixel that is not 0 (none when x0 >= x1).
-  struct Span {
-    int x0 = 0, x1 = 0;
+  // Columns [x0, x1) of a band hold every pixel that is not 0 (none when x0 >= x1), and
+  // columns [gap0, gap1) inside them none (gap0 >= gap1: no such gap).
+  struct Band {
+    int x0 = 0, x1 = 0, gap0 = 0, gap1 = 0;
   };
-  std::vector<IntRect> rects;           // top to bottom, each of whole bands
-  std::vector<std::size_t> offsets;     // where each one's pixels start in the buffer
-  std::vector<std::int32_t> bandPiece;  // per band of rows: its piece, or -1
+  std::vector<IntRect> rects;        // top to bottom, each of whole bands
+  std::vector<std::size_t> offsets;  // where each one's pixels start in the buffer
+  // Per band of rows: its pieces, left to right, -1 where there is none.
+  std::vector<std::array<std::int32_t, 2>> bandPieces;
   std::size_t pixels = 0;
 
-  // The layout for `spans` (one per row of a w x h raster), or nothing when keeping it whole
-  // pays better: it is small, or the pieces would hold more than three quarters of it.
-  static std::optional<PieceLayout> covering(const std::vector<Span>& spans, int w, int h);
-  // The piece holding row y, or -1.
-  std::int32_t pieceAt(int y) const;
+  // The layout for `bands` (one per kBandRows rows of a w x h raster), or nothing when keeping
+  // it whole pays better: it is small, or the pieces would hold more than three quarters of it.
+  static std::optional<PieceLayout> covering(const std::vector<Band>& bands, int w, int h);
+  // The pieces holding row y, left to right, -1 where there is none.
+  const std::array<std::int32_t, 2>& piecesAt(int y) const {
+    return bandPieces[static_cast<std::size_t>(y / kBandRows)];
+  }
 };
 
 // A picture drawn at one scale, premultiplied ARGB32, whose top-left pixel lies at
@@ -52,10 +58,15 @@ class Raster {
     const std::uint32_t* pixels = nullptr;
     _cairo_surface* surface = nullptr;
   };
-  // The kept pixels of one row: row[x - x0] for x0 <= x < x1, 0 elsewhere.
-  struct Row {
+  // Kept pixels of one row: pixels[x - x0] for x0 <= x < x1.
+  struct Run {
     int x0 = 0, x1 = 0;
     const std::uint32_t* pixels = nullptr;
+  };
+  // The kept pixels of one row, in up to two runs left to right (an unused one is empty); every
+  // other pixel is 0.
+  struct Row {
+    Run runs[2];
   };
   static constexpr int kBandRows = PieceLayout::kBandRows;
 
@@ -92,18 +103,27 @@ class Raster {
   }
   std::uint32_t pixelAt(int x, int y) const {
     if (!inPieces_) return whole_.at(x, y);
-    const Row r = row(y);
-    return x >= r.x0 && x < r.x1 ? r.pixels[x - r.x0] : 0u;
+    for (const Run& r : row(y).runs)
+      if (x >= r.x0 && x < r.x1) return r.pixels[x - r.x0];
+    return 0u;
   }
   std::uint8_t alphaAt(int x, int y) const {
     return static_cast<std::uint8_t>(pixelAt(x, y) >> 24);
   }
   Row row(int y) const {
-    if (!inPieces_) return {0, width_, whole_.pixels.data() + static_cast<std::size_t>(y) * width_};
-    const std::int32_t k = layout_.bandPiece[static_cast<std::size_t>(y / kBandRows)];
-    if (k < 0) return {};
-    const Piece& p = pieces_[static_cast<std::size_t>(k)];
-    return {p.rect.x, p.rect.right(), p.pixels + static_cast<std::size_t>(y - p.rect.y) * p.rect.w};
+    Row out;
+    if (!inPieces_) {
+      out.runs[0] = {0, width_, whole_.pixels.data() + static_cast<std::size_t>(y) * width_};
+      return out;
+    }
+    const std::array<std::int32_t, 2>& at = layout_.piecesAt(y);
+    for (int i = 0; i < 2; ++i)
+      if (at[i] >= 0) {
+        const Piece& p = pieces_[static_cast<std::size_t>(at[i])];
+        out.runs[i] = {p.rect.x, p.rect.right(),
+                       p.pixels + static_cast<std::size_t>(y - p.rect.y) * p.rect.w};
+      }
+    return out;
   }
   // Every kept pixel, one piece after another (a whole raster: its rows): keptCount() of them.
   const std::uint32_t* keptPixels() const {

@@ -158,6 +158,11 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   checkSize(w, h, "draw");
   w = std::max(w, 0);
   h = std::max(h, 0);
+  // A target of another size is made anew below: its old pixels go now, not after the new
+  // rasters of the new size are drawn beside them.
+  if (target.width != w || target.height != h ||
+      target.pixels.size() != static_cast<std::size_t>(w) * h)
+    target = engine::Bitmap();
   list_.update(root);
   const DrawList& drawn = list_;
   // What shows at a new scale (a zoom) is drawn ahead, between frames as far as the cache is

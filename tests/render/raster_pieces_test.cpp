@@ -66,6 +66,26 @@ std::vector<Shape> shapes() {
          return 0u;
        },
        true},
+      // Two strands far apart: each band keeps two pieces, not the gap between them.
+      {"two strands", 420, 300,
+       [](int x, int y) { return (x >= 20 && x < 70) || (x >= 350 && x < 395) ? inked(x, y) : 0u; },
+       true},
+      // A ring: bands split round its hole in the middle, whole at the top and the bottom.
+      {"ring", 360, 360,
+       [](int x, int y) {
+         const int dx = x - 180, dy = y - 175, d = dx * dx + dy * dy;
+         return d >= 120 * 120 && d < 170 * 170 ? inked(x, y) : 0u;
+       },
+       true},
+      // Two strokes leaning towards each other, then apart: the gap moves from band to band,
+      // so joined pieces of the two sides would overlap.
+      {"wandering gap", 500, 400,
+       [](int x, int y) {
+         const int lean = y < 200 ? y : 400 - y;
+         const int a = 40 + lean, b = 440 - lean;
+         return (x >= a && x < a + 30) || (x >= b && x < b + 25) ? inked(x, y) : 0u;
+       },
+       true},
       {"opaque", 300, 300, [](int x, int y) { return inked(x, y, true); }, false},
       {"too small to cut", 100, 100, [](int x, int y) { return x == y ? inked(x, y) : 0u; }, false},
   };
@@ -129,6 +149,10 @@ TEST(RasterPieces, KeepsOnlyWhatItCoversAndReadsBackEveryPixel) {
   }
   const Raster body(draw(shapes()[4]), 0, 0);
   EXPECT_GT(body.opaqueBox().area(), 300 * 200) << "pieces keep finding the covered body";
+  // Two strands keep about what they cover, not the gap between them, whole or resized.
+  const Raster strands(draw(shapes()[5]), 0, 0);
+  EXPECT_LT(strands.bytes(), 300u * 120 * 4);
+  EXPECT_LT(render::resampleNearest(strands, 2, 2)->bytes(), 600u * 240 * 4);
 }
 
 TEST(RasterPieces, CompositeLikeTheWholeRaster) {
