@@ -10,6 +10,7 @@
 
 #include "art/svg_picture.h"
 #include "render/color_transform_apply.h"
+#include "render/drawing_room.h"
 #include "render/packed_raster.h"
 
 namespace render {
@@ -188,6 +189,10 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
   auto tintAll = [](Miss& m, const Raster& from) {
     for (const engine::ColorTransform& t : m.tints) m.tinted.push_back(tintedCopy(from, t));
   };
+  // Bitmaps being drawn are whole until their raster keeps them in pieces: eight workers each
+  // drawing a zoomed part for a large screen held over 20 MB at once, the monkey's peak. At
+  // 8 MB the first sight of a new doll got slower, at 12 MB it did not.
+  DrawingRoom drawing(std::size_t{12} << 20);
   auto draw = [&](Miss& m) {
     const auto* svg = static_cast<const art::SvgPicture*>(m.picture.get());
     // The scale the cache keys on, so the raster is the one it would have made.
@@ -199,6 +204,7 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
       if (m.full.w <= 0) return;
       const Raster::Box part = drawnPart(m.full, m.visible, &m.partial);
       if (part.w <= 0) return;
+      DrawingSlot slot(drawing, static_cast<std::size_t>(part.area()) * 4);
       art::SvgPicture::Raster r = svg->rasterize(qx, qy, {part.x, part.y, part.w, part.h});
       auto& px = r.bitmap.pixels;
       if (r.bitmap.empty() ||
@@ -213,6 +219,7 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
         return;
       }
       m.made = std::make_shared<Raster>(std::move(r.bitmap), r.originX, r.originY);
+      slot.giveBack();  // kept in pieces now, if at all
       tintAll(m, *m.made);
       if (tintsOnly && m.tints.size() > 1 && !claim(m.made->bytes())) m.made.reset();
     } catch (const std::exception&) {
