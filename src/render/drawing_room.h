@@ -7,19 +7,22 @@
 namespace render {
 
 // The bytes of the bitmaps being drawn at once on the drawing threads, bounded: past the bound
-// a thread waits for another to finish. One larger than the bound is drawn alone.
+// a thread waits for another to finish. Two are always drawn side by side, whatever their
+// size: a start screen's two largest pictures are its first frame's longest work.
 class DrawingRoom {
  public:
   explicit DrawingRoom(std::size_t bound) : bound_(bound) {}
   void take(std::size_t n) {
     std::unique_lock lock(mutex_);
-    freed_.wait(lock, [&] { return used_ == 0 || used_ + n <= bound_; });
+    freed_.wait(lock, [&] { return drawing_ < 2 || used_ + n <= bound_; });
     used_ += n;
+    ++drawing_;
   }
   void give(std::size_t n) {
     {
       const std::lock_guard lock(mutex_);
       used_ -= n;
+      --drawing_;
     }
     freed_.notify_all();
   }
@@ -29,6 +32,7 @@ class DrawingRoom {
   std::mutex mutex_;
   std::condition_variable freed_;
   std::size_t used_ = 0;
+  int drawing_ = 0;
 };
 
 // Room taken for one bitmap, given back when it is no longer whole or its drawing failed.
