@@ -33,7 +33,6 @@ struct Miss {
   bool plainShows = false;  // a layer shows it untinted
   std::vector<engine::ColorTransform> tints;
   RasterPtr made;
-  PackedPtr packed;  // of `made`, when it came from the shelf
   std::vector<RasterPtr> tinted;
   Raster::Box full;
   bool partial = false;
@@ -238,7 +237,6 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
       draw(m);
       return;
     }
-    m.packed = m.shelved;
     tintAll(m, *m.made);
     if (!m.plainShows && !m.tints.empty() && !claim(m.made->bytes())) m.made.reset();
   };
@@ -275,7 +273,7 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
       // Shown only tinted, the plain raster is no part of the frame: it stays only as long as
       // the shares have room, so a frame of new tints does not hold both.
       cache.insert(m.picture, m.sx, m.sy, m.made, m.full, m.partial,
-                   !m.plainShows && !m.tints.empty(), m.packed, m.shelved != nullptr);
+                   !m.plainShows && !m.tints.empty(), m.shelved);
       if (!m.shelved) ++made;
     }
     for (std::size_t k = 0; k < m.tinted.size(); ++k)

@@ -52,23 +52,11 @@ bool fits(const Raster& r, const Raster::Box& full, const Raster::Box& visible) 
   return partServes(IntRect{r.originX(), r.originY(), r.width(), r.height()}, full, visible);
 }
 
-inline std::size_t mix(std::size_t h, std::uint64_t v) {
-  return h ^ (std::hash<std::uint64_t>{}(v) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
-}
-
 }  // namespace
 
-std::size_t RasterCache::PictureKeyHash::operator()(const PictureKey& k) const {
-  std::size_t h = std::hash<const void*>{}(k.picture);
-  h = mix(h, static_cast<std::uint64_t>(k.sx));
-  return mix(h, static_cast<std::uint64_t>(k.sy));
-}
-
 std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
-  std::size_t h = std::hash<const void*>{}(k.picture);
-  h = mix(h, static_cast<std::uint64_t>(k.sx));
-  h = mix(h, static_cast<std::uint64_t>(k.sy));
-  for (double v : k.tint.toArray()) h = mix(h, std::hash<double>{}(v));
+  std::size_t h = PictureScaleKeyHash{}({k.picture, k.sx, k.sy});
+  for (double v : k.tint.toArray()) h = hashMix(h, std::hash<double>{}(v));
   return h;
 }
 
@@ -85,8 +73,7 @@ RasterCache::RasterCache()
       tintedBudget_(8u << 20),
       staleBudget_(8u << 20),
       totalBudget_(30u << 20),
-      shelfBudget_(3u << 20),
-      shelf_(shelfBudget_) {}
+      shelf_(kShelfBytes) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {
@@ -189,19 +176,19 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
 
 void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, double sx,
                          double sy, RasterPtr made, const Raster::Box& full, bool partial,
-                         bool forTintsOnly, PackedPtr packed, bool unpacked) {
+                         bool forTintsOnly, PackedPtr unpackedFrom) {
   const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
   if (key.sx == 0 || key.sy == 0) return;
   if (auto it = rasters_.find(key); it != rasters_.end()) {
     if (it->second.raster) rasterBytes_ -= it->second.raster->bytes();
     rasters_.erase(it);
   }
-  ++(unpacked ? unpackings_ : rasterizations_);
+  ++(unpackedFrom ? unpackings_ : rasterizations_);
   if (made) rasterBytes_ += made->bytes();
   const bool part = partial && made;
   PictureEntry entry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full,
                      part,    frame_};
-  entry.packed = std::move(packed);
+  entry.packed = std::move(unpackedFrom);
   rasters_[key] = std::move(entry);
 }
 

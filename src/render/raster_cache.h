@@ -11,6 +11,7 @@
 #include "engine/color_transform.h"
 #include "engine/picture.h"
 #include "render/packed_raster.h"
+#include "render/picture_scale_key.h"
 #include "render/raster.h"
 #include "render/raster_shelf.h"
 
@@ -69,12 +70,12 @@ class RasterCache {
   void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
               RasterPtr raster);
   // `forTintsOnly`: the frame shows only tinted copies of it (put in with insertTinted), so
-  // it does not count as in use and goes first when the shares are full. `packed`: its packed
-  // copy, to go on the shelf when the raster is let go; `unpacked`: it came from there, and
-  // was not drawn.
+  // it does not count as in use and goes first when the shares are full. `unpackedFrom`: the
+  // shelved copy it was unpacked from instead of drawn, which goes back on the shelf when the
+  // raster is let go again.
   void insert(const std::shared_ptr<const engine::Picture>& picture, double sx, double sy,
               RasterPtr raster, const Raster::Box& full, bool partial, bool forTintsOnly = false,
-              PackedPtr packed = nullptr, bool unpacked = false);
+              PackedPtr unpackedFrom = nullptr);
   // The packed copy of a raster let go that raster() would unpack for `visible`, or null.
   const RasterShelf::Item* shelved(const std::shared_ptr<const engine::Picture>& picture, double sx,
                                    double sy, const Raster::Box& visible);
@@ -145,8 +146,6 @@ class RasterCache {
   // shares get only what the frame and the rasters on the way leave of it.
   void setTotalBudget(std::size_t bytes);
   std::size_t totalBudget() const { return totalBudget_; }
-  // The most the shelf keeps, when the total leaves that much.
-  void setShelfBudget(std::size_t bytes);
   // Bytes the cache may hold beyond what the current frame uses.
   std::size_t budgetBytes() const;
   // Bytes held by entries that the current frame uses.
@@ -170,14 +169,8 @@ class RasterCache {
   struct Shares {
     std::size_t raster, tinted, stale;
   };
-  struct PictureKey {
-    const engine::Picture* picture;
-    std::int64_t sx, sy;
-    bool operator==(const PictureKey&) const = default;
-  };
-  struct PictureKeyHash {
-    std::size_t operator()(const PictureKey& k) const;
-  };
+  using PictureKey = PictureScaleKey;
+  using PictureKeyHash = PictureScaleKeyHash;
   struct PictureEntry {
     std::weak_ptr<const engine::Picture> owner;  // a freed picture's address may come back
     RasterPtr raster;
@@ -216,15 +209,21 @@ class RasterCache {
   template <class Map, class Pred, class Dropped>
   void trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts, Dropped dropped);
   void shelveEntry(const PictureKey& key, const PictureEntry& e);
+  // What the shelf keeps for `key` that serves `visible` (any part, when null), or null.
+  const RasterShelf::Item* shelvedFor(const std::shared_ptr<const engine::Picture>& picture,
+                                      const PictureKey& key, const Raster::Box* visible);
   RasterPtr unpackShelved(const std::shared_ptr<const engine::Picture>& picture,
                           const PictureKey& key, const Raster::Box* visible);
 
   std::unordered_map<PictureKey, PictureEntry, PictureKeyHash> rasters_;
   std::unordered_map<TintKey, TintEntry, TintKeyHash> tinted_;
   std::size_t rasterBytes_ = 0, tintedBytes_ = 0, aheadBytes_ = 0;
-  std::size_t rasterBudget_, tintedBudget_, staleBudget_, totalBudget_, shelfBudget_;
-  // The shares as the total bound leaves them now.
-  Shares shares() const;
+  std::size_t rasterBudget_, tintedBudget_, staleBudget_, totalBudget_;
+  // The most the shelf keeps, when the total leaves that much.
+  static constexpr std::size_t kShelfBytes = std::size_t{3} << 20;
+  // The shares as the total bound leaves them now, beside `inUse` bytes the frame uses.
+  Shares shares() const { return shares(inUseBytes()); }
+  Shares shares(std::size_t inUse) const;
   std::uint64_t frame_ = 1;
   std::uint64_t pick_ = 1;
   bool picking_ = false;

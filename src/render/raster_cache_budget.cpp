@@ -40,9 +40,9 @@ void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred
   }
 }
 
-RasterCache::Shares RasterCache::shares() const {
+RasterCache::Shares RasterCache::shares(std::size_t inUse) const {
   // The shelf's packed copies count too: with them the cache holds no more than the total.
-  const std::size_t taken = inUseBytes() + aheadBytes_ + shelf_.bytes();
+  const std::size_t taken = inUse + aheadBytes_ + shelf_.bytes();
   const std::size_t left = totalBudget_ > taken ? totalBudget_ - taken : 0;
   const std::size_t all = rasterBudget_ + tintedBudget_ + staleBudget_;
   if (left >= all) return {rasterBudget_, tintedBudget_, staleBudget_};
@@ -69,20 +69,17 @@ void RasterCache::setTotalBudget(std::size_t bytes) {
 }
 
 void RasterCache::trim() {
-  const Shares room = shares();
+  // A trim never drops what the frame uses: one count serves the shares and the shelf.
+  const std::size_t inUse = inUseBytes();
+  const Shares room = shares(inUse);
   trimMap(
       tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; },
       [](const TintKey&, const TintEntry&) {});
   trimPlain(room);
-  const std::size_t taken = inUseBytes() + aheadBytes_;
+  const std::size_t taken = inUse + aheadBytes_;
   const std::size_t before = shelf_.bytes();
-  shelf_.setBudget(std::min(shelfBudget_, totalBudget_ > taken ? totalBudget_ - taken : 0));
+  shelf_.setBudget(std::min(kShelfBytes, totalBudget_ > taken ? totalBudget_ - taken : 0));
   if (shelfFreed_ && before - shelf_.bytes() >= kShelfFreedMuch) shelfFreed_();
-}
-
-void RasterCache::setShelfBudget(std::size_t bytes) {
-  shelfBudget_ = bytes;
-  trim();
 }
 
 void RasterCache::trimPlain(const Shares& room) {

@@ -13,8 +13,14 @@ const RasterShelf::Item* RasterCache::shelved(const std::shared_ptr<const engine
                                               double sx, double sy, const Raster::Box& visible) {
   if (!std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return nullptr;
-  const RasterShelf::Item* item = shelf_.find(picture, scaleKey(sx), scaleKey(sy));
-  if (!item || (item->partial && !partServes(item->packed->box(), item->full, visible)))
+  return shelvedFor(picture, {picture.get(), scaleKey(sx), scaleKey(sy)}, &visible);
+}
+
+const RasterShelf::Item* RasterCache::shelvedFor(
+    const std::shared_ptr<const engine::Picture>& picture, const PictureKey& key,
+    const Raster::Box* visible) {
+  const RasterShelf::Item* item = shelf_.find(picture, key.sx, key.sy);
+  if (!item || (item->partial && visible && !partServes(item->packed->box(), item->full, *visible)))
     return nullptr;
   return item;
 }
@@ -26,9 +32,8 @@ void RasterCache::shelveEntry(const PictureKey& key, const PictureEntry& e) {
 
 RasterPtr RasterCache::unpackShelved(const std::shared_ptr<const engine::Picture>& picture,
                                      const PictureKey& key, const Raster::Box* visible) {
-  const RasterShelf::Item* item = shelf_.find(picture, key.sx, key.sy);
-  if (!item || (item->partial && visible && !partServes(item->packed->box(), item->full, *visible)))
-    return nullptr;
+  const RasterShelf::Item* item = shelvedFor(picture, key, visible);
+  if (!item) return nullptr;
   RasterPtr back = item->packed->unpack();
   if (!back) {
     shelf_.drop(key.picture, key.sx, key.sy);

@@ -1,18 +1,10 @@
 #include "render/raster_shelf.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 #include <vector>
 
 namespace render {
-
-std::size_t RasterShelf::KeyHash::operator()(const Key& k) const {
-  std::size_t h = std::hash<const void*>{}(k.picture);
-  h ^= std::hash<std::int64_t>{}(k.sx) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  h ^= std::hash<std::int64_t>{}(k.sy) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
-  return h;
-}
 
 void RasterShelf::put(const std::shared_ptr<const engine::Picture>& owner, std::int64_t sx,
                       std::int64_t sy, Item item) {

@@ -7,6 +7,7 @@
 
 #include "engine/picture.h"
 #include "render/packed_raster.h"
+#include "render/picture_scale_key.h"
 
 namespace render {
 
@@ -41,14 +42,8 @@ class RasterShelf {
   std::size_t count() const { return items_.size(); }
 
  private:
-  struct Key {
-    const engine::Picture* picture;
-    std::int64_t sx, sy;
-    bool operator==(const Key&) const = default;
-  };
-  struct KeyHash {
-    std::size_t operator()(const Key& k) const;
-  };
+  using Key = PictureScaleKey;
+  using KeyHash = PictureScaleKeyHash;
   struct Entry {
     std::weak_ptr<const engine::Picture> owner;  // a freed picture's address may come back
     Item item;
