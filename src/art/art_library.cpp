@@ -40,10 +40,11 @@ class ArtLibrary::Parsers {
     for (std::thread& t : threads_) t.join();
   }
 
-  void add(std::shared_ptr<const SvgPicture> picture) {
+  // `ahead`: a picture of the next page, whose parsed document is kept only if there is room.
+  void add(std::shared_ptr<const SvgPicture> picture, bool ahead = false) {
     {
       std::lock_guard<std::mutex> lock(mutex_);
-      queue_.push_back(std::move(picture));
+      queue_.push_back({std::move(picture), ahead});
       if (threads_.size() < maxThreads()) {
         try {
           threads_.emplace_back([this] { work(); });
@@ -71,21 +72,28 @@ class ArtLibrary::Parsers {
 
   void work() {
     for (;;) {
-      std::shared_ptr<const SvgPicture> picture;
+      Queued next;
       {
         std::unique_lock<std::mutex> lock(mutex_);
         ready_.wait(lock, [this] { return closed_ || !queue_.empty(); });
         if (queue_.empty()) return;
-        picture = std::move(queue_.front());
+        next = std::move(queue_.front());
         queue_.pop_front();
       }
-      picture->bounds();
+      if (next.ahead)
+        next.picture->measureAhead();
+      else
+        next.picture->bounds();
     }
   }
 
+  struct Queued {
+    std::shared_ptr<const SvgPicture> picture;
+    bool ahead = false;
+  };
   std::mutex mutex_;
   std::condition_variable ready_;
-  std::deque<std::shared_ptr<const SvgPicture>> queue_;
+  std::deque<Queued> queue_;
   std::vector<std::thread> threads_;
   bool closed_ = false;
 };
@@ -127,6 +135,7 @@ std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::st
     detail::EarlyPictures pictures{early->root, early->page,
                                    [p = lib->parsers_.get()](auto pic) { p->add(std::move(pic)); }};
     lib->roots_ = detail::loadStructure(svg, fileName, &pictures);
+    if (early->nextPage > 0) lib->parseAhead(early->root, early->nextPage);
     lib->parsers_->close();
   } else {
     lib->roots_ = detail::loadStructure(svg, fileName);
@@ -136,6 +145,21 @@ std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::st
 }
 
 ArtLibrary::~ArtLibrary() = default;
+
+void ArtLibrary::parseAhead(std::string_view rootName, int page) {
+  const engine::NodeDef* top = root(rootName);
+  if (!top) return;
+  std::vector<std::pair<const engine::NodeDef*, int>> stack{{top, page}};
+  while (!stack.empty()) {
+    const auto [d, shown] = stack.back();
+    stack.pop_back();
+    if (auto pic = std::dynamic_pointer_cast<const SvgPicture>(d->picture))
+      parsers_->add(std::move(pic), true);
+    // Document order; a paged node opens on its first page.
+    for (auto it = d->children.rbegin(); it != d->children.rend(); ++it)
+      if (it->onPage(shown)) stack.emplace_back(&*it, 1);
+  }
+}
 
 const engine::NodeDef* ArtLibrary::root(std::string_view name) const {
   if (name.empty()) return nullptr;

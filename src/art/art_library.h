@@ -21,9 +21,13 @@ class ArtLibrary {
   // Pictures to parse side by side as soon as the load has written them, so that they are
   // ready when first measured or drawn (a picture asked for meanwhile waits for its own parse
   // only): those on `page` of the top-level node `root`, and everything below them.
+  // Then, once the art is loaded, what page `nextPage` of the root shows first (the nodes on
+  // it, and below them what paged nodes show on their first page), measured without pushing
+  // out the parsed documents kept for the first; none when 0.
   struct EarlyParse {
     std::string root;
     int page = 1;
+    int nextPage = 0;
   };
   static std::unique_ptr<ArtLibrary> load(const std::filesystem::path& file,
                                           const std::optional<EarlyParse>& early = {});
@@ -50,6 +54,7 @@ class ArtLibrary {
  private:
   class Parsers;
   ArtLibrary();
+  void parseAhead(std::string_view rootName, int page);
   std::string fileName_;
   std::vector<engine::NodeDef> roots_;
   std::unique_ptr<Parsers> parsers_;

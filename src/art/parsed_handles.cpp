@@ -66,6 +66,20 @@ void ParsedHandles::give(const void* owner, RsvgHandle* handle, std::size_t cost
   release(gone);  // freeing a parsed document takes a while: not under the lock
 }
 
+void ParsedHandles::offer(const void* owner, RsvgHandle* handle, std::size_t cost) {
+  if (!handle) return;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (bytes_ + cost <= budget_ && byOwner_.count(owner) < kPerPicture) {
+      recent_.push_back({owner, handle, cost});
+      byOwner_.emplace(owner, std::prev(recent_.end()));
+      bytes_ += cost;
+      return;
+    }
+  }
+  g_object_unref(handle);
+}
+
 void ParsedHandles::forget(const void* owner) {
   std::vector<RsvgHandle*> gone;
   {

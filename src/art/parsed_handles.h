@@ -32,6 +32,9 @@ class ParsedHandles {
   // most: drawn in bands on every worker at once, it would otherwise fill the budget with
   // copies of itself and push the other pictures out.
   void give(const void* owner, RsvgHandle* handle, std::size_t cost);
+  // Keeps `handle` only where it fits beside those kept, as the least recently used: a picture
+  // parsed ahead of its need pushes out none drawn lately. Frees it otherwise.
+  void offer(const void* owner, RsvgHandle* handle, std::size_t cost);
   // Frees every handle kept for `owner` (a picture going away).
   void forget(const void* owner);
 

@@ -69,8 +69,8 @@ SvgPicture::SvgPicture(std::string document, std::string file, int line)
 
 SvgPicture::~SvgPicture() { ParsedHandles::shared().forget(this); }
 
-const SvgPicture::Measured& SvgPicture::measure() const {
-  std::call_once(once_, [this] {
+const SvgPicture::Measured& SvgPicture::measure(Keep keep) const {
+  std::call_once(once_, [this, keep] {
     auto m = std::make_unique<Measured>();
     GError* error = nullptr;
     RsvgHandle* handle = parseDocument(document_, &error);
@@ -93,8 +93,11 @@ const SvgPicture::Measured& SvgPicture::measure() const {
       }
       // Measured pictures are mostly drawn next: the handle is kept for that, as long as the
       // recently drawn leave it room.
-      if (m->drawable)
-        ParsedHandles::shared().give(this, handle, ParsedHandles::costOf(document_.size()));
+      const std::size_t cost = ParsedHandles::costOf(document_.size());
+      if (m->drawable && keep == Keep::handle)
+        ParsedHandles::shared().give(this, handle, cost);
+      else if (m->drawable)
+        ParsedHandles::shared().offer(this, handle, cost);
       else
         g_object_unref(handle);
     }
@@ -106,6 +109,8 @@ const SvgPicture::Measured& SvgPicture::measure() const {
 }
 
 bool SvgPicture::parsed() const { return measured_ != nullptr; }
+
+void SvgPicture::measureAhead() const { measure(Keep::ifRoom); }
 
 std::string SvgPicture::error() const { return measure().error; }
 

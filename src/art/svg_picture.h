@@ -22,6 +22,9 @@ class SvgPicture final : public engine::Picture {
   // Ink extent in local units. Parses on first use; an unparsable picture has empty bounds.
   engine::Rect bounds() const override;
   bool parsed() const;
+  // Measures now, as bounds() would, for a picture soon to show: its parsed handle is kept
+  // only where it fits beside those drawn lately, instead of pushing them out.
+  void measureAhead() const;
   // Why librsvg could not read the picture (parses on first use); empty when it could.
   std::string error() const;
   const std::string& document() const { return document_; }
@@ -57,7 +60,8 @@ class SvgPicture final : public engine::Picture {
 
  private:
   struct Measured;
-  const Measured& measure() const;
+  enum class Keep { handle, ifRoom };
+  const Measured& measure(Keep keep = Keep::handle) const;
   enum class Drawn { nothing, failed, all };
   Drawn draw(std::uint32_t* pixels, int width, int height, int x0, int y0, double sx,
              double sy) const;

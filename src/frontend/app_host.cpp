@@ -86,9 +86,11 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
 
   // The app starts on the start screen, whose layout measures all its pictures: they are
   // parsed side by side as soon as the load has written them, while the rest of the art loads
-  // and the app is built (about 17 ms one after the other on the shipped art).
+  // and the app is built (about 17 ms one after the other on the shipped art). Then what the
+  // editor shows first is measured while the start screen shows: it took about 23 ms of the
+  // start button's tap on the shipped art.
   art_ = art::ArtLibrary::load(
-      options_.artFile, art::ArtLibrary::EarlyParse{std::string(app::AppRoot::kNodeName), 1});
+      options_.artFile, art::ArtLibrary::EarlyParse{std::string(app::AppRoot::kNodeName), 1, 2});
 
   // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
   // until a capture: a hit test draws only what lies under its point.

@@ -411,6 +411,33 @@ TEST(EarlyParseTest, ParsesOnlyThePageAskedForAndGivesTheSameBounds) {
   EXPECT_FALSE(svgOf(lib->find("Second")).parsed());
 }
 
+TEST(EarlyParseTest, TheNextPageIsMeasuredAsItFirstShows) {
+  // The next page holds a paged node: only what its first page shows is measured ahead.
+  const std::string art = R"(<g id="Root" doll:kind="paged" doll:pages="2">
+<g id="First" doll:kind="picture" doll:on="1"><rect x="1" y="2" width="3" height="4"/></g>
+<g id="Items" doll:kind="paged" doll:pages="2" doll:on="2">
+<g id="Shown" doll:kind="picture" doll:on="1"><rect x="0" y="0" width="5" height="6"/></g>
+<g id="Later" doll:kind="picture" doll:on="2"><rect x="0" y="0" width="7" height="8"/></g>
+<g id="Group" doll:kind="group"><g id="Deep" doll:kind="picture"><circle r="2"/></g></g>
+</g></g>
+<g id="Elsewhere" doll:kind="picture"><rect x="0" y="0" width="2" height="2"/></g>)";
+  auto lib = art::ArtLibrary::loadString(wrap(art), "inline.svg",
+                                         art::ArtLibrary::EarlyParse{"Root", 1, 2});
+  std::vector<std::shared_ptr<const engine::Picture>> kept;
+  for (const char* name : {"First", "Shown", "Deep", "Later", "Elsewhere"})
+    kept.push_back(lib->find(name)->picture);
+  lib.reset();  // waits for the parses
+  auto parsed = [&](std::size_t i) {
+    return std::dynamic_pointer_cast<const art::SvgPicture>(kept[i])->parsed();
+  };
+  EXPECT_TRUE(parsed(0));
+  EXPECT_TRUE(parsed(1));
+  EXPECT_TRUE(parsed(2));
+  EXPECT_FALSE(parsed(3)) << "the paged node's second page";
+  EXPECT_FALSE(parsed(4)) << "outside the root";
+  EXPECT_EQ(kept[2]->bounds(), (engine::Rect{-2, -2, 4, 4}));
+}
+
 TEST(EarlyParseTest, ALibraryGoneBeforeTheParsesEndWaitsForThem) {
   // Many pictures, so the threads are still at work when the library goes.
   std::string body = "<g id=\"Root\" doll:kind=\"group\">";

@@ -117,6 +117,24 @@ TEST_F(Pictures, OnlyTheRecentlyDrawnAreKeptWithinTheBudget) {
   EXPECT_EQ(ParsedHandles::shared().keptBytes(), 0u);
 }
 
+TEST_F(Pictures, MeasuredAheadAHandleIsKeptOnlyWhereThereIsRoomAndGoesFirst) {
+  auto rich = picture("Rich"), small = picture("Small"), other = picture("Other");
+  auto cost = [](const SvgPicture& p) { return ParsedHandles::costOf(p.document().size()); };
+  ASSERT_GT(cost(*small), cost(*other));
+  ParsedHandles::shared().setBudget(cost(*rich) + cost(*other));
+  rich->rasterize(1, 1);  // drawn lately
+  small->measureAhead();  // no room beside it: not kept, and the drawn one stays
+  EXPECT_EQ(small->bounds(), (engine::Rect{1, 1, 8, 5}));
+  EXPECT_EQ(ParsedHandles::shared().keptCount(small.get()), 0u);
+  EXPECT_EQ(ParsedHandles::shared().keptCount(rich.get()), 1u);
+  other->measureAhead();  // room: kept, as the least recently used
+  EXPECT_EQ(ParsedHandles::shared().keptCount(other.get()), 1u);
+  ParsedHandles::shared().setBudget(cost(*rich));
+  EXPECT_EQ(ParsedHandles::shared().keptCount(other.get()), 0u) << "the one measured ahead goes";
+  EXPECT_EQ(ParsedHandles::shared().keptCount(rich.get()), 1u);
+  EXPECT_FALSE(small->rasterize(1, 1).bitmap.empty()) << "parsed again to draw";
+}
+
 TEST_F(Pictures, BandsDrawnSideBySideEqualTheWholeRaster) {
   auto rich = picture("Rich");
   struct Case {
