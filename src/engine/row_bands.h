@@ -15,9 +15,8 @@ struct RowBand {
 // one band; no rows give no bands.
 std::vector<RowBand> rowBands(int rows, int minRows, int maxBands);
 
-// `work` once for each of `bands`, side by side: the first on the calling thread, the others
-// each on a thread of its own. Returns when all are done. Where no thread can be had, the
-// bands left run on the calling thread.
+// `work` once for each of `bands`, side by side on the calling thread and the shared worker
+// pool's. Returns when all are done. Bands no pool thread takes run on the calling thread.
 void runBands(const std::vector<RowBand>& bands, const std::function<void(const RowBand&)>& work);
 
 // runBands() over rowBands(rows, minRows, maxBands).

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "art/svg_picture.h"
+#include "engine/worker_pool.h"
 
 namespace render {
 namespace {
@@ -46,7 +47,7 @@ AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads)
     : cache_(cache), threadCount_(threads) {
   if (threadCount_ == 0) {
     // Leave a core to the thread that draws and handles events; a few workers are plenty.
-    const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+    const unsigned cores = std::max(2u, engine::coreCount());
     threadCount_ = std::min(8u, cores - 1);
   }
 }
@@ -210,12 +211,8 @@ void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
     for (std::size_t i; (i = next++) < tasks.size();)
       tasks[i].resize->fillRows(tasks[i].y0, tasks[i].y1);
   };
-  std::vector<std::thread> helpers;
-  const std::size_t extra =
-      tasks.empty() ? 0 : std::min<std::size_t>(threadCount_, tasks.size()) - 1;
-  for (std::size_t k = 0; k < extra; ++k) helpers.emplace_back(run);
-  run();
-  for (auto& t : helpers) t.join();
+  engine::WorkerPool::shared().run(std::min<std::size_t>(threadCount_, tasks.size()),
+                                   [&run](std::size_t) { run(); });
   std::lock_guard<std::mutex> lock(mutex_);
   for (std::size_t i = 0; i < resizes.size(); ++i) {
     auto [job, tint] = owners[i];

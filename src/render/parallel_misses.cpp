@@ -261,6 +261,8 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
       draw(m);
     }
   };
+  // Threads of its own, not the shared pool's: drawn on kept threads, the monkey's peak held
+  // 3-4 MB more.
   std::vector<std::thread> pool;
   const unsigned n = std::min<unsigned>(threads, static_cast<unsigned>(jobs.size()));
   for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);

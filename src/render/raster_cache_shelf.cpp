@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <thread>
 #include <vector>
 
+#include "engine/worker_pool.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -68,12 +68,9 @@ void RasterCache::packForShelf() {
     for (std::size_t i; (i = next.fetch_add(1)) < todo.size();)
       packed[i] = PackedRaster::pack(*todo[i]->raster);
   };
-  const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
-  const unsigned n = std::min<unsigned>(threads, static_cast<unsigned>(todo.size()));
-  std::vector<std::thread> pool;
-  for (unsigned t = 1; t < n; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
+  const unsigned threads = std::clamp<unsigned>(engine::coreCount(), 1, 8);
+  engine::WorkerPool::shared().run(std::min<std::size_t>(threads, todo.size()),
+                                   [&work](std::size_t) { work(); });
   for (std::size_t i = 0; i < todo.size(); ++i) {
     // Copied into this thread's memory: the workers' arenas then hold nothing long-lived and
     // go back to the system whole when the app trims the heap.

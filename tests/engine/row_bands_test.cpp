@@ -43,7 +43,12 @@ TEST(RowBands, RunsEachBandOnceSideBySide) {
     std::vector<std::atomic<int>> seen(static_cast<std::size_t>(std::max(rows, 1)));
     std::mutex m;
     std::set<std::thread::id> threads;
+    const int bands = static_cast<int>(engine::rowBands(rows, 10, 4).size());
+    std::atomic<int> begun{0};
     engine::inRowBands(rows, 10, 4, [&](const engine::RowBand& b) {
+      // Each band waits for all to begin: that ends only if they run side by side.
+      ++begun;
+      while (begun < bands) std::this_thread::yield();
       for (int y = b.y0; y < b.y1; ++y) ++seen[static_cast<std::size_t>(y)];
       std::lock_guard<std::mutex> lock(m);
       threads.insert(std::this_thread::get_id());

@@ -1,0 +1,101 @@
+#include "engine/worker_pool.h"
+
+#include <algorithm>
+#include <atomic>
+#include <system_error>
+
+namespace engine {
+
+unsigned coreCount() {
+  static const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  return cores;
+}
+
+struct WorkerPool::Batch {
+  const std::function<void(std::size_t)>* work = nullptr;
+  std::size_t parts = 0;
+  std::atomic<std::size_t> next{0};
+  std::mutex mutex;
+  std::condition_variable done;
+  std::size_t finished = 0;  // under mutex
+  std::exception_ptr error;  // the first, under mutex
+};
+
+WorkerPool& WorkerPool::shared() {
+  // Never destroyed: parts may still be run from threads of their own at exit.
+  static auto* pool = new WorkerPool(std::min(coreCount() - 1, 7u));
+  return *pool;
+}
+
+WorkerPool::WorkerPool(unsigned threads) {
+  threads_.reserve(threads);
+  for (unsigned i = 0; i < threads; ++i) {
+    try {
+      threads_.emplace_back([this] { loop(); });
+    } catch (const std::system_error&) {
+      break;  // the callers do the parts themselves
+    }
+  }
+}
+
+WorkerPool::~WorkerPool() {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    stopping_ = true;
+  }
+  ready_.notify_all();
+  for (std::thread& t : threads_) t.join();
+}
+
+// Parts are claimed one at a time until none is left. Whoever finds none left drops out: a
+// batch's entry met in the queue after its parts are taken costs nothing.
+void WorkerPool::helpWith(Batch& batch) {
+  for (std::size_t i; (i = batch.next.fetch_add(1)) < batch.parts;) {
+    std::exception_ptr error;
+    try {
+      (*batch.work)(i);
+    } catch (...) {
+      error = std::current_exception();
+    }
+    std::lock_guard<std::mutex> lock(batch.mutex);
+    if (error && !batch.error) batch.error = error;
+    if (++batch.finished == batch.parts) batch.done.notify_all();
+  }
+}
+
+void WorkerPool::loop() {
+  for (;;) {
+    std::shared_ptr<Batch> batch;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+      if (queue_.empty()) return;
+      batch = std::move(queue_.front());
+      queue_.pop_front();
+    }
+    helpWith(*batch);
+  }
+}
+
+void WorkerPool::run(std::size_t parts, const std::function<void(std::size_t)>& work) {
+  if (parts == 0) return;
+  const std::size_t helpers = std::min<std::size_t>(parts - 1, threads_.size());
+  if (helpers == 0) {
+    for (std::size_t i = 0; i < parts; ++i) work(i);
+    return;
+  }
+  auto batch = std::make_shared<Batch>();
+  batch->work = &work;
+  batch->parts = parts;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (std::size_t k = 0; k < helpers; ++k) queue_.push_back(batch);
+  }
+  for (std::size_t k = 0; k < helpers; ++k) ready_.notify_one();
+  helpWith(*batch);
+  std::unique_lock<std::mutex> lock(batch->mutex);
+  batch->done.wait(lock, [&] { return batch->finished == batch->parts; });
+  if (batch->error) std::rethrow_exception(batch->error);
+}
+
+}  // namespace engine

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <condition_variable>
+#include <cstddef>
+#include <deque>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace engine {
+
+// The machine's cores, asked once: the C library reads a file for it at every call.
+unsigned coreCount();
+
+// Threads kept for work cut in parts, so that a frame's bands do not start and end threads of
+// their own each time (three of them cost about 150 us, more than a small frame's composite).
+class WorkerPool {
+ public:
+  // The one the app shares: a thread for every core but one, at most seven (nobody cuts work in
+  // more than eight parts), started on first use and kept until the process ends.
+  static WorkerPool& shared();
+
+  explicit WorkerPool(unsigned threads);
+  // Ends the threads once the parts they hold are done.
+  ~WorkerPool();
+  WorkerPool(const WorkerPool&) = delete;
+  WorkerPool& operator=(const WorkerPool&) = delete;
+
+  // work(i) for every i in [0, parts), side by side, each once, on at most `parts` threads: the
+  // calling thread takes parts too, and any part no pool thread has taken yet. Returns when all
+  // are done; a part's exception comes out here then (the first one). A part may run parts of
+  // its own: whatever the pool is busy with, the caller does what nobody has taken.
+  void run(std::size_t parts, const std::function<void(std::size_t)>& work);
+
+  unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
+
+ private:
+  struct Batch;
+  static void helpWith(Batch& batch);
+  void loop();
+
+  std::mutex mutex_;
+  std::condition_variable ready_;
+  std::deque<std::shared_ptr<Batch>> queue_;  // one entry per pool thread wanted
+  bool stopping_ = false;
+  std::vector<std::thread> threads_;
+};
+
+}  // namespace engine
