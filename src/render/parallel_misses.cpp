@@ -11,6 +11,7 @@
 #include "art/svg_picture.h"
 #include "render/color_transform_apply.h"
 #include "render/drawing_room.h"
+#include "engine/worker_pool.h"
 #include "render/packed_raster.h"
 
 namespace render {
@@ -147,7 +148,7 @@ int rasterizeMissesInParallel(RasterCache& cache, const DrawList& list, int w, i
   cache.setAheadBytes(aheadBefore);
 
   // The workers only read the pictures; the cache is filled on this thread afterwards.
-  const unsigned threads = std::clamp<unsigned>(std::thread::hardware_concurrency(), 1, 8);
+  const unsigned threads = std::clamp<unsigned>(engine::coreCount(), 1, 8);
   // The largest first: drawn last, one of them would keep the frame waiting alone while the
   // other workers have nothing left to draw.
   std::vector<std::size_t> order(misses.size());
