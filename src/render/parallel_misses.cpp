@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "art/svg_picture.h"
+#include "engine/worker_pool.h"
 #include "render/color_transform_apply.h"
 #include "render/drawing_room.h"
-#include "engine/worker_pool.h"
 #include "render/packed_raster.h"
 
 namespace render {

@@ -28,9 +28,7 @@ TEST(WorkerPool, PartsRunningPartsOfTheirOwnEndEvenWithOneThread) {
     engine::WorkerPool pool(threads);
     std::atomic<int> inner{0};
     pool.run(6, [&](std::size_t) {
-      pool.run(5, [&](std::size_t) {
-        pool.run(3, [&](std::size_t) { ++inner; });
-      });
+      pool.run(5, [&](std::size_t) { pool.run(3, [&](std::size_t) { ++inner; }); });
     });
     EXPECT_EQ(inner, 6 * 5 * 3) << threads;
   }
