@@ -35,8 +35,6 @@ class WorkerPool {
   // its own: whatever the pool is busy with, the caller does what nobody has taken.
   void run(std::size_t parts, const std::function<void(std::size_t)>& work);
 
-  unsigned threads() const { return static_cast<unsigned>(threads_.size()); }
-
  private:
   struct Batch;
   static void helpWith(Batch& batch);

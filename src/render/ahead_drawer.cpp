@@ -3,7 +3,6 @@
 #include "render/nearest_resize.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 
 #include "art/svg_picture.h"
@@ -206,13 +205,9 @@ void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
     for (int y = 0; y < r->height(); y += rows)
       tasks.push_back({r.get(), y, std::min(r->height(), y + rows)});
   }
-  std::atomic<std::size_t> next{0};
-  auto run = [&] {
-    for (std::size_t i; (i = next++) < tasks.size();)
-      tasks[i].resize->fillRows(tasks[i].y0, tasks[i].y1);
-  };
-  engine::WorkerPool::shared().run(std::min<std::size_t>(threadCount_, tasks.size()),
-                                   [&run](std::size_t) { run(); });
+  engine::WorkerPool::shared().run(tasks.size(), [&tasks](std::size_t i) {
+    tasks[i].resize->fillRows(tasks[i].y0, tasks[i].y1);
+  });
   std::lock_guard<std::mutex> lock(mutex_);
   for (std::size_t i = 0; i < resizes.size(); ++i) {
     auto [job, tint] = owners[i];

@@ -1,6 +1,5 @@
 // The cache's side of the shelf: what goes on it, and misses met from it.
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <vector>
 
@@ -63,14 +62,8 @@ void RasterCache::packForShelf() {
     return a->raster->bytes() > b->raster->bytes();
   });
   std::vector<PackedPtr> packed(todo.size());
-  std::atomic<std::size_t> next{0};
-  auto work = [&] {
-    for (std::size_t i; (i = next.fetch_add(1)) < todo.size();)
-      packed[i] = PackedRaster::pack(*todo[i]->raster);
-  };
-  const unsigned threads = std::clamp<unsigned>(engine::coreCount(), 1, 8);
-  engine::WorkerPool::shared().run(std::min<std::size_t>(threads, todo.size()),
-                                   [&work](std::size_t) { work(); });
+  engine::WorkerPool::shared().run(
+      todo.size(), [&](std::size_t i) { packed[i] = PackedRaster::pack(*todo[i]->raster); });
   for (std::size_t i = 0; i < todo.size(); ++i) {
     // Copied into this thread's memory: the workers' arenas then hold nothing long-lived and
     // go back to the system whole when the app trims the heap.
