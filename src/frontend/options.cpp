@@ -1,6 +1,6 @@
 #include "frontend/options.h"
 
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
 #include <charconv>
 
@@ -41,6 +41,7 @@ std::string usage() {
          "  --debug           also write the debug log to standard error\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
+         "  --                end of the options: what follows is a FILE, even \"-x.png\"\n"
          "\n"
          "Keys in the window (and for the script command key):\n"
          "  Ctrl+Z            undo the last change of the doll\n"
@@ -65,8 +66,21 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     r.error = std::move(msg);
     return r;
   };
+  bool optionsEnded = false;
+  auto takeFile = [&](const std::string& a) {
+    if (r.options.openFile) return false;
+    r.options.openFile = a;
+    return true;
+  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // After "--" every argument is a file, so a picture named "-x.png" opens.
+    if (optionsEnded || a == "--") {
+      if (optionsEnded && !takeFile(a))
+        return fail("only one picture can be opened: " + platform::quote(a) + " is a second");
+      optionsEnded = true;
+      continue;
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
@@ -86,7 +100,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs a value WxH");
       if (!parseSize(v, r.options.width, r.options.height))
-        return fail("--size: " + quote(v) + " is not WxH with whole numbers from 1 to " +
+        return fail("--size: " + platform::quote(v) + " is not WxH with whole numbers from 1 to " +
                     std::to_string(kMaxScreenSide));
     } else if (a == "--script") {
       if (!value(v)) return fail("--script needs a file name or -");
@@ -95,7 +109,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       if (!value(v)) return fail("--seed needs a number");
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), r.options.seed);
       if (ec != std::errc() || p != v.data() + v.size() || v.empty())
-        return fail("--seed: " + quote(v) +
+        return fail("--seed: " + platform::quote(v) +
                     " is not a whole number from 0 to 18446744073709551615");
       r.options.seedGiven = true;
     } else if (a == "--ads") {
@@ -107,7 +121,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       else if (v == "scripted")
         r.options.ads = AdsMode::Scripted;
       else
-        return fail("--ads: " + quote(v) + " is not house, none or scripted");
+        return fail("--ads: " + platform::quote(v) + " is not house, none or scripted");
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       r.options.dataDir = v;
@@ -122,14 +136,14 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       long long n = 0;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 1'000'000'000)
-        return fail("--monkey: " + quote(v) + " is not a whole number from 1 to 1000000000");
+        return fail("--monkey: " + platform::quote(v) +
+                    " is not a whole number from 1 to 1000000000");
       r.options.monkey = n;
     } else if (!a.empty() && a[0] != '-') {
-      if (r.options.openFile)
-        return fail("only one picture can be opened: '" + a + "' is a second");
-      r.options.openFile = a;
+      if (!takeFile(a))
+        return fail("only one picture can be opened: " + platform::quote(a) + " is a second");
     } else {
-      return fail("unknown option " + quote(a) + " (see --help)");
+      return fail("unknown option " + platform::quote(a) + " (see --help)");
     }
   }
   if (r.options.monkey && r.options.script)

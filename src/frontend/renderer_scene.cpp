@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "art/svg_picture.h"
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
 namespace frontend {
 namespace {
 
 std::string xmlEscaped(std::string_view text) {
   std::string out;
-  for (char c : validUtf8(text)) {
+  for (char c : platform::validUtf8(text)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
