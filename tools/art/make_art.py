@@ -18,7 +18,7 @@ import ui  # noqa: E402
 from svgkit import (W, L2, L3, INK, path, line, circle, ellipse, rect, g, text, star_points,  # noqa: E402
                     heart_d, flower_d, f, flatten_opacity)
 from ui import (PANEL, PANEL_EDGE, BAR, TILE, TILE_EDGE, PINK, PINK_DK, LAV, LAV_DK, MINT, MINT_DK,  # noqa: E402
-                SUN, SKY, UI_INK, UI_SW, button, picture, tile, uses, fit)
+                SUN, SKY, UI_INK, UI_SW, ROSE_INK, LAV_INK, MINT_INK, button, picture, tile, uses, fit)
 import bbox  # noqa: E402
 import doll_scene  # noqa: E402
 
@@ -164,11 +164,12 @@ def thumb_refs(slot_group, k):
     c2 = CLOTH[(k + 4) % len(CLOTH)]
     hair = HAIR[k % 4 + 1]
     if slot_group == "nose":
-        return [(vid("Nose", k), SKIN)], (0, 0, 56, 56)
+        return [(vid("Nose", k), SKIN)], (0, 0, 30, 30)
     if slot_group == "mouth":
         return [(vid("Mouth2", k), (240, 120, 150)), (vid("Mouth1", k), None)], FACE_BOX["mouth"]
     if slot_group == "brow":
-        return [(vid("Eyebrow", k), "brow")], (0, 0, 90, 90)
+        # Close up on the left brow: the ten differ in shape, which the whole pair shows small.
+        return [(vid("Eyebrow", k), "brow")], half_box(["Eyebrow"], k, 70)
     if slot_group == "eye":
         return [(vid("Eye2", k), (110, 160, 230)), (vid("Eye3", k), (170, 225, 255)),
                 (vid("Eye1", k), None)], FACE_BOX["eye"]
@@ -176,11 +177,19 @@ def thumb_refs(slot_group, k):
         # Close up on the left half of the pair (blush, freckles and whiskers sit on both
         # cheeks, small): the whole face leaves the tile nearly empty.
         n = int(slot_group[5:])
-        return [(vid("Extra%d" % n, 2), None)], half_box(["Extra%d" % n], 2, 24)
+        tint = ("deep", (190, 90, 130)) if n == 1 else None   # the blush has no outline
+        return [(vid("Extra%d" % n, 2), tint)], half_box(["Extra%d" % n], 2, 24)
     if slot_group == "skin":
-        return [(vid("Skincolor2", k), SKIN), ("Nose_1", SKIN)], (0, 0, 100, 100)
+        # The skins differ by their ears: close up on the left side of the head.
+        return [(vid("Skincolor2", k), SKIN)], (84, 150, 200, 200, "crop")
     if slot_group == "be1":
-        return [(vid("Bodyextra1", k), (200, 185, 255))], auto_box(["Bodyextra1"], k)
+        if k == 2:   # the ground shadow: soft and without an outline
+            return [(vid("Bodyextra1", k), ("deep", (110, 90, 160)))], auto_box(["Bodyextra1"], k)
+        # Close up on the left wing: the four pairs differ in shape.
+        import bbox
+        x, y, w, h = bbox.extent(VARIANTS["Bodyextra1"][k])
+        side = max(h, w / 2) * 1.12
+        return [(vid("Bodyextra1", k), (200, 185, 255))], (x - 8, y + h / 2 - side / 2, side, side, "crop")
     if slot_group == "be2":
         return HEAD + [(vid("Bodyextra2", k), (230, 200, 180)), (vid("Bodyextra2part2", k), (255, 170, 190))], \
             auto_box(["Bodyextra2"], k, (200, 130, 200, 60))
@@ -476,7 +485,7 @@ def build_color_panel():
     cover = rect(1.5, 1.5, 287, 233, rx=14, fill="#f4fcf8", stroke="#9fd8c2", sw=3) + \
         "".join(circle(30 + (i % 6) * 46, 40 + (i // 6) * 52, 6, fill="#d8f1e7", stroke=None) for i in range(24)) + \
         rect(40, 88, 210, 60, rx=30, fill="#ffffff", stroke="#9fd8c2", sw=3) + \
-        text(145, 126, "one color here", 20, fill=MINT_DK)
+        text(145, 126, "one color here", 20, fill=MINT_INK)
     body += picture(cover, name="Hidesecondpalette", x=309, y=66)
     for k in range(1, 15):
         c = FAMILY[k]
@@ -523,7 +532,7 @@ def tab_art(w, h, i):
     refs, box, fill = tab_icons()[i]
     if refs is None:
         return tile(w, h, fill, PINK) + path(heart_d(w / 2, h / 2, min(w, h) * 0.3), fill=PINK, stroke=UI_INK, sw=UI_SW) + \
-            text(w / 2, h / 2 + 8, "?", 22, fill="#ffffff")
+            text(w / 2, h / 2 + 8, "?", 22, fill=BUTTON_INK)
     return thumb(refs, box, w, h, fill, LAV)
 
 
@@ -693,12 +702,12 @@ def build_start():
     art = rect(4, 4, 712, 992, rx=60, fill="#fff6fb", stroke=PANEL_EDGE, sw=6) + \
         g(start_doll(), transform="translate(150 170) scale(0.7)") + \
         rect(150, 170, 420, 700, rx=42, fill="none", stroke=PANEL_EDGE, sw=6) + \
-        text(360, 110, "Doll Maker", 76, fill=PINK_DK, stroke="#ffffff", stroke_width=10, paint_order="stroke") + \
-        text(360, 150, "dress up, color, save!", 26, fill=LAV_DK, weight="normal") + \
+        text(360, 110, "Doll Maker", 76, fill=ROSE_INK, stroke="#ffffff", stroke_width=10, paint_order="stroke") + \
+        text(360, 150, "dress up, color, save!", 26, fill=LAV_INK, weight="normal") + \
         "".join(path(star_points(x, y, 16, 7), fill=SUN, stroke=UI_INK, sw=2.5) for x, y in ((80, 70), (650, 90), (90, 860), (640, 830)))
     fa = '<g id="Firstassets" doll:kind="group" doll:on="1">%s%s%s%s</g>' % (
         picture(art),
-        button("Firstbutton", 210, 820, ui.pill(300, 96, PINK, PINK_DK, "Play", 46)),
+        readable_pill("Firstbutton", 210, 820, 300, 96, PINK, PINK_DK, "Play", 46),
         button("Linkbutton2", 40, 930, ui.pill(220, 56, "#ffffff", LAV, "Our website", 20, UI_INK)),
         button("privacyPolicyInGame_Btn", 460, 930, ui.pill(220, 56, "#ffffff", LAV, "Privacy", 20, UI_INK)))
     return back + fa + build_gdpr_backdrop() + build_gdpr_menu()
@@ -781,13 +790,13 @@ def build_house_ads():
     head = '<g transform="translate(10 5) %s">%s</g>' % (fit(refs_box(face, 0, pad=0.02), 56, 50, 1), uses(face))
     banner = picture(rect(2, 2, 596, 56, rx=16, fill="#fff0f7", stroke=PINK, sw=4) +
                      rect(10, 5, 56, 50, rx=10, fill="#ffffff", stroke=PINK, sw=2) + head +
-                     text(84, 27, "Doll Maker", 20, fill=PINK_DK, anchor="start") +
+                     text(84, 27, "Doll Maker", 20, fill=ROSE_INK, anchor="start") +
                      text(84, 48, "Mix outfits and colors, then save your picture.", 16,
                           fill=UI_INK, anchor="start", weight="normal") +
                      ad_tag(550, 8))
     inter = picture(rect(3, 3, 594, 994, rx=40, fill="#fff6fb", stroke=PANEL_EDGE, sw=6) +
                     ad_tag(30, 26) +
-                    text(300, 110, "Dress-up time!", 56, fill=PINK_DK) +
+                    text(300, 110, "Dress-up time!", 56, fill=ROSE_INK) +
                     g(start_doll_small(), transform="translate(120 160) scale(0.6)") +
                     text(300, 800, "Mix hair, faces and outfits,", 28, fill=UI_INK, weight="normal") +
                     text(300, 842, "tint them and save your picture.", 28, fill=UI_INK, weight="normal"))

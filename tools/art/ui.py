@@ -2,7 +2,7 @@
 
 import math
 from svgkit import (W, L2, L3, INK, path, line, ellipse, circle, rect, g, text, star_points,
-                    heart_d, flower_d, f)
+                    heart_d, flower_d, f, recolor)
 
 # Soft panel palette.
 PANEL = "#fff7fb"
@@ -16,6 +16,10 @@ LAV = "#b9a3e8"
 LAV_DK = "#8c74c8"
 MINT = "#a9e4cf"
 MINT_DK = "#5fb89a"
+# Words in the palette's own hues, deep enough to read on the pale panels (4.5:1 or more).
+ROSE_INK = "#b83a72"
+LAV_INK = "#6e55b0"
+MINT_INK = "#2e7a62"
 SUN = "#ffd76a"
 SKY = "#9fd6f5"
 UI_INK = "#5a4870"
@@ -51,6 +55,13 @@ def tinted(body, t):
         c = [int(h[i:i + 2], 16) for i in (0, 2, 4)]
         if t == "brow":
             c = [max(0, v - 235) for v in c]
+        elif t[0] == "deep":
+            # A part drawn without outlines (a shadow, a blush), deepened to read on a tile.
+            c = [round(v * k / 255.0) for v, k in zip(c, t[1])]
+        elif c[0] == c[1] == c[2]:
+            # Grays as the doll shows them: light ones in the tint, line work in plum, so a
+            # thumbnail's outlines stand out from a tile of any pale colour.
+            return recolor("#%02x%02x%02x" % tuple(c), tuple(t))
         else:
             c = [round(v * k / 255.0) for v, k in zip(c, t)]
         return "#%02x%02x%02x" % tuple(c)
@@ -85,8 +96,26 @@ def window(content, x, y, w, h, rx=10, opacity=None):
     return rect(x, y, w, h, rx=rx, fill="url(#%s)" % pid, opacity=opacity)
 
 
+# The thinnest line a thumbnail draws, in tile units (about 1.5 pixels on a phone): the doll's
+# own lines, scaled down into a tile, would blur into the tile's colour.
+THUMB_LINE = 1.7
+
+
+def thick(body, scale):
+    """`body` with every stroke at least THUMB_LINE wide once scaled by `scale`."""
+    import re
+    least = THUMB_LINE / scale
+
+    def rep(m):
+        return 'stroke-width="%s"' % f(max(float(m.group(1)), least))
+    return re.sub(r'stroke-width="([0-9.]+)"', rep, body)
+
+
 def thumb(refs, box, w, h, fill=TILE, edge=TILE_EDGE):
-    return tile(w, h, fill, edge) + window('<g transform="%s">%s</g>' % (fit(box, w, h), uses(refs)),
+    place = fit(box, w, h)
+    scale = float(place.rsplit("scale(", 1)[1].rstrip(")"))
+    inline = "".join("<g>%s</g>" % (BODY_OF(rid) if t is None else tinted(BODY_OF(rid), t)) for rid, t in refs)
+    return tile(w, h, fill, edge) + window('<g transform="%s">%s</g>' % (place, thick(inline, scale)),
                                            3, 3, w - 6, h - 6)
 
 
