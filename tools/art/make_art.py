@@ -565,13 +565,17 @@ def tool_art(w, h, kind, disabled=False):
     elif kind == "randomcolor":
         icon = g(ui.dice_icon(s * 0.8, s * 0.8), transform="translate(%s %s)" % (f(cx - s * 0.5), f(cy - s * 0.45))) + \
             ui.palette_icon(cx + s * 0.2, cy + s * 0.2, s * 0.16)
-    elif kind == "zoom":
-        icon = circle(cx - s * 0.06, cy - s * 0.06, s * 0.24, fill="#eaf6ff", stroke=UI_INK, sw=UI_SW + 1) + \
+    elif kind in ("zoom", "zoomout"):
+        # A magnifier with "+" (zoom in) or, while zoomed, "-" (zoom out) on a pink lens.
+        lens = "#eaf6ff" if kind == "zoom" else "#ffe3ee"
+        icon = circle(cx - s * 0.06, cy - s * 0.06, s * 0.24, fill=lens, stroke=UI_INK, sw=UI_SW + 1) + \
             line("M %s %s L %s %s" % (f(cx + s * 0.12), f(cy + s * 0.12), f(cx + s * 0.3), f(cy + s * 0.3)),
                  stroke=UI_INK, sw=7) + \
-            line("M %s %s L %s %s M %s %s L %s %s" % (f(cx - s * 0.16), f(cy - s * 0.06), f(cx + s * 0.04),
-                                                     f(cy - s * 0.06), f(cx - s * 0.06), f(cy - s * 0.16),
-                                                     f(cx - s * 0.06), f(cy + s * 0.04)), stroke=UI_INK, sw=4)
+            line("M %s %s L %s %s" % (f(cx - s * 0.16), f(cy - s * 0.06), f(cx + s * 0.04), f(cy - s * 0.06)),
+                 stroke=UI_INK, sw=4)
+        if kind == "zoom":
+            icon += line("M %s %s L %s %s" % (f(cx - s * 0.06), f(cy - s * 0.16), f(cx - s * 0.06),
+                                              f(cy + s * 0.04)), stroke=UI_INK, sw=4)
     elif kind in ("undo", "redo"):
         # A curved arrow back to the left (undo) or on to the right (redo).
         icol = "#c9c0d2" if disabled else UI_INK
@@ -616,22 +620,30 @@ def history_buttons(suffix, boxes):
     return out
 
 
+def zoomout_look(name, w, h):
+    """The zoom button's look while zoomed ("-"), over its "+" and hidden until then."""
+    if not name.startswith("zoombutton"):
+        return ""
+    return '</g><g id="%sminus" doll:kind="picture" doll:visible="false">%s' % (name, tool_art(w, h, "zoomout"))
+
+
 def build_panels3():
     # A drawer docked on the right edge: only its left 46 % (the buttons) is on screen.
-    body = picture(path("M 24 2 L 198 2 L 198 538 L 24 538 Q 2 538 2 516 L 2 24 Q 2 2 24 2 Z",
-                        fill=PANEL, stroke=PANEL_EDGE, sw=4) +
-                   rect(96, 200, 8, 140, rx=4, fill=PANEL_EDGE, stroke=None))
+    # The layout shows its left 92 units; the bar is closed there, border and all, and a clear
+    # rectangle keeps the drawer's full 200 units that the layout places it by.
+    body = picture(rect(0, 0, 200, 540, fill="#ffffff", stroke=None, fill_opacity=0) +
+                   rect(2, 2, 88, 536, rx=22, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     kinds = [("Clearbutton", "clear"), ("Randomitembutton", "randomitem"), ("Randomcolorbutton", "randomcolor"),
              ("zoombutton", "zoom"), ("Savepicbutton", "save")]
     for i, (n, k) in enumerate(kinds):
-        body += button(n, 8, 8 + i * 86, tool_art(76, 78, k))
+        body += button(n, 8, 8 + i * 86, tool_art(76, 78, k) + zoomout_look(n, 76, 78))
     body += button("Savepicbuttonfalse", 8, 8 + 4 * 86, tool_art(76, 78, "save", True))
     body += history_buttons("", [(8, 438, 76, 46), (8, 488, 76, 46)])
     body += check_node("checkMark", 8, 452, 76, 78)
     land = picture(rect(2, 2, 596, 76, rx=20, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     for i, (n, k) in enumerate(kinds):
-        land += button(n.replace("button", "buttonlandscape") if n != "zoombutton" else "zoombuttonlandscape",
-                       10 + i * 98, 5, tool_art(88, 70, k))
+        name = n.replace("button", "buttonlandscape") if n != "zoombutton" else "zoombuttonlandscape"
+        land += button(name, 10 + i * 98, 5, tool_art(88, 70, k) + zoomout_look(name, 88, 70))
     land += button("Savepicbuttonlandscapefalse", 10 + 4 * 98, 5, tool_art(88, 70, "save", True))
     land += history_buttons("landscape", [(10 + 5 * 98, 5, 42, 70), (10 + 5 * 98 + 46, 5, 42, 70)])
     land += check_node("checkMarklandscape", 10 + 5 * 98, 5, 88, 70)
