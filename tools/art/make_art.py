@@ -629,10 +629,9 @@ def zoomout_look(name, w, h):
 
 def build_panels3():
     # A drawer docked on the right edge: only its left 46 % (the buttons) is on screen.
-    # The layout shows its left 92 units; the bar is closed there, border and all, and a clear
-    # rectangle keeps the drawer's full 200 units that the layout places it by.
-    body = picture(rect(0, 0, 200, 540, fill="#ffffff", stroke=None, fill_opacity=0) +
-                   rect(2, 2, 88, 536, rx=22, fill=PANEL, stroke=PANEL_EDGE, sw=4))
+    body = picture(path("M 24 2 L 198 2 L 198 538 L 24 538 Q 2 538 2 516 L 2 24 Q 2 2 24 2 Z",
+                        fill=PANEL, stroke=PANEL_EDGE, sw=4) +
+                   rect(96, 200, 8, 140, rx=4, fill=PANEL_EDGE, stroke=None))
     kinds = [("Clearbutton", "clear"), ("Randomitembutton", "randomitem"), ("Randomcolorbutton", "randomcolor"),
              ("zoombutton", "zoom"), ("Savepicbutton", "save")]
     for i, (n, k) in enumerate(kinds):
