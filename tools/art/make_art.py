@@ -177,7 +177,7 @@ def thumb_refs(slot_group, k):
         # Close up on the left half of the pair (blush, freckles and whiskers sit on both
         # cheeks, small): the whole face leaves the tile nearly empty.
         n = int(slot_group[5:])
-        tint = ("deep", (190, 90, 130)) if n == 1 else None   # the blush has no outline
+        tint = ("deep", (235, 125, 165)) if n == 1 else None   # the blush has no outline
         return [(vid("Extra%d" % n, 2), tint)], half_box(["Extra%d" % n], 2, 24)
     if slot_group == "skin":
         # The skins differ by their ears: close up on the left side of the head.
