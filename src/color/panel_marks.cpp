@@ -8,7 +8,7 @@ namespace color {
 namespace {
 
 constexpr std::uint32_t kMarkViolet = 0xFF7A45D6u;  // the open category tab's frame
-constexpr std::uint32_t kInk = 0xFF5A4870u;       // the art's outline colour
+constexpr std::uint32_t kInk = 0xFF5A4870u;         // the art's outline colour
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 // Four bars round (w x h), `t` thick, `inset` outside the rectangle.

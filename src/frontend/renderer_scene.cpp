@@ -57,8 +57,9 @@ std::shared_ptr<const engine::Picture> RendererScene::textPicture(const Text& te
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     const double baseline = text.size * (static_cast<double>(i) + 0.8);
     const bool bold = text.boldFirst && i == 0;
-    doc += "<text x=\"0\" y=\"" + num(baseline) + "\" font-family=\"Comfortaa, DejaVu Sans\" font-size=\"" +
-           num(text.size * 0.78) + "\" text-anchor=\"middle\" fill=\"" + colour + "\"" +
+    doc += "<text x=\"0\" y=\"" + num(baseline) +
+           "\" font-family=\"Comfortaa, DejaVu Sans\" font-size=\"" + num(text.size * 0.78) +
+           "\" text-anchor=\"middle\" fill=\"" + colour + "\"" +
            (bold ? " font-weight=\"bold\"" : "") + ">" + xmlEscaped(text.lines[i]) + "</text>";
   }
   doc += "</svg>";
