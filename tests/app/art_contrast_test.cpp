@@ -1,7 +1,6 @@
-// Everything the art writes or draws reads well at a phone's size (540 x 960), measured from
-// the pixels the app shows, with WCAG's relative luminance: words stand out from what lies
-// under them by at least 4.5 : 1, and each item tile's thumbnail has lines that stand out from
-// the tile by at least 3 : 1.
+// Every word of the art reads well at a phone's size (540 x 960), measured from the pixels the
+// app shows, with WCAG's relative luminance: it stands out from what lies under it by at least
+// 4.5 : 1. (The tiles' thumbnails: tests/items/tile_looks_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -234,97 +233,6 @@ TEST(ArtContrast, EveryWordStandsOutFromWhatLiesUnderIt) {
   shots.insert(ads.begin(), ads.end());
   checkLabels(shots);
   if (!std::getenv("DOLL_KEEP_SHOTS")) std::filesystem::remove_all(dir);
-}
-
-// Each item page with its tiles: button name prefixes and how many of each.
-struct TilePage {
-  const char* shot;
-  const char* open;
-  std::vector<std::pair<const char*, int>> families;
-};
-const std::vector<TilePage>& tilePages() {
-  static const std::vector<TilePage> pages = {
-      {"face", "", {{"Nosebutton", 5}, {"Mouthbutton", 11}, {"Extrabutton", 7}}},
-      {"eyes", "tap Category1button1\n", {{"Eyebrowbutton", 10}, {"Eyebutton", 10}}},
-      {"body",
-       "tap Category1button3\n",
-       {{"Bodyextrabutton", 5},
-        {"Bodyextra2button", 5},
-        {"Bodyextra3button", 5},
-        {"Bodyextra4button", 7}}},
-      {"hairfront", "tap Panelsbutton2\n", {{"Hairfrontbutton", 9}}},
-      {"hairback", "tap Category2button1\n", {{"Hairbackbutton", 9}}},
-      {"strands", "tap Category2button3\n", {{"Hairstrandbutton", 5}, {"Hairtailbutton", 5}}},
-      {"torso", "tap Panelsbutton3\n", {{"Torsobutton", 9}}},
-      {"bottomwear", "tap Category3button1\n", {{"Bottomwearbutton", 9}}},
-      {"coat", "tap Category3button3\n", {{"Coatbutton", 9}}},
-      {"shoes", "tap Category3button5\n", {{"Shoebutton", 9}}},
-      {"bonus",
-       "tap Panelsbutton4\n",
-       {{"Bonusitembutton", 5}, {"Bonusitem2button", 5}, {"Bonusitem3button", 5}}},
-      {"effect", "tap Panelsbutton5\n", {{"Effectbutton", 6}}},
-      {"background",
-       "tap Category5button1\n",
-       {{"Backgroundbutton", 3}, {"Background2button", 3}, {"Background3button", 3}}},
-  };
-  return pages;
-}
-
-// The strongest lines of a tile's picture against the tile's own fill (its commonest colour),
-// inside its edge: at least a four-hundredth of the inside (a few pixels of line) reaches the
-// figure returned.
-double thumbnailContrast(const Screen& s, double cx, double cy, double side) {
-  const int half = static_cast<int>(side * 0.36);
-  std::map<std::uint32_t, int> count;
-  std::vector<std::uint32_t> px;
-  for (int y = static_cast<int>(cy) - half; y <= static_cast<int>(cy) + half; ++y)
-    for (int x = static_cast<int>(cx) - half; x <= static_cast<int>(cx) + half; ++x) {
-      px.push_back(s.at(x, y));
-      ++count[px.back()];
-    }
-  const auto fill = std::max_element(count.begin(), count.end(), [](const auto& a, const auto& b) {
-                      return a.second < b.second;
-                    })->first;
-  std::vector<double> r;
-  for (std::uint32_t c : px) r.push_back(contrast(c, fill));
-  std::sort(r.begin(), r.end());
-  return r[r.size() - 1 - r.size() / 400];
-}
-
-TEST(ArtContrast, EveryTileThumbnailHasLinesThatStandOutFromTheTile) {
-  const auto dir = scratchDir("tile-contrast");
-  std::string script =
-      "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\ndump Panels2\n";
-  for (const TilePage& p : tilePages()) {
-    script +=
-        std::string(p.open) + "capture " + (dir / (std::string(p.shot) + ".png")).string() + "\n";
-    for (auto [prefix, n] : p.families)
-      for (int k = 1; k <= n; ++k)
-        script += "locate " + std::string(prefix) + std::to_string(k) + "\ndump " + prefix +
-                  std::to_string(k) + "\n";
-  }
-  AppRun r = runApp(script, "--size 540x960", dir);
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  const double scale = jsonField(r.line("{\"node\":\"Panels2\""), "scaleX");
-  const bool table = std::getenv("DOLL_CONTRAST_TABLE") != nullptr;
-  for (const TilePage& p : tilePages()) {
-    Screen s;
-    ASSERT_TRUE(readPng(dir / (std::string(p.shot) + ".png"), s.img)) << p.shot;
-    for (auto [prefix, n] : p.families)
-      for (int k = 1; k <= n; ++k) {
-        const std::string name = prefix + std::to_string(k), key = "{\"node\":\"" + name + "\"";
-        std::string at, dump;
-        for (const auto& l : r.lines)
-          if (l.rfind(key, 0) == 0) (l.find("screenX") != std::string::npos ? at : dump) = l;
-        ASSERT_FALSE(at.empty() || dump.empty()) << name;
-        const double side = std::min(jsonField(dump, "width"), jsonField(dump, "height")) * scale;
-        const double ratio =
-            thumbnailContrast(s, jsonField(at, "screenX"), jsonField(at, "screenY"), side);
-        if (table) std::cout << "tile " << p.shot << " " << name << " " << ratio << ":1\n";
-        EXPECT_GE(ratio, 3.0) << p.shot << " " << name;
-      }
-  }
-  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

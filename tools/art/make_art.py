@@ -122,7 +122,7 @@ def build_doll():
 # ---- thumbnails of variants ----
 
 HEAD = [("Skincolor2_1", SKIN)]
-FACE_BOX = {"nose": (250, 290, 100, 76), "mouth": (246, 304, 108, 84), "brow": (206, 206, 188, 70),
+FACE_BOX = {"nose": (250, 290, 100, 76), "mouth": (256, 312, 88, 68), "brow": (206, 206, 188, 70),
             "eye": (204, 238, 192, 104), "extra": (170, 236, 260, 150)}
 
 
@@ -177,25 +177,27 @@ def thumb_refs(slot_group, k):
         # Close up on the left half of the pair (blush, freckles and whiskers sit on both
         # cheeks, small): the whole face leaves the tile nearly empty.
         n = int(slot_group[5:])
+        # Blush, freckles and whiskers sit small on both cheeks: close up on the left cheek,
+        # all of it inside the tile; the others framed whole on their own ink.
         tint = ("deep", (235, 125, 165)) if n == 1 else None   # the blush has no outline
-        return [(vid("Extra%d" % n, 2), tint)], half_box(["Extra%d" % n], 2, 24)
+        cheek = {1: (192, 296, 68, 68), 2: (200, 290, 60, 60), 7: (166, 304, 72, 72)}
+        box = cheek[n] if n in cheek else auto_box(["Extra%d" % n], 2, pad=0.12, minsize=40)
+        return [(vid("Extra%d" % n, 2), tint)], box + ("crop",)
     if slot_group == "skin":
-        # The skins differ by their ears: close up on the left side of the head.
-        return [(vid("Skincolor2", k), SKIN)], (84, 150, 200, 200, "crop")
+        # The skins differ by their ears: the head alone, framed on its own ink, ears and all.
+        return [(vid("Skincolor2", k), SKIN)], auto_box(["Skincolor2"], k, pad=0.18) + ("crop",)
     if slot_group == "be1":
         if k == 2:   # the ground shadow: soft and without an outline
             return [(vid("Bodyextra1", k), ("deep", (110, 90, 160)))], auto_box(["Bodyextra1"], k)
         # Close up on the left wing: the four pairs differ in shape.
-        import bbox
-        x, y, w, h = bbox.extent(VARIANTS["Bodyextra1"][k])
-        side = max(h, w / 2) * 1.12
-        return [(vid("Bodyextra1", k), (200, 185, 255))], (x - 8, y + h / 2 - side / 2, side, side, "crop")
+        # The pair of wings, framed on its own ink.
+        return [(vid("Bodyextra1", k), (200, 185, 255))], auto_box(["Bodyextra1"], k, pad=0.16) + ("crop",)
     if slot_group == "be2":
         return HEAD + [(vid("Bodyextra2", k), (230, 200, 180)), (vid("Bodyextra2part2", k), (255, 170, 190))], \
             auto_box(["Bodyextra2"], k, (200, 130, 200, 60))
     if slot_group == "be3":
         return [(vid("Bodyextra3", k), (240, 170, 120)), (vid("Bodyextra3part2", k), (255, 240, 230))], \
-            auto_box(["Bodyextra3", "Bodyextra3part2"], k)
+            auto_box(["Bodyextra3", "Bodyextra3part2"], k, pad=0.18)
     if slot_group == "hairfront":
         return HEAD + [(vid("Hairfront1", k), hair), (vid("Hairfront2", k), (255, 236, 220))], (150, 40, 300, 300)
     if slot_group == "hairback":
