@@ -267,8 +267,9 @@ def SWAP(group=None, k=2):
     return lambda w, h: thumb(*thumb_refs(group, k), w, h, "#eef8ff", SKY) + ui.swap_badge(w, h)
 
 
-def VIS(refs, box):
-    return lambda w, h: ui.visibility_art(w, h, refs, refs_box(refs, min(box[2], box[3])))
+def VIS(refs, box, hidden):
+    """A hide toggle: `refs` as they are beside `hidden`, the same with the part hidden."""
+    return lambda w, h: ui.split_art(w, h, refs, hidden, box)
 
 
 def BLANK():
@@ -291,7 +292,9 @@ def page_rows():
         [("Nosebutton%d" % k, T("nose", k)) for k in range(1, 6)] + [("Cat1random1", RND())],
         [("Mouthbutton%d" % k, T("mouth", k)) for k in range(1, 6)],
         [("Mouthbutton%d" % k, T("mouth", k)) for k in range(6, 11)] +
-        [("Mouthbutton11", VIS(HEAD + [("Mouth2_2", (240, 120, 150)), ("Mouth1_2", None)], FACE_BOX["mouth"])),
+        [("Mouthbutton11", VIS(HEAD + [("Mouth2_2", (240, 120, 150)), ("Mouth1_2", None)],
+                                 refs_box([("Mouth2_2", None), ("Mouth1_2", None)], 56, pad=0.04),
+                                 HEAD + [("Mouth1_2", None)])),
          ("Cat1random2", RND())],
         [("Extrabutton%d" % k, T("extra%d" % k, 2)) for k in range(1, 8)] + [("Cat1random3", RND())],
     ])
@@ -310,18 +313,18 @@ def page_rows():
     p["HairFrontPage"] = ("Front hair", [
         [("Hairfrontbutton%d" % k, T("hairfront", k)) for k in range(1, 6)],
         [("Hairfrontbutton%d" % k, T("hairfront", k)) for k in range(6, 10)] +
-        [("Hairvisibilitybutton1", VIS(HAIR_ALL, HAIR_BOX)), ("Cat2random1", RND())],
+        [("Hairvisibilitybutton1", VIS(HAIR_ALL, (130, 60, 340, 340), HEAD)), ("Cat2random1", RND())],
     ])
     p["HairBackPage"] = ("Back hair", [
         [("Hairbackbutton%d" % k, T("hairback", k + 1)) for k in range(1, 6)] +
-        [("Hairvisibilitybutton2", VIS(HAIR_ALL, HAIR_BOX))],
+        [("Hairvisibilitybutton2", VIS(HAIR_ALL, (130, 60, 340, 340), HEAD))],
         [("Hairbackbutton%d" % k, T("hairback", k + 1)) for k in range(6, 10)] +
         [("Swaptailbutton2", SWAP("tail", 3)), ("Cat2random2", RND())],
     ])
     p["HairStrandTailPage"] = ("Strands & tails", [
         [("Hairstrandbutton%d" % k, T("strand", k + 1)) for k in range(1, 6)] + [("Cat2random3", RND())],
         [("Hairtailbutton%d" % k, T("tail", k + 1)) for k in range(1, 6)] + [("Cat2random4", RND())],
-        [("Hairvisibilitybutton3", VIS(HAIR_ALL, HAIR_BOX)), ("Swaptailbutton", SWAP("tail", 3))],
+        [("Hairvisibilitybutton3", VIS(HAIR_ALL, (130, 60, 340, 340), HEAD)), ("Swaptailbutton", SWAP("tail", 3))],
     ])
     p["TorsoPage"] = ("Tops", [
         [("Torsobutton%d" % k, T("torso", k)) for k in range(1, 6)] + [("Bottomwearswapbutton1", SWAP("bottom", 2))],

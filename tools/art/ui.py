@@ -58,13 +58,16 @@ def tinted(body, t):
         elif t[0] == "deep":
             # A part drawn without outlines (a shadow, a blush), deepened to read on a tile.
             c = [round(v * k / 255.0) for v, k in zip(c, t[1])]
-        elif c[0] == c[1] == c[2]:
-            # Grays as the doll shows them: light ones in the tint, line work in plum, so a
-            # thumbnail's outlines stand out from a tile of any pale colour.
-            return recolor("#%02x%02x%02x" % tuple(c), tuple(t))
         else:
             c = [round(v * k / 255.0) for v, k in zip(c, t)]
         return "#%02x%02x%02x" % tuple(c)
+    if t != "brow" and t[0] != "deep":
+        # Gray lines as the doll shows them, in plum, so a thumbnail's outlines stand out from
+        # a tile of any pale colour; fills take the tint.
+        body = re.sub(r'stroke="(#[0-9a-fA-F]{6})"',
+                      lambda m: 'stroke="%s"' % (recolor(m.group(1), tuple(t)) if
+                                                 m.group(1)[1:3] == m.group(1)[3:5] == m.group(1)[5:7] else
+                                                 m.group(1)), body)
     return _HEX.sub(rep, body)
 
 
@@ -182,6 +185,21 @@ def eye_icon(cx, cy, s):
         cx - s, cy, cx, cy - s * 0.9, cx + s, cy, cx, cy + s * 0.9, cx - s, cy)),
         fill="#ffffff", stroke=UI_INK, sw=UI_SW) + circle(cx, cy, s * 0.38, fill=LAV_DK, stroke=None) +
         circle(cx + s * 0.12, cy - s * 0.12, s * 0.12, fill="#ffffff", stroke=None))
+
+
+def split_art(w, h, shown, hidden, box, fill="#f0fbf6", edge=MINT_DK):
+    """A hide toggle: the part as it is on the left, the same with the part hidden on the
+    right, in two panes of one picture, so the tile says what a tap takes away."""
+    place = fit(box, w, h, 4)
+    scale = float(place.rsplit("scale(", 1)[1].rstrip(")"))
+
+    def pane(refs, x):
+        inline = "".join("<g>%s</g>" % (BODY_OF(r) if t is None else tinted(BODY_OF(r), t)) for r, t in refs)
+        # A pattern draws its content from its own corner: shift back to the tile's frame.
+        body = '<g transform="translate(%s 0) %s">%s</g>' % (f(3 - x), place, thick(inline, scale))
+        return window(body, x, 3, w / 2 - 3 - 1, h - 6, rx=8)
+    return tile(w, h, fill, edge) + pane(shown, 3) + pane(hidden, w / 2 + 1) + \
+        line("M %s %s L %s %s" % (f(w / 2), f(6), f(w / 2), f(h - 6)), stroke=edge, sw=2, stroke_dasharray="3 3")
 
 
 def visibility_art(w, h, refs, box):
