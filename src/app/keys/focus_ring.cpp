@@ -32,8 +32,8 @@ bool FocusRing::showRounded(engine::Node& ring, const engine::Rect& rect) {
   if (!scene_) return false;
   const double o = kGap + kInkWidth + kHaloWidth, corner = cornerOf(rect);
   auto halo = scene_->framePicture(grown(rect, o), kInkWidth + 2 * kHaloWidth, corner + o, kHalo);
-  auto ink = scene_->framePicture(grown(rect, o - kHaloWidth), kInkWidth, corner + o - kHaloWidth,
-                                  kInk);
+  auto ink =
+      scene_->framePicture(grown(rect, o - kHaloWidth), kInkWidth, corner + o - kHaloWidth, kInk);
   if (!halo || !ink) return false;
   ring.childAt(0)->setPicture(halo);
   ring.childAt(4)->setPicture(ink);
