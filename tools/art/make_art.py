@@ -632,11 +632,15 @@ def zoomout_look(name, w, h):
     return '</g><g id="%sminus" doll:kind="picture" doll:visible="false">%s' % (name, tool_art(w, h, "zoomout"))
 
 
+SCREEN_BLUE = "#71c0ea"   # the stage's background behind the editor
+
+
 def build_panels3():
     # A drawer docked on the right edge: only its left 46 % (the buttons) is on screen.
-    body = picture(path("M 24 2 L 198 2 L 198 538 L 24 538 Q 2 538 2 516 L 2 24 Q 2 2 24 2 Z",
-                        fill=PANEL, stroke=PANEL_EDGE, sw=4) +
-                   rect(96, 200, 8, 140, rx=4, fill=PANEL_EDGE, stroke=None))
+    # The layout shows its left 92 units, the last 10 pixels of them off the bar: the bar closes
+    # there with its own border, and the rest of the drawer is the screen's own blue.
+    body = picture(rect(46, 0, 154, 540, fill=SCREEN_BLUE, stroke=None) +
+                   rect(2, 2, 88, 536, rx=22, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     kinds = [("Clearbutton", "clear"), ("Randomitembutton", "randomitem"), ("Randomcolorbutton", "randomcolor"),
              ("zoombutton", "zoom"), ("Savepicbutton", "save")]
     for i, (n, k) in enumerate(kinds):
