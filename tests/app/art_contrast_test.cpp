@@ -1,6 +1,7 @@
 // Every word of the art reads well at a phone's size (540 x 960), measured from the pixels the
 // app shows, with WCAG's relative luminance: it stands out from what lies under it by at least
-// 4.5 : 1. (The tiles' thumbnails: tests/items/tile_looks_test.cpp.)
+// 4.5 : 1, and every mark of what is chosen by at least 3 : 1. (The tiles' thumbnails:
+// tests/items/tile_looks_test.cpp.)
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -233,6 +234,55 @@ TEST(ArtContrast, EveryWordStandsOutFromWhatLiesUnderIt) {
   shots.insert(ads.begin(), ads.end());
   checkLabels(shots);
   if (!std::getenv("DOLL_KEEP_SHOTS")) std::filesystem::remove_all(dir);
+}
+
+// The marks of what is chosen: each shown round one control (`marked`), then moved away by a
+// tap; the pixels round that control that change are the mark, those of the second shot what
+// lies under it.
+TEST(ArtContrast, EveryMarkStandsOutFromWhatLiesUnderIt) {
+  struct Mark {
+    const char* name;
+    const char* setUp;
+    const char* marked;
+    const char* moveAway;
+  } marks[] = {
+      {"open family's tab", "tap Gotocolors\n", "Colorbutton1", "tap Colorbutton2\n"},
+      {"first palette's ring", "tap Gotocolors\ntap Color1colors[7]\n", "Color1colors[7]",
+       "tap Color1colors[8]\n"},
+      {"second palette's ring", "tap Panelsbutton2\ntap Gotocolors\ntap Color1part2colors[7]\n",
+       "Color1part2colors[7]", "tap Color1part2colors[8]\n"},
+      {"target marker", "tap Category1button1\ntap Gotocolors\n", "Coloreyebrowbutton",
+       "tap Coloreyebutton\n"},
+      {"worn tile", "", "Nosebutton1", "tap Nosebutton2\n"},
+      {"open category's tab", "", "Panelsbutton1", "tap Panelsbutton2\n"},
+  };
+  const auto dir = scratchDir("mark-contrast");
+  for (const Mark& m : marks) {
+    const auto own = dir / std::to_string(&m - marks);  // a fresh record: the consent is asked
+    const auto on = own / "on.png", off = own / "off.png";
+    AppRun r = runApp("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\n" +
+                          std::string(m.setUp) + "locate " + m.marked + "\ncapture " + on.string() +
+                          "\n" + m.moveAway + "capture " + off.string() + "\n",
+                      "--size 540x960", own);
+    ASSERT_EQ(r.exitCode, 0) << m.name << r.errors;
+    Screen a, b;
+    ASSERT_TRUE(readPng(on, a.img) && readPng(off, b.img)) << m.name;
+    const std::string at = r.line("{\"node\":\"" + std::string(m.marked) + "\",\"screenX\"");
+    const int cx = static_cast<int>(jsonField(at, "screenX")),
+              cy = static_cast<int>(jsonField(at, "screenY"));
+    // Round the control: its middle and 45 pixels each way hold the control and its mark.
+    std::vector<double> ratios;
+    for (int y = std::max(0, cy - 45); y < std::min(a.img.height, cy + 45); ++y)
+      for (int x = std::max(0, cx - 45); x < std::min(a.img.width, cx + 45); ++x)
+        if (differ(a.at(x, y), b.at(x, y))) ratios.push_back(contrast(a.at(x, y), b.at(x, y)));
+    ASSERT_GT(ratios.size(), 20u) << m.name << ": no mark shows";
+    std::sort(ratios.begin(), ratios.end());
+    const double ratio = ratios[(ratios.size() - 1) * 9 / 10];
+    if (std::getenv("DOLL_CONTRAST_TABLE"))
+      std::cout << "mark " << m.name << " " << ratio << ":1\n";
+    EXPECT_GE(ratio, 3.0) << m.name;
+  }
+  std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -510,7 +510,7 @@ def build_color_panel():
     body += button("Randomcolor1", 24, 308, rc("1"))
     body += button("Randomcolor2", 462, 308, rc("2"))
     body += button("Gotoitems", 530, 308, tile(62, 58, "#fff0f6", PINK) + ui.hanger_icon(31, 30, 20))
-    marker = rect(2.5, 2.5, 70, 47, rx=10, fill="none", stroke=PINK_DK, sw=5) + \
+    marker = rect(2.5, 2.5, 70, 47, rx=10, fill="none", stroke=ROSE_INK, sw=5) + \
         path(heart_d(64, 10, 8), fill=PINK, stroke=UI_INK, sw=2)
     body += picture(marker, name="Colorselectionmarker", x=120, y=310, extra=' doll:touch="none"')
     return '<g id="Panels2color" doll:kind="paged" doll:pages="13" transform="translate(0 1060)">%s</g>' % body
