@@ -62,6 +62,14 @@ def ref_body(rid):
     return doll_slots.GRAY.get(slot, VARIANTS[slot])[int(k)]
 
 
+def ref_colored(rid):
+    """The drawing of `rid` as the doll shows it untinted (what a <use> of it draws)."""
+    if rid.endswith("sample"):
+        return doll_scene.SAMPLES[int(rid[len("Effect"):-len("sample")])]
+    slot, k = rid.rsplit("_", 1)
+    return VARIANTS[slot][int(k)]
+
+
 def ref_extent(rid):
     if rid not in _ext:
         if rid.endswith("sample"):
@@ -116,6 +124,7 @@ def build_doll():
     bg = "".join(slot_node(s, v[s], doll_slots.PAGES[s]) for s in background)
     VARIANTS.update(v)
     ui.BODY_OF = ref_body
+    ui.COLORED_OF = ref_colored
     return ch, bg, v
 
 
@@ -273,13 +282,11 @@ def VIS(refs, box, hidden):
 
 
 def BLANK():
-    def art(w, h):
-        return tile(w, h, "#eef8ff", SKY) + path("M %s %s L %s %s L %s %s L %s %s L %s %s Z" % tuple(f(v) for v in (
-            w * 0.18, h * 0.72, w * 0.4, h * 0.38, w * 0.55, h * 0.58, w * 0.68, h * 0.46, w * 0.84, h * 0.72)),
-            fill=MINT, stroke=UI_INK, sw=UI_SW) + circle(w * 0.7, h * 0.28, min(w, h) * 0.08, fill=SUN,
-                                                         stroke=UI_INK, sw=2) + \
-            line("M %s %s L %s %s" % (f(w * 0.2), f(h * 0.2), f(w * 0.8), f(h * 0.8)), stroke=PINK_DK, sw=5)
-    return art
+    """The blank-background toggle: the start scene beside the same with only the sky and the
+    ground left, the layers a tap hides."""
+    scene = [("Background1_1", None), ("Background2_1", None), ("Background2part2_1", None),
+             ("Background3_1", None), ("Background3part2_1", None)]
+    return lambda w, h: ui.split_art(w, h, scene, scene[:3], (0, 380, 600, 600), "#eef8ff", SKY)
 
 
 HAIR_ALL = [("Hairback1_3", HAIR[1])] + HEAD + [("Hairfront1_1", HAIR[1])]

@@ -36,7 +36,8 @@ def fit(box, w, h, pad=5):
     return "translate(%s %s) scale(%s)" % (f(tx), f(ty), f(round(s, 4)))
 
 
-BODY_OF = None   # set by the generator: element id -> its SVG body
+BODY_OF = None   # set by the generator: element id -> its SVG body (gray, to be tinted)
+COLORED_OF = None   # element id -> its SVG body as the doll shows it untinted
 _HEX = None
 
 
@@ -117,7 +118,7 @@ def thick(body, scale):
 def thumb(refs, box, w, h, fill=TILE, edge=TILE_EDGE):
     place = fit(box, w, h)
     scale = float(place.rsplit("scale(", 1)[1].rstrip(")"))
-    inline = "".join("<g>%s</g>" % (BODY_OF(rid) if t is None else tinted(BODY_OF(rid), t)) for rid, t in refs)
+    inline = "".join("<g>%s</g>" % (COLORED_OF(rid) if t is None else tinted(BODY_OF(rid), t)) for rid, t in refs)
     return tile(w, h, fill, edge) + window('<g transform="%s">%s</g>' % (place, thick(inline, scale)),
                                            3, 3, w - 6, h - 6)
 
@@ -194,7 +195,7 @@ def split_art(w, h, shown, hidden, box, fill="#f0fbf6", edge=MINT_DK):
     scale = float(place.rsplit("scale(", 1)[1].rstrip(")"))
 
     def pane(refs, x):
-        inline = "".join("<g>%s</g>" % (BODY_OF(r) if t is None else tinted(BODY_OF(r), t)) for r, t in refs)
+        inline = "".join("<g>%s</g>" % (COLORED_OF(r) if t is None else tinted(BODY_OF(r), t)) for r, t in refs)
         # A pattern draws its content from its own corner: shift back to the tile's frame.
         body = '<g transform="translate(%s 0) %s">%s</g>' % (f(3 - x), place, thick(inline, scale))
         return window(body, x, 3, w / 2 - 3 - 1, h - 6, rx=8)
