@@ -106,12 +106,16 @@ THUMB_LINE = 1.7
 
 
 def thick(body, scale):
-    """`body` with every stroke at least THUMB_LINE wide once scaled by `scale`."""
+    """`body` with every stroke at least THUMB_LINE wide once scaled by `scale` (or three times
+    its own width)."""
     import re
     least = THUMB_LINE / scale
 
     def rep(m):
-        return 'stroke-width="%s"' % f(max(float(m.group(1)), least))
+        # Outlines only (the doll's are 2.5 and up), at most thrice as wide: fine detail (a
+        # meadow's flowers) stays detail, not blots.
+        sw = float(m.group(1))
+        return 'stroke-width="%s"' % f(sw if sw < 2.5 else max(sw, min(least, 3 * sw)))
     return re.sub(r'stroke-width="([0-9.]+)"', rep, body)
 
 
