@@ -246,15 +246,6 @@ def thumb_refs(slot_group, k):
     raise KeyError(slot_group)
 
 
-def item_button(name, group, k, w, h):
-    refs, box = thumb_refs(group, k)
-    return button(name, 0, 0, thumb(refs, box, w, h))
-
-
-def vis_button(name, refs, box, w, h):
-    return button(name, 0, 0, ui.visibility_art(w, h, refs, box))
-
-
 # Item pages: each row is a list of (button name, maker(w, h) -> picture body).
 FACE_GROUPS = ("nose", "mouth", "brow", "eye")
 

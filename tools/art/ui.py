@@ -185,13 +185,6 @@ def swap_badge(w, h):
     return circle(cx, cy, s * 0.5, fill="#ffffff", stroke=SKY, sw=2) + swap_arrows(cx, cy, s * 0.9, UI_SW)
 
 
-def eye_icon(cx, cy, s):
-    return (path("M %s %s Q %s %s %s %s Q %s %s %s %s Z" % tuple(f(v) for v in (
-        cx - s, cy, cx, cy - s * 0.9, cx + s, cy, cx, cy + s * 0.9, cx - s, cy)),
-        fill="#ffffff", stroke=UI_INK, sw=UI_SW) + circle(cx, cy, s * 0.38, fill=LAV_DK, stroke=None) +
-        circle(cx + s * 0.12, cy - s * 0.12, s * 0.12, fill="#ffffff", stroke=None))
-
-
 def split_art(w, h, shown, hidden, box, fill="#f0fbf6", edge=MINT_DK):
     """A hide toggle: the part as it is on the left, the same with the part hidden on the
     right, in two panes of one picture, so the tile says what a tap takes away."""
@@ -205,13 +198,6 @@ def split_art(w, h, shown, hidden, box, fill="#f0fbf6", edge=MINT_DK):
         return window(body, x, 3, w / 2 - 3 - 1, h - 6, rx=8)
     return tile(w, h, fill, edge) + pane(shown, 3) + pane(hidden, w / 2 + 1) + \
         line("M %s %s L %s %s" % (f(w / 2), f(6), f(w / 2), f(h - 6)), stroke=edge, sw=2, stroke_dasharray="3 3")
-
-
-def visibility_art(w, h, refs, box):
-    """An eye over a small picture of what it shows and hides."""
-    return tile(w, h, "#f0fbf6", MINT_DK) + window('<g transform="%s">%s</g>' % (fit(box, w, h, 10), uses(refs)),
-                                                   3, 3, w - 6, h - 6, opacity=0.55) + eye_icon(w / 2, h / 2, min(w, h) * 0.3) + \
-        line("M %s %s L %s %s" % (f(w * 0.22), f(h * 0.78), f(w * 0.78), f(h * 0.22)), stroke=PINK_DK, sw=4)
 
 
 def chevron_art(size, direction):
