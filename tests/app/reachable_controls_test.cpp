@@ -1,0 +1,100 @@
+// Every control the editor shows can be tapped, at every window size: none lies under
+// another panel or off the screen. One app is resized through the sizes; at each, every
+// category's first page is opened and each shown button must be reached by the hit test.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "../color/live_app.h"
+#include "app/keys/tap_targets.h"
+
+namespace {
+
+struct Size {
+  int w, h;
+};
+
+// Shapes from the smallest window to the largest side the app draws, and every shape between
+// 0.55 and 0.80 (where the portrait and middle layouts meet) at two heights.
+std::vector<Size> sweepSizes() {
+  std::vector<Size> out;
+  for (int w : {360, 480, 640, 800, 1024, 1280, 1600, 2048, 3000, 4096, 8192})
+    for (int h : {400, 560, 720, 900, 1080, 1440, 1920, 2880, 4096, 8192}) out.push_back({w, h});
+  for (int h : {900, 1900})
+    for (int r = 55; r <= 80; ++r) out.push_back({h * r / 100, h});
+  return out;
+}
+
+bool shownOnScreen(const engine::Node& n) {
+  for (const engine::Node* p = &n; p; p = p->parent())
+    if (!p->visible() || p->ignoresTouches()) return false;
+  return true;
+}
+
+// The panel of the editor screen (a child of the root) that holds the node.
+const engine::Node* panelOf(const engine::Node* n) {
+  while (n && n->parent() && n->parent()->name() != "AppRoot") n = n->parent();
+  return n;
+}
+
+// Some part of the button lies under another panel: a grid of points over it, each picked.
+bool partlyCovered(engine::Stage& stage, const engine::Node& button, const engine::Rect& r) {
+  const engine::Node* own = panelOf(&button);
+  for (int j = 0; j < 5; ++j)
+    for (int i = 0; i < 5; ++i) {
+      const engine::Node* hit = stage.pick(r.x + r.w * (i + 0.5) / 5, r.y + r.h * (j + 0.5) / 5);
+      if (hit && panelOf(hit) != own) return true;
+    }
+  return false;
+}
+
+bool disabledLook(const engine::Node& n) {
+  return n.name().ends_with("false") && n.clickHandlerCount() == 0;
+}
+
+// The buttons drawn now that a tap does not reach, with why.
+void unreachable(engine::Stage& stage, engine::Node& n, std::vector<std::string>& out) {
+  if (!n.visible() || n.ignoresTouches()) return;
+  if (n.isButton() && !disabledLook(n) && !n.name().empty()) {
+    const engine::Rect all = n.globalPlacement().apply(n.contentBounds());
+    const engine::Rect on = app::screenRect(stage, n);
+    if (all.empty()) return;
+    if (on.w < all.w - 0.5 || on.h < all.h - 0.5)
+      out.push_back(n.name() + " (off the screen)");
+    else if (!app::tapPoint(stage, n))
+      out.push_back(n.name() + " (covered)");
+    else if (partlyCovered(stage, n, on))
+      out.push_back(n.name() + " (partly covered)");
+    return;
+  }
+  for (std::size_t i = 0; i < n.childCount(); ++i) unreachable(stage, *n.childAt(i), out);
+}
+
+TEST(ReachableControls, EveryShownControlOfEveryCategoryAtEverySize) {
+  colortest::LiveApp app;
+  engine::Stage& stage = app.host.stage();
+  std::vector<std::string> faults;
+  for (Size s : sweepSizes()) {
+    app.run("resize " + std::to_string(s.w) + " " + std::to_string(s.h));
+    const bool wide = app.node("Panels1landscape").visible();
+    for (int k = 1; k <= 6; ++k) {
+      const std::string tab = (wide ? "Panelsbuttonlandscape" : "Panelsbutton") + std::to_string(k);
+      // The tab itself is checked with the rest; a covered one still opens its page here.
+      app.node(tab).click();
+      stage.flushRetired();
+      std::vector<std::string> bad;
+      for (const char* panel : {"Panels1", "Panels1landscape", "Panels2", "Panels2color", "Panels3",
+                                "Panels3landscape"})
+        if (shownOnScreen(app.node(panel))) unreachable(stage, app.node(panel), bad);
+      for (const std::string& b : bad)
+        faults.push_back(std::to_string(s.w) + "x" + std::to_string(s.h) + " tab " +
+                         std::to_string(k) + ": " + b);
+    }
+  }
+  std::string all;
+  for (std::size_t i = 0; i < faults.size() && i < 60; ++i) all += faults[i] + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " unreachable controls, first ones:\n" << all;
+}
+
+}  // namespace
