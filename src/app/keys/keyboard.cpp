@@ -9,8 +9,10 @@ namespace app {
 namespace {
 
 constexpr std::string_view kEndOfEventKey = "app.keyboard";
-// The boxes that keep the focus inside them while open, in the order they are drawn.
-constexpr std::string_view kBoxes[] = {"areyousurebox", "dialogBox"};
+// Where the focus goes when a box opens: the answer that changes nothing.
+std::string_view safeAnswer(const engine::Node& box) {
+  return box.name() == "areyousurebox" ? "areyousureboxno" : "dialogBoxClose";
+}
 
 bool shown(const engine::Node* n) {
   for (; n; n = n->parent())
@@ -130,12 +132,7 @@ void Keyboard::flip(int by) {
 }
 
 engine::Node& Keyboard::focusScope() {
-  if (engine::Node* boxes = ctx_.find("Settingboxes"); boxes && shown(boxes))
-    for (std::size_t i = boxes->childCount(); i-- > 0;) {
-      engine::Node* box = boxes->childAt(i);
-      for (std::string_view name : kBoxes)
-        if (box->visible() && box->name() == name) return *box;
-    }
+  if (engine::Node* box = ctx_.openBox()) return *box;
   return ctx_.stage().root();
 }
 
@@ -193,8 +190,26 @@ void Keyboard::setFocus(engine::Node* node) {
   followFocus();
 }
 
+// A box that opens takes the focus, on its answer that changes nothing; when it closes, the
+// focus goes back to where it was before (the button that opened it), if that still shows.
+void Keyboard::followBox() {
+  engine::Node* box = ctx_.openBox();
+  const std::string now = box ? box->name() : std::string();
+  if (now == openBox_) return;
+  if (openBox_.empty()) focusBeforeBox_ = focus_;
+  openBox_ = now;
+  if (box) {
+    engine::Node* answer = box->find(safeAnswer(*box));
+    focus_ = answer ? scriptName(*answer) : std::string();
+  } else {
+    focus_ = focusBeforeBox_;
+    focusBeforeBox_.clear();
+  }
+}
+
 // After every event: the ring follows its button (a relayout moves it) and goes with it.
 void Keyboard::followFocus() {
+  followBox();
   if (focus_.empty()) {
     if (ring_.shown()) ring_.hide();
     return;

@@ -60,12 +60,15 @@ class Keyboard {
   void tapFocused();
   void setFocus(engine::Node* node);
   void followFocus();
+  void followBox();
 
   AppContext& ctx_;
   FocusRing ring_;
   WindowControl window_;
   ClipboardControl clipboard_;
   std::string focus_;
+  std::string openBox_;         // the box shown at the end of the last event, empty when none
+  std::string focusBeforeBox_;  // the focus when that box opened
 };
 
 }  // namespace app
