@@ -292,23 +292,26 @@ void SavePicture::showNote(const std::string& text, const std::string& besideMar
 
 engine::Bitmap SavePicture::backdropPicture() {
   engine::Node* bg = ctx_.find("Background");
-  if (!bg) return {};
+  engine::Node* root = ctx_.root();
+  if (!bg || !root) return {};
   const engine::Rect r = bg->globalPlacement().apply(bg->contentBounds());
   // Screen pixels, fractions dropped.
-  const int x = static_cast<int>(std::trunc(r.x)), y = static_cast<int>(std::trunc(r.y));
   const int w = static_cast<int>(std::trunc(r.w)), h = static_cast<int>(std::trunc(r.h));
   if (w <= 0 || h <= 0) return {};
-  const int sw = ctx_.stage().width(), sh = ctx_.stage().height();
-  platform::SceneRenderer& scene = ctx_.services().scene;
-  engine::Bitmap picture = scene.cut(scene.capture(sw, sh), x, y, w, h);
-  // Where the backdrop reaches past the screen, the picture is white like the rest of a
-  // fresh bitmap, never transparent.
-  for (int py = 0; py < picture.height; ++py) {
-    const bool rowOff = y + py < 0 || y + py >= sh;
-    for (int px = 0; px < picture.width; ++px)
-      if (rowOff || x + px < 0 || x + px >= sw) picture.at(px, py) = 0xFFFFFFFFu;
-  }
-  return picture;
+  // The scene is drawn with the backdrop's corner on the picture's: the picture holds all of
+  // the backdrop even where a narrow window shows only its middle, and no column is lost to
+  // where the screen rounds a corner that lies between two pixels.
+  const engine::Placement g = root->globalPlacement();
+  const double toParentX = root->scaleX() != 0 ? root->scaleX() / g.scaleX : 1;
+  const double toParentY = root->scaleY() != 0 ? root->scaleY() / g.scaleY : 1;
+  const double x0 = root->x(), y0 = root->y();
+  struct Back {
+    engine::Node& root;
+    double x, y;
+    ~Back() { root.setPosition(x, y); }
+  } back{*root, x0, y0};
+  root->setPosition(x0 - r.x * toParentX, y0 - r.y * toParentY);
+  return ctx_.services().scene.capture(w, h);
 }
 
 }  // namespace saving

@@ -8,23 +8,9 @@
 
 #include "../color/live_app.h"
 #include "app/keys/tap_targets.h"
+#include "window_sizes.h"
 
 namespace {
-
-struct Size {
-  int w, h;
-};
-
-// Shapes from the smallest window to the largest side the app draws, and every shape between
-// 0.55 and 0.80 (where the portrait and middle layouts meet) at two heights.
-std::vector<Size> sweepSizes() {
-  std::vector<Size> out;
-  for (int w : {360, 480, 640, 800, 1024, 1280, 1600, 2048, 3000, 4096, 8192})
-    for (int h : {400, 560, 720, 900, 1080, 1440, 1920, 2880, 4096, 8192}) out.push_back({w, h});
-  for (int h : {900, 1900})
-    for (int r = 55; r <= 80; ++r) out.push_back({h * r / 100, h});
-  return out;
-}
 
 bool shownOnScreen(const engine::Node& n) {
   for (const engine::Node* p = &n; p; p = p->parent())
@@ -75,7 +61,7 @@ TEST(ReachableControls, EveryShownControlOfEveryCategoryAtEverySize) {
   colortest::LiveApp app;
   engine::Stage& stage = app.host.stage();
   std::vector<std::string> faults;
-  for (Size s : sweepSizes()) {
+  for (WindowSize s : sweepSizes()) {
     app.run("resize " + std::to_string(s.w) + " " + std::to_string(s.h));
     const bool wide = app.node("Panels1landscape").visible();
     for (int k = 1; k <= 6; ++k) {
