@@ -45,6 +45,7 @@ class AppRoot {
   color::ColorPanel& colorPanel() { return colorPanel_; }
   const color::ColorPanel& colorPanel() const { return colorPanel_; }
   saving::SavePicture& savePicture() { return savePicture_; }
+  const saving::SavePicture& savePicture() const { return savePicture_; }
   UndoRedo& undoRedo() { return undoRedo_; }
   Keyboard& keyboard() { return keyboard_; }
   DollExchange& dollExchange() { return dollExchange_; }

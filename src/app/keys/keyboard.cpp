@@ -50,7 +50,7 @@ void Keyboard::handle(const KeyCombo& c) {
     else if ((k == "z" && c.shift) || (k == "y" && !c.shift))
       tap(onToolBar("Redobutton"));
     else if (k == "s" && !c.shift)
-      tap(onToolBar("Savepicbutton"));
+      save();
     else if (k == "q" && !c.shift && window_.quit)
       window_.quit();
     else if (k == "c" && !c.shift && clipboard_.copy)
@@ -77,6 +77,12 @@ void Keyboard::handle(const KeyCombo& c) {
     flip(-1);
   else if (!c.shift && k == "pagedown")
     flip(1);
+}
+
+void Keyboard::save() {
+  if (tap(onToolBar("Savepicbutton"))) return;
+  if (ctx_.editorShown() && ctx_.state().zoomstate == 2 && !ctx_.openBox() && zoomedSaveNote_)
+    zoomedSaveNote_();
 }
 
 bool Keyboard::tap(std::string_view name) {
