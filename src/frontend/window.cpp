@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "frontend/app_host.h"
 #include "frontend/frame_presenter.h"
@@ -18,6 +19,7 @@
 #include "frontend/script_reader.h"
 #include "frontend/start_times.h"
 #include "frontend/window_fit.h"
+#include "frontend/window_state.h"
 
 namespace frontend {
 namespace {
@@ -59,6 +61,8 @@ struct SdlSession {
 constexpr int kDrawnAheadPollMs = 4;
 // Nothing due for this long counts as idle.
 constexpr int kIdleMs = 50;
+// How long a window manager may take to carry out a change of full screen.
+constexpr Uint64 kAskMs = 1500;
 
 // The screen's room for windows (without panels and docks), in window points.
 bool usableBounds(SDL_Rect& r) {
@@ -133,6 +137,7 @@ class Window {
         }
         break;
       case SDL_WINDOWEVENT:
+        windowChanged_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_MOVED)
           keepFrameOnScreen();
@@ -184,7 +189,12 @@ class Window {
 
   bool dirty_ = true;
 
+  // Whether a window event came since the last call: the window manager may have changed
+  // something.
+  bool takeWindowChanged() { return std::exchange(windowChanged_, false); }
+
  private:
+  bool windowChanged_ = false;
   void openDropped(const std::string& file) {
     app::DollExchange::Outcome outcome;
     host_.loop().dispatch([&] { outcome = host_.app().dollExchange().open(file); });
@@ -314,6 +324,7 @@ class WindowLoop {
     // F11 starts from the window's real state (--fullscreen, or a desktop that opened it so).
     fullScreen_ = isFullScreen(sdl_);
     host_.setFullScreenWanted(fullScreen_);
+    if (fullScreen_) askedAt_ = SDL_GetTicks64();
   }
   ~WindowLoop() { feed_.reset(); }  // stops the reading before the wake-up goes
 
@@ -338,14 +349,31 @@ class WindowLoop {
   // Full screen as the keys want it, and as the window really is: a window manager may take
   // it out of full screen (or into it) behind the app's back, and the next F11 goes from there.
   void followFullScreen() {
-    const bool actual = isFullScreen(sdl_);
-    if (actual != fullScreen_) {
-      fullScreen_ = actual;
-      host_.setFullScreenWanted(actual);
-    } else if (host_.fullScreenWanted() != fullScreen_) {
+    if (window_.takeWindowChanged() && !asking()) {
+      const bool actual = fullScreenByWindowManager(sdl_).value_or(isFullScreen(sdl_));
+      if (actual != fullScreen_) {
+        fullScreen_ = actual;
+        host_.setFullScreenWanted(actual);
+        // SDL's own idea follows, so that its next change starts from the truth.
+        if (isFullScreen(sdl_) != actual)
+          SDL_SetWindowFullscreen(sdl_, actual ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+      }
+    }
+    if (host_.fullScreenWanted() != fullScreen_) {
       fullScreen_ = host_.fullScreenWanted();
       SDL_SetWindowFullscreen(sdl_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      askedAt_ = SDL_GetTicks64();
     }
+  }
+
+  // A change just asked of the window manager: until it shows (or a moment has passed) the
+  // window's state is the old one, not a change of the window manager's own.
+  bool asking() {
+    if (askedAt_ == 0) return false;
+    const std::optional<bool> actual = fullScreenByWindowManager(sdl_);
+    if (!actual || *actual == fullScreen_ || SDL_GetTicks64() - askedAt_ > kAskMs) askedAt_ = 0;
+    return askedAt_ != 0;
   }
 
   void presentIfChanged() {
@@ -429,6 +457,7 @@ class WindowLoop {
   std::int64_t resumeAt_ = 0;
   int exitCode_ = 0;
   bool fullScreen_ = false;  // as the window was last seen or asked to be
+  Uint64 askedAt_ = 0;       // when a change of full screen was asked, 0 once it shows
   bool presented_ = false;
   bool trimmed_ = true;  // since the last frame presented
 };

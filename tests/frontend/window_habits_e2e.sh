@@ -1,0 +1,116 @@
+#!/bin/sh
+# The window's habits under a virtual X server, with real keys and clicks (xdotool):
+# undo does nothing behind the confirmation box, which takes the focus; F11 follows the
+# window's real full-screen state; the first frame after a resize is of the new size.
+set -eu
+BIN="$1"
+ART="$2"
+work=$(mktemp -d)
+. "$(dirname "$0")/../support/xvfb.sh"
+xpid=""
+wm=""
+trap '[ -n "$wm" ] && kill $wm 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+start_xvfb 1600x1200
+opened() {  # waits for the window, then its first frame
+  wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1)
+  sleep 0.8
+}
+point() {  # where `tap NAME` would press, from a headless run at the same size
+  grep "\"node\":\"$1\",\"screenX\"" "$work/where.out" |
+    sed 's/.*"screenX":\([0-9.]*\),"screenY":\([0-9.]*\).*/\1 \2/' | awk '{printf "%d %d", $1, $2}'
+}
+
+# --- The box: a click on undo and Ctrl+Z behind it change nothing; it holds the focus. ---
+printf 'tap Firstbutton\nwait 300\ntap Nosebutton3\nlocate Clearbuttonlandscape\nlocate Undobuttonlandscape\n' |
+  "$BIN" --headless --art "$ART" --size 1280x800 --ads none --script - > "$work/where.out"
+clear=$(point Clearbuttonlandscape)
+undo=$(point Undobuttonlandscape)
+[ -n "$clear" ] && [ -n "$undo" ] || { echo "no buttons in: $(cat "$work/where.out")"; exit 1; }
+cat > "$work/box.txt" <<SCRIPT
+tap Firstbutton
+wait 300
+tap Nosebutton3
+wait 1700
+get focus
+wait 1500
+get historySteps
+dump Nose
+get areyousure
+SCRIPT
+"$BIN" --art "$ART" --size 1280x800 --ads none --data-dir "$work/data" --script "$work/box.txt" > "$work/box.out" 2>"$work/box.err" &
+app=$!
+opened
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 0.3
+xdotool mousemove --window "$wid" $clear click 1
+sleep 1.2
+xdotool mousemove --window "$wid" $undo click 1
+sleep 0.3
+xdotool key ctrl+z
+wait $app
+grep -q '"field":"focus","value":"areyousureboxno"' "$work/box.out" || { echo "the box did not take the focus"; cat "$work/box.out"; exit 1; }
+grep -q '"field":"historySteps","value":1' "$work/box.out" || { echo "undo reached behind the box"; cat "$work/box.out"; exit 1; }
+grep -q '"node":"Nose".*"page":3,' "$work/box.out" || { echo "the doll behind the box changed"; exit 1; }
+echo "box: ok"
+
+# --- Full screen, under a window manager: F11 goes from the window's real state. ---
+openbox >/dev/null 2>&1 &
+wm=$!
+sleep 0.5
+geometry() { xdotool getwindowgeometry "$wid" | sed -n 's/.*Geometry: //p'; }
+expect() {  # expect SIZE WHAT
+  sleep 0.9
+  [ "$(geometry)" = "$1" ] || { echo "$2: the window is $(geometry), not $1"; cat "$work/full.err"; exit 1; }
+}
+"$BIN" --art "$ART" --size 540x960 --ads none --fullscreen --data-dir "$work/data" > /dev/null 2>"$work/full.err" &
+app=$!
+opened
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+expect 1600x1200 "--fullscreen"
+xdotool key F11
+expect 540x960 "the first F11 after --fullscreen"
+xdotool key F11
+expect 1600x1200 "F11 again"
+wmctrl -r "Doll Maker" -b remove,fullscreen
+expect 540x960 "the window manager's own leaving"
+xdotool key F11
+expect 1600x1200 "F11 after the window manager left full screen"
+xdotool key F11
+expect 540x960 "F11 once more"
+wmctrl -r "Doll Maker" -b add,fullscreen
+expect 1600x1200 "the window manager's own full screen"
+xdotool key F11
+expect 540x960 "F11 after the window manager's full screen"
+kill $app; wait $app 2>/dev/null || true
+kill $wm; wait $wm 2>/dev/null || true
+wm=""
+echo "full screen: ok"
+
+# --- A resize: no frame of the old size shows in the new window. ---
+# The pixel at (x, y) of an xwd picture of the window, as RRGGBB (32 bits a pixel).
+pixel() {
+  f="$1"
+  word() { od -An -tu4 --endian=big -j "$1" -N 4 "$f" | tr -d ' '; }
+  header=$(word 0); ncolors=$(word 76); line=$(word 48)
+  off=$((header + ncolors * 12 + $3 * line + $2 * 4))
+  od -An -tx1 -j "$off" -N 3 "$f" | awk '{print $3 $2 $1}'
+}
+"$BIN" --art "$ART" --size 540x960 --ads none --data-dir "$work/data" > /dev/null 2>"$work/resize.err" &
+app=$!
+opened
+printf 'tap Firstbutton\nwait 300\ncapture %s\n' "$work/wide.png" |
+  "$BIN" --headless --art "$ART" --size 900x960 --ads none --script - > /dev/null
+xdotool mousemove --window "$wid" $(printf 'locate Firstbutton\n' | "$BIN" --headless --art "$ART" --size 540x960 --ads none --script - | sed 's/.*"screenX":\([0-9.]*\),"screenY":\([0-9.]*\).*/\1 \2/' | awk '{printf "%d %d", $1, $2}') click 1
+sleep 1
+stale=0
+xdotool windowsize "$wid" 900 960
+for i in $(seq 12); do
+  xwd -silent -id "$wid" > "$work/shot$i.xwd" 2>/dev/null || continue
+  w=$(od -An -tu4 --endian=big -j 16 -N 4 "$work/shot$i.xwd" | tr -d ' ')
+  [ "$w" = 900 ] || continue
+  # Right of where the old frame ended, in the banner strip: white only in a stale frame.
+  [ "$(pixel "$work/shot$i.xwd" 700 20)" = ffffff ] && stale=$((stale + 1))
+done
+kill $app; wait $app 2>/dev/null || true
+[ "$stale" -eq 0 ] || { echo "$stale pictures of the window showed a frame of the old size"; exit 1; }
+echo "resize: ok"
