@@ -64,6 +64,7 @@ class Keyboard {
   void setFocus(engine::Node* node);
   void followFocus();
   void followBox();
+  engine::Node* replacement();
 
   AppContext& ctx_;
   FocusRing ring_;
@@ -71,6 +72,8 @@ class Keyboard {
   ClipboardControl clipboard_;
   std::function<void()> zoomedSaveNote_;
   std::string focus_;
+  engine::Rect focusRect_;      // where the focused button was last seen, on the screen
+  int focusGroup_ = 0;          // and its group
   std::string openBox_;         // the box shown at the end of the last event, empty when none
   std::string focusBeforeBox_;  // the focus when that box opened
 };
