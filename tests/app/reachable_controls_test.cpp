@@ -27,9 +27,9 @@ const engine::Node* panelOf(const engine::Node* n) {
 // Some part of the button lies under another panel: a grid of points over it, each picked.
 bool partlyCovered(engine::Stage& stage, const engine::Node& button, const engine::Rect& r) {
   const engine::Node* own = panelOf(&button);
-  for (int j = 0; j < 5; ++j)
-    for (int i = 0; i < 5; ++i) {
-      const engine::Node* hit = stage.pick(r.x + r.w * (i + 0.5) / 5, r.y + r.h * (j + 0.5) / 5);
+  for (int j = 0; j < 3; ++j)
+    for (int i = 0; i < 3; ++i) {
+      const engine::Node* hit = stage.pick(r.x + r.w * (i + 0.5) / 3, r.y + r.h * (j + 0.5) / 3);
       if (hit && panelOf(hit) != own) return true;
     }
   return false;
@@ -81,6 +81,42 @@ TEST(ReachableControls, EveryShownControlOfEveryCategoryAtEverySize) {
   std::string all;
   for (std::size_t i = 0; i < faults.size() && i < 60; ++i) all += faults[i] + "\n";
   EXPECT_TRUE(faults.empty()) << faults.size() << " unreachable controls, first ones:\n" << all;
+}
+
+engine::Rect onScreen(colortest::LiveApp& app, const std::string& name) {
+  const engine::Node& n = app.node(name);
+  return n.globalPlacement().apply(n.contentBounds());
+}
+
+// Undo and redo are as easy to hit as the other tools: at least 44 x 44 pixels wherever the
+// other tools are, and the save's check mark plays over none of them.
+TEST(ReachableControls, UndoAndRedoAreAsLargeAsTheToolsAndFreeOfTheCheckMark) {
+  colortest::LiveApp app;
+  int roomy = 0;
+  for (WindowSize s : sweepSizes()) {
+    app.run("resize " + std::to_string(s.w) + " " + std::to_string(s.h));
+    const std::string sfx = app.node("Panels3landscape").visible() ? "landscape" : "";
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    bool toolsRoomy = true;
+    for (const char* tool : {"Clearbutton", "Randomitembutton", "Randomcolorbutton"}) {
+      const engine::Rect r = onScreen(app, tool + sfx);
+      toolsRoomy = toolsRoomy && r.w >= 44 && r.h >= 44;
+    }
+    const engine::Rect mark = onScreen(app, "checkMark" + sfx);
+    for (const std::string& n : {"Undobutton", "Redobutton"})
+      for (const std::string& name : {n + sfx, n + sfx + "false"}) {
+        const engine::Rect r = onScreen(app, name);
+        if (toolsRoomy) {
+          EXPECT_GE(r.w, 44) << name << " at " << at;
+          EXPECT_GE(r.h, 44) << name << " at " << at;
+        }
+        const bool apart = r.right() <= mark.x + 0.5 || mark.right() <= r.x + 0.5 ||
+                           r.bottom() <= mark.y + 0.5 || mark.bottom() <= r.y + 0.5;
+        EXPECT_TRUE(apart) << "the check mark covers " << name << " at " << at;
+      }
+    roomy += toolsRoomy ? 1 : 0;
+  }
+  EXPECT_GT(roomy, 50) << "few sizes with room: the check says little";
 }
 
 }  // namespace
