@@ -125,9 +125,51 @@ class Window {
                           room.y + top + (room.h - top - bottom - fit.h) / 2);
   }
 
+  // The mouse (not a touch that SDL also reports as one): moves, buttons and the wheel.
+  void handleMouse(const SDL_Event& e) {
+    engine::Stage& stage = host_.stage();
+    app::Keyboard& keys = host_.app().keyboard();
+    app::Mouse& mouse = host_.app().mouse();
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          // Only a mouse that really moved takes the focus ring away.
+          if (e.motion.xrel != 0 || e.motion.yrel != 0) keys.pointerInput();
+          stage.pointerMove(e.motion.x * pointScale(), e.motion.y * pointScale());
+          mouse.moved(e.motion.x * pointScale(), e.motion.y * pointScale());
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          keys.pointerInput();
+          mouse.pressed();
+          stage.pointerDown(e.button.x * pointScale(), e.button.y * pointScale());
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+          keys.pointerInput();
+          mouse.secondaryClick(e.button.x * pointScale(), e.button.y * pointScale());
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          mouse.wheel(mx * pointScale(), my * pointScale(), steps);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          stage.pointerUp(e.button.x * pointScale(), e.button.y * pointScale());
+        break;
+      default: break;
+    }
+  }
+
   void handle(const SDL_Event& e) {
     engine::Stage& stage = host_.stage();
     app::Keyboard& keys = host_.app().keyboard();
+    app::Mouse& mouse = host_.app().mouse();
     switch (e.type) {
       case SDL_KEYDOWN:
         if (std::string name = keyName(e.key.keysym.sym); !name.empty()) {
@@ -146,25 +188,15 @@ class Window {
           syncSize();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
         // Nothing is hovered once the mouse has left the window.
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerMove(-1, -1);
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          stage.pointerMove(-1, -1);
+          mouse.left();
+        }
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) {
-          // Only a mouse that really moved takes the focus ring away.
-          if (e.motion.xrel != 0 || e.motion.yrel != 0) keys.pointerInput();
-          stage.pointerMove(e.motion.x * pointScale(), e.motion.y * pointScale());
-        }
-        break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          keys.pointerInput();
-          stage.pointerDown(e.button.x * pointScale(), e.button.y * pointScale());
-        }
-        break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          stage.pointerUp(e.button.x * pointScale(), e.button.y * pointScale());
-        break;
+      case SDL_MOUSEWHEEL: handleMouse(e); break;
       case SDL_FINGERDOWN:
         keys.pointerInput();
         stage.pointerDown(e.tfinger.x * static_cast<double>(stage.width()),

@@ -205,7 +205,8 @@ void SavePicture::permissionListener(bool granted) {
 }
 
 void SavePicture::saveScreenShot() {
-  hideNote();  // the note of an earlier save is no part of this picture
+  hideNote();  // the note of an earlier save is no part of this picture, nor a tool's tip
+  ctx_.setShown("toolTip", false);
   Restore restore(ctx_, true);
   for (const char* panel : {"Panels1", "Panels2", "Panels2color", "Panels3"})
     ctx_.setShown(panel, false);
@@ -215,6 +216,7 @@ void SavePicture::saveScreenShot() {
 
 void SavePicture::saveScreenShotlandscape() {
   hideNote();
+  ctx_.setShown("toolTip", false);
   Restore restore(ctx_, false);
   ctx_.doll().setShown("Watermark", true);
   captureAndAdd(checkMarklandscape_);

@@ -53,6 +53,25 @@ grep -q '"field":"historySteps","value":1' "$work/box.out" || { echo "undo reach
 grep -q '"node":"Nose".*"page":3,' "$work/box.out" || { echo "the doll behind the box changed"; exit 1; }
 echo "box: ok"
 
+# --- A tool's tip: the mouse resting on the save button names it with its key. ---
+printf 'tap Firstbutton\nwait 300\nlocate Savepicbuttonlandscape\n' |
+  "$BIN" --headless --art "$ART" --size 1280x800 --ads none --script - > "$work/where.out"
+save=$(point Savepicbuttonlandscape)
+cat > "$work/tip.txt" <<SCRIPT
+tap Firstbutton
+wait 2500
+dump toolTip
+capture $work/tip.png
+SCRIPT
+"$BIN" --art "$ART" --size 1280x800 --ads none --data-dir "$work/data" --script "$work/tip.txt" > "$work/tip.out" 2>"$work/tip.err" &
+app=$!
+opened
+xdotool mousemove --window "$wid" $save
+wait $app
+grep -q '"node":"toolTip","exists":true,"visible":true' "$work/tip.out" || { echo "no tip over the save button"; cat "$work/tip.out"; exit 1; }
+[ -n "${DOLL_KEEP_SCREENSHOTS:-}" ] && cp "$work/tip.png" "$DOLL_KEEP_SCREENSHOTS/"
+echo "tip: ok"
+
 # --- Full screen, under a window manager: F11 goes from the window's real state. ---
 openbox >/dev/null 2>&1 &
 wm=$!
