@@ -53,6 +53,27 @@ grep -q '"field":"historySteps","value":1' "$work/box.out" || { echo "undo reach
 grep -q '"node":"Nose".*"page":3,' "$work/box.out" || { echo "the doll behind the box changed"; exit 1; }
 echo "box: ok"
 
+# --- Focus: F6 jumps to the item page, Tab to its next arrow, Return flips the page and the
+# focus stays on the arrow that took its place. ---
+cat > "$work/focus.txt" <<SCRIPT
+tap Firstbutton
+wait 2500
+get focus
+dump Category1Flipper
+SCRIPT
+"$BIN" --art "$ART" --size 540x960 --ads none --data-dir "$work/data" --script "$work/focus.txt" > "$work/focus.out" 2>"$work/focus.err" &
+app=$!
+opened
+# The pointer still, inside the window: a moving mouse takes the ring away.
+xdotool mousemove --window "$wid" 5 5
+xdotool windowfocus --sync "$wid" 2>/dev/null || true
+sleep 0.3
+for k in F6 F6 Tab Return; do xdotool key --clearmodifiers $k; sleep 0.15; done
+wait $app
+grep -q '"node":"Category1Flipper".*"page":2,' "$work/focus.out" || { echo "F6, Tab and Return did not flip the page"; cat "$work/focus.out"; exit 1; }
+grep -q '"field":"focus","value":"Category1button3"' "$work/focus.out" || { echo "the focus left the page arrow"; cat "$work/focus.out"; exit 1; }
+echo "focus: ok"
+
 # --- A tool's tip: the mouse resting on the save button names it with its key. ---
 printf 'tap Firstbutton\nwait 300\nlocate Savepicbuttonlandscape\n' |
   "$BIN" --headless --art "$ART" --size 1280x800 --ads none --script - > "$work/where.out"
