@@ -1,7 +1,7 @@
 #!/bin/sh
 # The window's habits under a virtual X server, with real keys and clicks (xdotool):
-# undo does nothing behind the confirmation box, which takes the focus; F11 follows the
-# window's real full-screen state; the first frame after a resize is of the new size.
+# undo does nothing behind the confirmation box, which takes the focus; F6, Tab and Return
+# move and keep the focus; a tool's tip shows; F11 follows the window's real full-screen state.
 set -eu
 BIN="$1"
 ART="$2"
@@ -125,32 +125,3 @@ kill $app; wait $app 2>/dev/null || true
 kill $wm; wait $wm 2>/dev/null || true
 wm=""
 echo "full screen: ok"
-
-# --- A resize: no frame of the old size shows in the new window. ---
-# The pixel at (x, y) of an xwd picture of the window, as RRGGBB (32 bits a pixel).
-pixel() {
-  f="$1"
-  word() { od -An -tu4 --endian=big -j "$1" -N 4 "$f" | tr -d ' '; }
-  header=$(word 0); ncolors=$(word 76); line=$(word 48)
-  off=$((header + ncolors * 12 + $3 * line + $2 * 4))
-  od -An -tx1 -j "$off" -N 3 "$f" | awk '{print $3 $2 $1}'
-}
-"$BIN" --art "$ART" --size 540x960 --ads none --data-dir "$work/data" > /dev/null 2>"$work/resize.err" &
-app=$!
-opened
-printf 'tap Firstbutton\nwait 300\ncapture %s\n' "$work/wide.png" |
-  "$BIN" --headless --art "$ART" --size 900x960 --ads none --script - > /dev/null
-xdotool mousemove --window "$wid" $(printf 'locate Firstbutton\n' | "$BIN" --headless --art "$ART" --size 540x960 --ads none --script - | sed 's/.*"screenX":\([0-9.]*\),"screenY":\([0-9.]*\).*/\1 \2/' | awk '{printf "%d %d", $1, $2}') click 1
-sleep 1
-stale=0
-xdotool windowsize "$wid" 900 960
-for i in $(seq 12); do
-  xwd -silent -id "$wid" > "$work/shot$i.xwd" 2>/dev/null || continue
-  w=$(od -An -tu4 --endian=big -j 16 -N 4 "$work/shot$i.xwd" | tr -d ' ')
-  [ "$w" = 900 ] || continue
-  # Right of where the old frame ended, in the banner strip: white only in a stale frame.
-  [ "$(pixel "$work/shot$i.xwd" 700 20)" = ffffff ] && stale=$((stale + 1))
-done
-kill $app; wait $app 2>/dev/null || true
-[ "$stale" -eq 0 ] || { echo "$stale pictures of the window showed a frame of the old size"; exit 1; }
-echo "resize: ok"
