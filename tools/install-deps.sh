@@ -7,7 +7,7 @@ set -e
 BUILD="cmake g++ make pkg-config binutils libsdl2-dev libx11-dev libcairo2-dev librsvg2-dev libpugixml-dev \
 zlib1g-dev libpng-dev liblz4-dev nlohmann-json3-dev fonts-dejavu-core"
 # The tests: unit tests, the sanitizer build, windows on a virtual screen with a window manager.
-TEST="libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool xclip x11-utils x11-apps openbox wmctrl"
+TEST="libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool xclip x11-utils openbox wmctrl"
 # The package and its checks: dependency scan (dpkg-shlibdeps and file), hardening flags, man
 # page, desktop validators, lintian.
 PACKAGE="dpkg-dev file help2man desktop-file-utils appstream lintian"
