@@ -77,6 +77,18 @@ TEST(ReachableControls, EveryShownControlOfEveryCategoryAtEverySize) {
         faults.push_back(std::to_string(s.w) + "x" + std::to_string(s.h) + " tab " +
                          std::to_string(k) + ": " + b);
     }
+    // Where the colour panel shares the item pages' place, its controls too, once opened.
+    if (!wide) {
+      app.node("Gotocolors").click();
+      stage.flushRetired();
+      std::vector<std::string> bad;
+      for (const char* panel : {"Panels1", "Panels2color", "Panels3"})
+        unreachable(stage, app.node(panel), bad);
+      for (const std::string& b : bad)
+        faults.push_back(std::to_string(s.w) + "x" + std::to_string(s.h) + " colours: " + b);
+      app.node("Gotoitems").click();
+      stage.flushRetired();
+    }
   }
   std::string all;
   for (std::size_t i = 0; i < faults.size() && i < 60; ++i) all += faults[i] + "\n";
