@@ -28,7 +28,9 @@ $(BUILD)/CMakeCache.txt:
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+# The app alone (and the window icon it shows), not the tests and benchmarks.
+run: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target dollmaker desktop-files
 	$(BUILD)/dollmaker $(ARGS)
 
 test: build

@@ -25,6 +25,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       closingTaps_(ctx_),
       undoRedo_(ctx_),
       keyboard_(ctx_),
+      mouse_(ctx_),
       dollExchange_(ctx_) {
   if (check) {
     std::vector<engine::NodeRequirement> needs(requiredNodes().begin(), requiredNodes().end());
@@ -35,6 +36,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
   dollExchange_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
   keyboard_.setClipboardControl(
       {[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});
+  keyboard_.setZoomedSaveNote([this] { savePicture_.refuseWhileZoomed(); });
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

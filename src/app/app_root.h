@@ -9,6 +9,7 @@
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
 #include "app/layout/layout.h"
+#include "app/mouse/mouse.h"
 #include "app/record/doll_exchange.h"
 #include "app/screens/screens.h"
 #include "app/taps/closing_taps.h"
@@ -45,8 +46,10 @@ class AppRoot {
   color::ColorPanel& colorPanel() { return colorPanel_; }
   const color::ColorPanel& colorPanel() const { return colorPanel_; }
   saving::SavePicture& savePicture() { return savePicture_; }
+  const saving::SavePicture& savePicture() const { return savePicture_; }
   UndoRedo& undoRedo() { return undoRedo_; }
   Keyboard& keyboard() { return keyboard_; }
+  Mouse& mouse() { return mouse_; }
   DollExchange& dollExchange() { return dollExchange_; }
   Layout& layout() { return layout_; }
 
@@ -64,6 +67,7 @@ class AppRoot {
   ClosingTaps closingTaps_;
   UndoRedo undoRedo_;
   Keyboard keyboard_;
+  Mouse mouse_;
   DollExchange dollExchange_;
 };
 

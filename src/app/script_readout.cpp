@@ -49,6 +49,12 @@ const Field kFields[] = {
      [](const AppRoot&, const AppState& s) {
        return value(s.saveDataObject ? s.saveDataObject->getNumber("consentPicked") : std::nullopt);
      }},
+    // The note shown after a save (and for a save refused), null when none shows.
+    {"note",
+     [](const AppRoot& a, const AppState&) {
+       const auto text = a.savePicture().note();
+       return text ? Reading(*text) : Reading();
+     }},
     // The colour panel's target code: unset until the panel's pages choose one.
     {"colorselection",
      [](const AppRoot& a, const AppState&) { return value(a.colorPanel().colorselection()); }},

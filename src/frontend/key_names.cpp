@@ -19,6 +19,7 @@ std::string keyName(SDL_Keycode k) {
     case SDLK_PAGEDOWN: return "pagedown";
     case SDLK_HOME: return "home";
     case SDLK_END: return "end";
+    case SDLK_F6: return "f6";
     case SDLK_F11: return "f11";
     default: return {};
   }

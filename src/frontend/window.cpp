@@ -7,6 +7,7 @@
 #include <iostream>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "frontend/app_host.h"
 #include "frontend/frame_presenter.h"
@@ -18,6 +19,7 @@
 #include "frontend/script_reader.h"
 #include "frontend/start_times.h"
 #include "frontend/window_fit.h"
+#include "frontend/window_state.h"
 
 namespace frontend {
 namespace {
@@ -59,6 +61,8 @@ struct SdlSession {
 constexpr int kDrawnAheadPollMs = 4;
 // Nothing due for this long counts as idle.
 constexpr int kIdleMs = 50;
+// How long a window manager may take to carry out a change of full screen.
+constexpr Uint64 kAskMs = 1500;
 
 // The screen's room for windows (without panels and docks), in window points.
 bool usableBounds(SDL_Rect& r) {
@@ -89,8 +93,11 @@ class Window {
     if (w != host_.stage().width() || h != host_.stage().height()) host_.resizeScreen(w, h);
   }
 
-  // Draws what changed and presents only that; an exposed window gets all of it.
+  // Draws what changed and presents only that; an exposed window gets all of it. The window's
+  // size is read first: a frame of the size before a resize would show cropped, with a strip
+  // where it ends, until the resize event comes round.
   void present() {
+    syncSize();
     const engine::Bitmap& frame = host_.frame();
     presenter_.present(window_, frame, host_.renderer().takeDamage(), dirty_);
   }
@@ -118,9 +125,51 @@ class Window {
                           room.y + top + (room.h - top - bottom - fit.h) / 2);
   }
 
+  // The mouse (not a touch that SDL also reports as one): moves, buttons and the wheel.
+  void handleMouse(const SDL_Event& e) {
+    engine::Stage& stage = host_.stage();
+    app::Keyboard& keys = host_.app().keyboard();
+    app::Mouse& mouse = host_.app().mouse();
+    switch (e.type) {
+      case SDL_MOUSEMOTION:
+        if (e.motion.which != SDL_TOUCH_MOUSEID) {
+          // Only a mouse that really moved takes the focus ring away.
+          if (e.motion.xrel != 0 || e.motion.yrel != 0) keys.pointerInput();
+          stage.pointerMove(e.motion.x * pointScale(), e.motion.y * pointScale());
+          mouse.moved(e.motion.x * pointScale(), e.motion.y * pointScale());
+        }
+        break;
+      case SDL_MOUSEBUTTONDOWN:
+        if (e.button.which == SDL_TOUCH_MOUSEID) break;
+        if (e.button.button == SDL_BUTTON_LEFT) {
+          keys.pointerInput();
+          mouse.pressed();
+          stage.pointerDown(e.button.x * pointScale(), e.button.y * pointScale());
+        } else if (e.button.button == SDL_BUTTON_RIGHT) {
+          keys.pointerInput();
+          mouse.secondaryClick(e.button.x * pointScale(), e.button.y * pointScale());
+        }
+        break;
+      case SDL_MOUSEWHEEL:
+        if (e.wheel.which != SDL_TOUCH_MOUSEID && e.wheel.y != 0) {
+          int mx = 0, my = 0;
+          SDL_GetMouseState(&mx, &my);
+          const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+          mouse.wheel(mx * pointScale(), my * pointScale(), steps);
+        }
+        break;
+      case SDL_MOUSEBUTTONUP:
+        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
+          stage.pointerUp(e.button.x * pointScale(), e.button.y * pointScale());
+        break;
+      default: break;
+    }
+  }
+
   void handle(const SDL_Event& e) {
     engine::Stage& stage = host_.stage();
     app::Keyboard& keys = host_.app().keyboard();
+    app::Mouse& mouse = host_.app().mouse();
     switch (e.type) {
       case SDL_KEYDOWN:
         if (std::string name = keyName(e.key.keysym.sym); !name.empty()) {
@@ -130,6 +179,7 @@ class Window {
         }
         break;
       case SDL_WINDOWEVENT:
+        windowChanged_ = true;
         if (e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_EXPOSED ||
             e.window.event == SDL_WINDOWEVENT_MOVED)
           keepFrameOnScreen();
@@ -138,25 +188,15 @@ class Window {
           syncSize();
         if (e.window.event == SDL_WINDOWEVENT_EXPOSED) dirty_ = true;
         // Nothing is hovered once the mouse has left the window.
-        if (e.window.event == SDL_WINDOWEVENT_LEAVE) stage.pointerMove(-1, -1);
+        if (e.window.event == SDL_WINDOWEVENT_LEAVE) {
+          stage.pointerMove(-1, -1);
+          mouse.left();
+        }
         break;
       case SDL_MOUSEMOTION:
-        if (e.motion.which != SDL_TOUCH_MOUSEID) {
-          // Only a mouse that really moved takes the focus ring away.
-          if (e.motion.xrel != 0 || e.motion.yrel != 0) keys.pointerInput();
-          stage.pointerMove(e.motion.x * pointScale(), e.motion.y * pointScale());
-        }
-        break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID) {
-          keys.pointerInput();
-          stage.pointerDown(e.button.x * pointScale(), e.button.y * pointScale());
-        }
-        break;
       case SDL_MOUSEBUTTONUP:
-        if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
-          stage.pointerUp(e.button.x * pointScale(), e.button.y * pointScale());
-        break;
+      case SDL_MOUSEWHEEL: handleMouse(e); break;
       case SDL_FINGERDOWN:
         keys.pointerInput();
         stage.pointerDown(e.tfinger.x * static_cast<double>(stage.width()),
@@ -181,7 +221,12 @@ class Window {
 
   bool dirty_ = true;
 
+  // Whether a window event came since the last call: the window manager may have changed
+  // something.
+  bool takeWindowChanged() { return std::exchange(windowChanged_, false); }
+
  private:
+  bool windowChanged_ = false;
   void openDropped(const std::string& file) {
     app::DollExchange::Outcome outcome;
     host_.loop().dispatch([&] { outcome = host_.app().dollExchange().open(file); });
@@ -194,22 +239,31 @@ class Window {
   FramePresenter presenter_;
 };
 
-}  // namespace
+// The app is built and its first frame drawn on a thread of its own while SDL opens the
+// window: one waits on the art and librsvg, the other mostly on the display server (a cold
+// start went from about 240 to 200 ms on a 1080 x 1920 window).
+class Builder {
+ public:
+  Builder(const Options& options, StartTimes& times)
+      : thread_([this, &options, &times] { build(options, times); }) {}
+  ~Builder() {
+    if (thread_.joinable()) thread_.join();
+  }
+  Builder(const Builder&) = delete;
+  Builder& operator=(const Builder&) = delete;
 
-int runWindow(const Options& options) {
-  StartTimes times;
-  std::unique_ptr<ScriptReader> reader;
-  if (options.script) {
-    reader = ScriptReader::open(*options.script);
-    if (!reader) return 2;
+  // The built app; what the building threw is thrown here.
+  std::unique_ptr<AppHost> take() {
+    if (thread_.joinable()) thread_.join();
+    if (failure_) std::rethrow_exception(failure_);
+    return std::move(built_);
+  }
+  void join() {
+    if (thread_.joinable()) thread_.join();
   }
 
-  // The app is built and its first frame drawn while SDL opens the window: one waits on the
-  // art and librsvg, the other mostly on the display server (a cold start went from about
-  // 240 to 200 ms on a 1080 x 1920 window).
-  std::unique_ptr<AppHost> built;
-  std::exception_ptr buildFailure;
-  std::thread builder([&] {
+ private:
+  void build(const Options& options, StartTimes& times) {
     try {
       auto h = std::make_unique<AppHost>(options, std::make_unique<engine::SteadyClock>());
       times.artLoaded = StartTimes::Clock::now();
@@ -221,27 +275,20 @@ int runWindow(const Options& options) {
       times.appBuilt = StartTimes::Clock::now();
       h->frame();
       times.frameDrawn = StartTimes::Clock::now();
-      built = std::move(h);
+      built_ = std::move(h);
     } catch (...) {
-      buildFailure = std::current_exception();
+      failure_ = std::current_exception();
     }
-  });
-  struct Joiner {
-    std::thread& t;
-    ~Joiner() {
-      if (t.joinable()) t.join();
-    }
-  } joiner{builder};
-
-  SdlSession sdl;
-  if (!sdl.ok) {
-    builder.join();
-    std::cerr << "dollmaker: no display to open a window on (" << sdl.error
-              << "); run it without one: dollmaker --headless --script FILE\n";
-    return 1;
   }
-  // The first window fits the screen's room, frame included, with its shape kept (1280 x 800
-  // on a 1366 x 768 screen would put its title bar off the screen), centred in that room.
+
+  std::unique_ptr<AppHost> built_;
+  std::exception_ptr failure_;
+  std::thread thread_;  // last: it starts once the members it fills exist
+};
+
+// The first window fits the screen's room, frame included, with its shape kept (1280 x 800
+// on a 1366 x 768 screen would put its title bar off the screen), centred in that room.
+SDL_Window* openWindow(const Options& options) {
   WindowSize size{options.width, options.height};
   int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
   if (SDL_Rect room; usableBounds(room)) {
@@ -251,44 +298,33 @@ int runWindow(const Options& options) {
   }
   Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  SDL_Window* sdlWindow = SDL_CreateWindow("Doll Maker", x, y, size.w, size.h, flags);
-  if (!sdlWindow) {
-    builder.join();
-    std::cerr << "dollmaker: cannot open a window (" << SDL_GetError()
-              << "); run it without one: dollmaker --headless --script FILE\n";
-    return 1;
-  }
-  times.windowOpen = StartTimes::Clock::now();
-  SDL_SetWindowMinimumSize(sdlWindow, std::min(kMinimumWindow.w, size.w),
+  SDL_Window* window = SDL_CreateWindow("Doll Maker", x, y, size.w, size.h, flags);
+  if (!window) return nullptr;
+  SDL_SetWindowMinimumSize(window, std::min(kMinimumWindow.w, size.w),
                            std::min(kMinimumWindow.h, size.h));
-
   if (std::string icon = windowIconFile(); !icon.empty()) {
     if (SDL_Surface* s = SDL_LoadBMP(icon.c_str())) {
-      SDL_SetWindowIcon(sdlWindow, s);
+      SDL_SetWindowIcon(window, s);
       SDL_FreeSurface(s);
     }
   }
+  return window;
+}
 
-  // Made now, while the frame is still being drawn.
-  FramePresenter::prepareSurface(sdlWindow);
-  builder.join();
-  if (buildFailure) {
-    SDL_DestroyWindow(sdlWindow);
-    std::rethrow_exception(buildFailure);
-  }
-  AppHost& host = *built;
+// What the built app learns of its window: the display's density, its double click, its
+// size in pixels; and answers from other threads (a picture written) wake the wait for input.
+void connectToWindow(AppHost& host, SDL_Window* window, const Options& options) {
   // A display that scales has more pixels than the window has points.
   int pw = options.width, ph = options.height;
-  SDL_GetWindowSizeInPixels(sdlWindow, &pw, &ph);
+  SDL_GetWindowSizeInPixels(window, &pw, &ph);
   int ww = 0, wh = 0;
-  SDL_GetWindowSize(sdlWindow, &ww, &wh);
-  if (ww > 0) host.setDensity(static_cast<double>(pw) / ww);
+  SDL_GetWindowSize(window, &ww, &wh);
+  const double density = ww > 0 ? static_cast<double>(pw) / ww : 1.0;
+  if (ww > 0) host.setDensity(density);
   // A double tap is what the platform counts as a double click (its hints may change it).
   host.stage().setDoubleTap({hintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_TIME, 500),
-                             hintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32) *
-                                 (ww > 0 ? static_cast<double>(pw) / ww : 1.0)});
+                             hintOr(SDL_HINT_MOUSE_DOUBLE_CLICK_RADIUS, 32) * density});
   if (pw != host.stage().width() || ph != host.stage().height()) host.resizeScreen(pw, ph);
-  // Answers from other threads (a picture written) wake the wait for input.
   const Uint32 wakeEvent = SDL_RegisterEvents(1);
   if (wakeEvent != static_cast<Uint32>(-1))
     host.loop().setWakeUp([wakeEvent] {
@@ -296,92 +332,212 @@ int runWindow(const Options& options) {
       e.type = wakeEvent;
       SDL_PushEvent(&e);
     });
-  Window window(host, sdlWindow);
-  ScriptRunner runner(host, std::cout);
-  // The script is read on a thread of its own as it arrives; a command read wakes the wait.
-  std::unique_ptr<ScriptFeed> feed;
-  if (reader)
-    feed = std::make_unique<ScriptFeed>(std::move(reader),
-                                        [&host] { host.loop().postFromAnyThread([] {}); });
-  std::int64_t scriptResumeAt = 0;
-  int exitCode = 0;
-  bool fullScreen = false;  // as last asked of the window
-  bool presented = false;
-  bool trimmed = true;  // since the last frame presented
+}
 
-  for (bool quit = false; !quit;) {
-    host.loop().runDue();
-    // What the keys asked of the window: Ctrl+Q, and F11 or Alt+Return.
-    if (host.quitRequested()) break;
-    if (host.fullScreenWanted() != fullScreen) {
-      fullScreen = host.fullScreenWanted();
-      SDL_SetWindowFullscreen(sdlWindow, fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+bool isFullScreen(SDL_Window* window) {
+  return (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
+}
+
+// The window's loop: timers and answers, frames, script steps, then sleep until an input.
+class WindowLoop {
+ public:
+  WindowLoop(AppHost& host, SDL_Window* sdlWindow, const Options& options, StartTimes& times,
+             std::unique_ptr<ScriptReader> reader)
+      : host_(host),
+        sdl_(sdlWindow),
+        window_(host, sdlWindow),
+        options_(options),
+        times_(times),
+        runner_(host, std::cout) {
+    // The script is read on a thread of its own as it arrives; a command read wakes the wait.
+    if (reader)
+      feed_ = std::make_unique<ScriptFeed>(std::move(reader),
+                                           [&host] { host.loop().postFromAnyThread([] {}); });
+    // F11 starts from the window's real state (--fullscreen, or a desktop that opened it so).
+    fullScreen_ = isFullScreen(sdl_);
+    host_.setFullScreenWanted(fullScreen_);
+    if (fullScreen_) askedAt_ = SDL_GetTicks64();
+  }
+  ~WindowLoop() { feed_.reset(); }  // stops the reading before the wake-up goes
+
+  // The exit code: 2 when the script failed.
+  int run() {
+    for (;;) {
+      host_.loop().runDue();
+      // What the keys asked of the window: Ctrl+Q, and F11 or Alt+Return.
+      if (host_.quitRequested()) return exitCode_;
+      followFullScreen();
+      presentIfChanged();
+      const Step step = runScript();
+      if (step == Step::ended) return exitCode_;
+      if (step == Step::stepped) continue;  // show what the commands changed before sleeping
+      if (waitAndHandle(sleepMs())) return exitCode_;
     }
+  }
+
+ private:
+  enum class Step { none, stepped, ended };
+
+  // Full screen as the keys want it, and as the window really is: a window manager may take
+  // it out of full screen (or into it) behind the app's back, and the next F11 goes from there.
+  void followFullScreen() {
+    if (window_.takeWindowChanged() && !asking()) {
+      const bool actual = fullScreenByWindowManager(sdl_).value_or(isFullScreen(sdl_));
+      if (actual != fullScreen_) {
+        fullScreen_ = actual;
+        host_.setFullScreenWanted(actual);
+        // SDL's own idea follows, so that its next change starts from the truth.
+        if (isFullScreen(sdl_) != actual)
+          SDL_SetWindowFullscreen(sdl_, actual ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        return;
+      }
+    }
+    if (host_.fullScreenWanted() != fullScreen_) {
+      fullScreen_ = host_.fullScreenWanted();
+      SDL_SetWindowFullscreen(sdl_, fullScreen_ ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+      askedAt_ = SDL_GetTicks64();
+    }
+  }
+
+  // A change just asked of the window manager: until it shows (or a moment has passed) the
+  // window's state is the old one, not a change of the window manager's own.
+  bool asking() {
+    if (askedAt_ == 0) return false;
+    const std::optional<bool> actual = fullScreenByWindowManager(sdl_);
+    if (!actual || *actual == fullScreen_ || SDL_GetTicks64() - askedAt_ > kAskMs) askedAt_ = 0;
+    return askedAt_ != 0;
+  }
+
+  void presentIfChanged() {
     // Pictures made ahead on worker threads replace their stand-ins as they arrive.
-    if (host.renderer().collectDrawnAhead()) window.dirty_ = true;
-    if (window.dirty_ || host.stage().hasChanges()) {
-      host.stage().clearChanged();
-      if (!presented && options.debug) times.print(StartTimes::Clock::now());
-      presented = true;
-      window.present();
-      window.dirty_ = false;
-      trimmed = false;
-    }
+    if (host_.renderer().collectDrawnAhead()) window_.dirty_ = true;
+    if (!window_.dirty_ && !host_.stage().hasChanges()) return;
+    host_.stage().clearChanged();
+    if (!presented_ && options_.debug) times_.print(StartTimes::Clock::now());
+    presented_ = true;
+    window_.present();
+    window_.dirty_ = false;
+    trimmed_ = false;
+  }
 
-    // Script commands run between events, in real time, each after the frame before it shows.
+  // Script commands run between events, in real time, each after the frame before it shows.
+  Step runScript() {
     bool stepped = false;
-    while (feed && host.clock().nowMs() >= scriptResumeAt) {
+    while (feed_ && host_.clock().nowMs() >= resumeAt_) {
       try {
-        auto cmd = feed->take();
+        auto cmd = feed_->take();
         if (!cmd) {
-          if (auto e = feed->error()) throw *e;
+          if (auto e = feed_->error()) throw *e;
           break;
         }
-        if (auto ms = runner.run(*cmd)) scriptResumeAt = host.clock().nowMs() + *ms;
+        if (auto ms = runner_.run(*cmd)) resumeAt_ = host_.clock().nowMs() + *ms;
       } catch (const ScriptError& e) {
         std::cerr << errorLine(e) << "\n";
-        exitCode = 2;
-        quit = true;
-        break;
+        exitCode_ = 2;
+        return Step::ended;
       }
       stepped = true;
     }
-    if (quit || (feed && feed->finished() && host.clock().nowMs() >= scriptResumeAt)) break;
-    if (stepped) continue;  // show what the commands changed before sleeping
+    if (feed_ && feed_->finished() && host_.clock().nowMs() >= resumeAt_) return Step::ended;
+    return stepped ? Step::stepped : Step::none;
+  }
 
-    // Sleep until an input, the next timer tick or the next script step: an idle app costs
-    // no CPU.
+  // Until the next timer tick or the next script step; -1 for no end: an idle app costs no
+  // CPU.
+  int sleepMs() const {
     int timeout = -1;
-    std::int64_t now = host.clock().nowMs();
-    if (auto due = host.loop().nextDueMs())
+    const std::int64_t now = host_.clock().nowMs();
+    if (auto due = host_.loop().nextDueMs())
       timeout = static_cast<int>(std::max<std::int64_t>(0, *due - now));
     // A script's last wait counts too: the app closes when it is over.
-    if (feed && now < scriptResumeAt) {
-      int t = static_cast<int>(std::max<std::int64_t>(0, scriptResumeAt - now));
+    if (feed_ && now < resumeAt_) {
+      const int t = static_cast<int>(std::max<std::int64_t>(0, resumeAt_ - now));
       timeout = timeout < 0 ? t : std::min(timeout, t);
     }
-    if (host.renderer().drawingAhead())
+    if (host_.renderer().drawingAhead())
       timeout = timeout < 0 ? kDrawnAheadPollMs : std::min(timeout, kDrawnAheadPollMs);
+    return timeout;
+  }
+
+  // Sleeps, then handles every input waiting; true when the window was closed.
+  bool waitAndHandle(int timeout) {
     // Going idle after a frame: what drawing it freed goes back to the system.
-    if (!trimmed && (timeout < 0 || timeout >= kIdleMs) &&
+    if (!trimmed_ && (timeout < 0 || timeout >= kIdleMs) &&
         !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-      goneIdle(host.renderer());
-      trimmed = true;
+      goneIdle(host_.renderer());
+      trimmed_ = true;
     }
     SDL_Event e;
-    if (timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout)) {
-      do {
-        if (e.type == SDL_QUIT)
-          quit = true;
-        else
-          window.handle(e);
-      } while (SDL_PollEvent(&e));
-    }
+    if (!(timeout < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, timeout))) return false;
+    bool quit = false;
+    do {
+      if (e.type == SDL_QUIT)
+        quit = true;
+      else
+        window_.handle(e);
+    } while (SDL_PollEvent(&e));
+    return quit;
   }
-  feed.reset();  // stops the reading before the wake-up goes
+
+  AppHost& host_;
+  SDL_Window* sdl_;
+  Window window_;
+  const Options& options_;
+  StartTimes& times_;
+  ScriptRunner runner_;
+  std::unique_ptr<ScriptFeed> feed_;
+  std::int64_t resumeAt_ = 0;
+  int exitCode_ = 0;
+  bool fullScreen_ = false;  // as the window was last seen or asked to be
+  Uint64 askedAt_ = 0;       // when a change of full screen was asked, 0 once it shows
+  bool presented_ = false;
+  bool trimmed_ = true;  // since the last frame presented
+};
+
+}  // namespace
+
+int runWindow(const Options& options) {
+  StartTimes times;
+  std::unique_ptr<ScriptReader> reader;
+  if (options.script) {
+    reader = ScriptReader::open(*options.script);
+    if (!reader) return 2;
+  }
+  Builder builder(options, times);
+
+  SdlSession sdl;
+  if (!sdl.ok) {
+    builder.join();
+    std::cerr << "dollmaker: no display to open a window on (" << sdl.error
+              << "); run it without one: dollmaker --headless --script FILE\n";
+    return 1;
+  }
+  SDL_Window* sdlWindow = openWindow(options);
+  if (!sdlWindow) {
+    builder.join();
+    std::cerr << "dollmaker: cannot open a window (" << SDL_GetError()
+              << "); run it without one: dollmaker --headless --script FILE\n";
+    return 1;
+  }
+  times.windowOpen = StartTimes::Clock::now();
+  // Made now, while the frame is still being drawn.
+  FramePresenter::prepareSurface(sdlWindow);
+  std::unique_ptr<AppHost> host;
+  try {
+    host = builder.take();
+  } catch (...) {
+    SDL_DestroyWindow(sdlWindow);
+    throw;
+  }
+  connectToWindow(*host, sdlWindow, options);
+  int exitCode = 0;
+  {
+    WindowLoop loop(*host, sdlWindow, options, times, std::move(reader));
+    exitCode = loop.run();
+  }
   // A picture still being written is finished before the app goes, so it is whole on disk.
-  host.finishBackgroundWork();
-  host.loop().setWakeUp({});
+  host->finishBackgroundWork();
+  host->loop().setWakeUp({});
   SDL_DestroyWindow(sdlWindow);
   return exitCode;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
 #include <memory>
@@ -53,6 +54,18 @@ std::string shortened(const std::string& path, std::size_t most = 44) {
   };
   const std::size_t head = boundary(most / 3), tail = boundary(path.size() - (most - most / 3));
   return path.substr(0, head) + "\u2026" + path.substr(tail);
+}
+
+// A folder under the home folder as the user knows it: "~/Pictures/Dollmaker".
+std::string homeShortened(const std::string& folder) {
+  const char* home = std::getenv("HOME");
+  if (!home || !*home) return folder;
+  std::string h = home;
+  while (h.size() > 1 && h.back() == '/') h.pop_back();
+  if (folder == h) return "~";
+  if (folder.size() > h.size() && folder.compare(0, h.size(), h) == 0 && folder[h.size()] == '/')
+    return "~" + folder.substr(h.size());
+  return folder;
 }
 
 }  // namespace
@@ -192,7 +205,8 @@ void SavePicture::permissionListener(bool granted) {
 }
 
 void SavePicture::saveScreenShot() {
-  hideNote();  // the note of an earlier save is no part of this picture
+  hideNote();  // the note of an earlier save is no part of this picture, nor a tool's tip
+  ctx_.setShown("toolTip", false);
   Restore restore(ctx_, true);
   for (const char* panel : {"Panels1", "Panels2", "Panels2color", "Panels3"})
     ctx_.setShown(panel, false);
@@ -202,17 +216,17 @@ void SavePicture::saveScreenShot() {
 
 void SavePicture::saveScreenShotlandscape() {
   hideNote();
+  ctx_.setShown("toolTip", false);
   Restore restore(ctx_, false);
   ctx_.doll().setShown("Watermark", true);
   captureAndAdd(checkMarklandscape_);
 }
 
 void SavePicture::captureAndAdd(CheckMark& mark) {
-  const std::string markName = &mark == &checkMark_ ? "checkMark" : "checkMarklandscape";
   platform::PhotoLibrary& photos = ctx_.services().photos;
   if (!photos.canAddPictures()) {
     log("not supported.");
-    showNote("Not saved: there is no place for pictures", markName);
+    showNote({"Not saved: there is no place for pictures"});
     return;
   }
   engine::Bitmap picture;
@@ -220,12 +234,12 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
     picture = backdropPicture();
   } catch (const std::exception& e) {
     log(std::string("save failed: capture: ") + e.what());
-    showNote("Not saved: the picture could not be made", markName);
+    showNote({"Not saved: the picture could not be made"});
     return;
   }
   if (picture.empty()) {
     log("save failed: capture: the backdrop has no size on the screen");
-    showNote("Not saved: the picture could not be made", markName);
+    showNote({"Not saved: the picture could not be made"});
     return;
   }
   // Every picture is also its own save file: the doll's record rides along in it.
@@ -233,33 +247,77 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
       {std::string(app::kRecordKeyword), app::recordJson(doll::capture(ctx_.doll()))}};
   // The mark means the file is there: it waits for the library's answer.
   photos.addPicture(std::move(picture), std::move(texts),
-                    [this, &mark, markName](const platform::PictureStored& r) {
+                    [this, &mark](const platform::PictureStored& r) {
                       if (r.ok) {
                         mark.play();
-                        showNote("Saved " + std::filesystem::path(r.file).filename().string(),
-                                 markName);
+                        const std::filesystem::path file(r.file);
+                        showNote({"Saved " + file.filename().string(),
+                                  "in " + shortened(homeShortened(file.parent_path().string()))});
                       } else {
                         log("save failed: " + r.file + ": " + r.reason);
-                        showNote("Not saved: " + r.reason, markName);
+                        showNote({"Not saved: " + r.reason});
                       }
                     });
 }
 
-void SavePicture::hideNote() { ctx_.setShown(kNote, false); }
+void SavePicture::hideNote() {
+  ctx_.setShown(kNote, false);
+  noteText_.clear();
+}
 
-void SavePicture::showNote(const std::string& text, const std::string& besideMark) {
+std::optional<std::string> SavePicture::note() const {
+  const engine::Node* n = ctx_.child(kNote);
+  if (!n || !n->visible() || noteText_.empty()) return std::nullopt;
+  return noteText_;
+}
+
+void SavePicture::refuseWhileZoomed() {
+  showNote({"Not saved while zoomed in:", "zoom out first (Escape)"});
+}
+
+// Where the note may go, in screen pixels: a place no control lies in. On a wide screen the
+// room under the tool bar, on the right half; on the others the banner strip, or, while a
+// banner shows in it, the top of the backdrop between the tab bar and the tool bar.
+engine::Rect SavePicture::noteRoom() const {
+  const double sw = ctx_.stage().width(), sh = ctx_.stage().height();
+  auto screenRect = [](const engine::Node* n) {
+    return n ? n->globalPlacement().apply(n->contentBounds()) : engine::Rect{};
+  };
+  const engine::Rect strip = screenRect(ctx_.child("Banneradspace"));
+  if (ctx_.isWide()) {
+    const engine::Rect tools = screenRect(ctx_.child("Panels3landscape"));
+    const double top = tools.bottom(), left = sw / 2;
+    if (sh - top >= 24) return {left, top, sw - left, sh - top};
+  }
+  if (!ctx_.state().isBannerShown && strip.h >= 24) return {0, strip.y, sw, strip.h};
+  const engine::Rect tabs = screenRect(ctx_.child("Panels1"));
+  const engine::Rect tools = screenRect(ctx_.child("Panels3"));
+  const double left = tabs.empty() ? 0 : tabs.right();
+  const double right = tools.empty() ? sw : std::min(sw, tools.x);
+  return {left, strip.bottom(), std::max(0.0, right - left), std::max(24.0, 0.06 * sh)};
+}
+
+void SavePicture::showNote(const std::vector<std::string>& lines) {
   engine::Node* root = ctx_.root();
-  engine::Node* mark = ctx_.find(besideMark);
-  if (!root || !mark) return;
+  if (!root || lines.empty()) return;
   // In screen pixels: the root is the screen.
   const engine::Placement g = root->globalPlacement();
-  const engine::Rect m = mark->globalPlacement().apply(mark->contentBounds());
-  const double line = std::max(20.0, m.h * 0.42) / g.scaleY;
+  const engine::Rect room = noteRoom();
+  const double n = static_cast<double>(lines.size());
+  double line = std::min(26.0, room.h * 0.9 / (n + 0.5));
   platform::SceneRenderer& scene = ctx_.services().scene;
-  platform::SceneRenderer::Text words{{text}, line, 0x3b2a4f, false};
+  platform::SceneRenderer::Text words{lines, line / g.scaleY, 0x3b2a4f, false};
   std::shared_ptr<const engine::Picture> bare = scene.textPicture(words);
   if (!bare) return;
-  words.boxWidth = bare->bounds().w + line * 1.2;
+  // Narrower than the room: a long note gets smaller letters (its width follows their size).
+  double textW = bare->bounds().w * g.scaleX;
+  if (const double wide = textW + line * 1.2; wide > room.w * 0.96 && wide > 0) {
+    const double by = room.w * 0.96 / wide;
+    line *= by;
+    textW *= by;
+  }
+  words.size = line / g.scaleY;
+  words.boxWidth = (textW + line * 1.2) / g.scaleX;
   std::shared_ptr<const engine::Picture> boxed = scene.textPicture(words);
   engine::Node* note = ctx_.child(kNote);
   if (!note) {
@@ -268,22 +326,13 @@ void SavePicture::showNote(const std::string& text, const std::string& besideMar
     note = &root->addChild(std::move(node));  // on top of the editor
   }
   note->setPicture(boxed);
-  // Left of a mark on the upright tool bar, above one on the flat tool bar; on the screen.
-  const double w = words.boxWidth, h = line * 1.5, gap = line * 0.4;
-  const double sw = ctx_.stage().width(), sh = ctx_.stage().height();
-  double cx, top;
-  if (besideMark == "checkMark") {
-    cx = m.x - gap - w / 2;
-    top = m.y + (m.h - h) / 2;
-  } else {
-    cx = m.x + m.w - w / 2;
-    top = m.y - gap - h;
-  }
-  cx = std::clamp(cx, w / 2, std::max(w / 2, sw - w / 2));
-  top = std::clamp(top, 0.0, std::max(0.0, sh - h));
-  // The picture's lines start a quarter line below its origin.
+  // The box reaches a quarter line above its first line and below its last.
+  const double h = line * (n + 0.5);
+  const double cx = room.x + room.w / 2, top = room.y + (room.h - h) / 2;
   note->setPosition((cx - g.x) / g.scaleX, (top + line * 0.25 - g.y) / g.scaleY);
   note->setVisible(true);
+  noteText_.clear();
+  for (const std::string& l : lines) noteText_ += (noteText_.empty() ? "" : " ") + l;
   const int shown = ++noteShown_;
   ctx_.stage().loop().postAt(ctx_.stage().loop().nowMs() + kNoteMs, [this, shown] {
     if (shown == noteShown_) hideNote();
@@ -292,23 +341,26 @@ void SavePicture::showNote(const std::string& text, const std::string& besideMar
 
 engine::Bitmap SavePicture::backdropPicture() {
   engine::Node* bg = ctx_.find("Background");
-  if (!bg) return {};
+  engine::Node* root = ctx_.root();
+  if (!bg || !root) return {};
   const engine::Rect r = bg->globalPlacement().apply(bg->contentBounds());
   // Screen pixels, fractions dropped.
-  const int x = static_cast<int>(std::trunc(r.x)), y = static_cast<int>(std::trunc(r.y));
   const int w = static_cast<int>(std::trunc(r.w)), h = static_cast<int>(std::trunc(r.h));
   if (w <= 0 || h <= 0) return {};
-  const int sw = ctx_.stage().width(), sh = ctx_.stage().height();
-  platform::SceneRenderer& scene = ctx_.services().scene;
-  engine::Bitmap picture = scene.cut(scene.capture(sw, sh), x, y, w, h);
-  // Where the backdrop reaches past the screen, the picture is white like the rest of a
-  // fresh bitmap, never transparent.
-  for (int py = 0; py < picture.height; ++py) {
-    const bool rowOff = y + py < 0 || y + py >= sh;
-    for (int px = 0; px < picture.width; ++px)
-      if (rowOff || x + px < 0 || x + px >= sw) picture.at(px, py) = 0xFFFFFFFFu;
-  }
-  return picture;
+  // The scene is drawn with the backdrop's corner on the picture's: the picture holds all of
+  // the backdrop even where a narrow window shows only its middle, and no column is lost to
+  // where the screen rounds a corner that lies between two pixels.
+  const engine::Placement g = root->globalPlacement();
+  const double toParentX = root->scaleX() != 0 ? root->scaleX() / g.scaleX : 1;
+  const double toParentY = root->scaleY() != 0 ? root->scaleY() / g.scaleY : 1;
+  const double x0 = root->x(), y0 = root->y();
+  struct Back {
+    engine::Node& root;
+    double x, y;
+    ~Back() { root.setPosition(x, y); }
+  } back{*root, x0, y0};
+  root->setPosition(x0 - r.x * toParentX, y0 - r.y * toParentY);
+  return ctx_.services().scene.capture(w, h);
 }
 
 }  // namespace saving

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "app/core/app_context.h"
 #include "engine/bitmap.h"
@@ -16,8 +18,8 @@ namespace saving {
 // (also as a debug line), offers to ask again with `okaybtn` and closes with its X; while it
 // shows, nothing else on the screen takes a tap.
 //
-// After each save a note beside the check mark names the file (or says why there is none);
-// it is never part of a picture.
+// After each save a note names the file and its folder (or says why there is none), for a
+// few seconds, where it covers no control; it takes no taps and is never part of a picture.
 //
 // One answer, one picture: every request (a save button's click or a press on `okaybtn`)
 // gets one answer, and a granted answer saves through the tool bar that the layout shows
@@ -43,6 +45,11 @@ class SavePicture {
   // (a key), come here.
   void closeDialogBox();
 
+  // The note shown now, as one line of text; nothing when none shows.
+  std::optional<std::string> note() const;
+  // Ctrl+S while zoomed in, where no save button can be tapped: the note says why.
+  void refuseWhileZoomed();
+
   // The file references the permission is asked on (URLs; empty until set up).
   const std::string& file() const { return file_; }
   const std::string& filelandscape() const { return filelandscape_; }
@@ -57,15 +64,18 @@ class SavePicture {
   void showDialogBox(const platform::StoragePermission::Refusal& why);
   void hideDialogBox();
   void placeVeil();
-  // For a few seconds beside the check mark: the saved file's name, or why it was not saved.
-  void showNote(const std::string& text, const std::string& besideMark);
+  // For a few seconds: where the picture went, or why it was not saved.
+  void showNote(const std::vector<std::string>& lines);
   void hideNote();
+  engine::Rect noteRoom() const;
   void log(const std::string& line) { ctx_.services().log.line(line); }
 
   app::AppContext& ctx_;
   std::string file_, filelandscape_;
   CheckMark checkMark_, checkMarklandscape_;
-  int noteShown_ = 0;  // counts notes, so an older note's timeout leaves a newer one up
+  int noteShown_ = 0;
+  std::string noteText_;  // the lines of the note shown, joined by spaces  // counts notes, so an
+                          // older note's timeout leaves a newer one up
 };
 
 }  // namespace saving

@@ -166,6 +166,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "540x960",
                 "key f11\nkey alt+return\n",
                 {"historySteps=0", "focus=null"}},
+        // Behind a box undo and redo do nothing, by button or key; the box takes the focus.
+        KeyCase{"undo_behind_the_box_does_nothing_wide",
+                "1280x800",
+                "tap Nosebutton3\ntap Clearbuttonlandscape\ntap Undobuttonlandscape\n"
+                "key ctrl+z\n",
+                {"historySteps=1", "Nose page 3", "areyousurebox shown"}},
+        KeyCase{"undo_behind_the_box_does_nothing",
+                "540x960",
+                "tap Nosebutton3\ntap Clearbutton\nkey ctrl+z\n",
+                {"historySteps=1", "Nose page 3", "focus=\"areyousureboxno\""}},
+        KeyCase{"redo_behind_the_box_does_nothing",
+                "540x960",
+                "tap Nosebutton3\nkey ctrl+z\ntap Randomitembutton\nkey ctrl+y\nkey ctrl+shift+z\n",
+                {"historySteps=0", "canRedo=true", "Nose page 1"}},
+        KeyCase{"redo_behind_the_permission_box_does_nothing",
+                "540x960",
+                "tap Nosebutton3\nkey ctrl+z\npermission deny\ntap Savepicbutton\nwait 1\n"
+                "key ctrl+y\n",
+                {"historySteps=0", "Nose page 1", "dialogBox shown", "focus=\"dialogBoxClose\""}},
+        KeyCase{"undo_again_once_the_box_is_answered",
+                "540x960",
+                "tap Nosebutton3\ntap Clearbutton\nkey escape\nkey ctrl+z\n",
+                {"historySteps=0", "Nose page 1", "focus=null"}},
         KeyCase{"a_tap_takes_the_focus_away",
                 "540x960",
                 "key tab\ntap Nosebutton2\n",
@@ -335,12 +358,120 @@ TEST(Focus, ReturnSpaceAndArrows) {
   EXPECT_EQ(focus[3].rfind("{\"field\":\"focus\",\"value\":\"Mouthbutton", 0), 0u)
       << focus[3] << ": the row below";
   EXPECT_EQ(focus[4], field("focus", "\"Nosebutton2\""));
-  EXPECT_EQ(focus[5], field("focus", "\"Cat1random3\"")) << "the last: bottom right";
+  EXPECT_EQ(focus[5], field("focus", "\"Undobutton\"")) << "the last: the tool bar's last";
   EXPECT_EQ(focus[6], field("focus", order.front()));
   ASSERT_EQ(nose.size(), 2u);
   EXPECT_EQ(jsonField(nose[0], "page"), 3);
   EXPECT_EQ(jsonField(nose[1], "page"), 2);
   EXPECT_TRUE(r.has(field("historySteps", "2")));
+  std::filesystem::remove_all(dir);
+}
+
+// The group a focused button belongs to, by its name.
+int groupOf(const std::string& quoted, bool wide) {
+  const std::string n = quoted.substr(1, quoted.size() - 2);
+  if (n.rfind("Panelsbutton", 0) == 0) return 0;
+  for (const char* tool : {"Clearbutton", "Randomitembutton", "Randomcolorbutton", "zoombutton",
+                           "Savepicbutton", "Undobutton", "Redobutton"})
+    if (n.rfind(tool, 0) == 0) return 2;
+  if (n.rfind("Color", 0) == 0 || n.rfind("Randomcolor", 0) == 0 || n == "Gotoitems" ||
+      n.find("colorselect") != std::string::npos || n.rfind("Hidesecond", 0) == 0)
+    return wide ? 3 : 1;
+  return 1;
+}
+
+// Tab goes one group after another: the tab bar, the page, the tool bar, the colour panel;
+// F6 and Shift+F6 jump from group to group.
+TEST(Focus, TabGoesGroupByGroupAndF6Jumps) {
+  for (const char* size : {"540x960", "1280x800", "680x1000"}) {
+    const bool wide = std::string(size) == "1280x800";
+    const auto order = tabOrder(size, "", 120);
+    ASSERT_FALSE(order.empty()) << size;
+    const std::ptrdiff_t period =
+        std::find(order.begin() + 1, order.end(), order.front()) - order.begin();
+    ASSERT_LT(period, static_cast<std::ptrdiff_t>(order.size())) << size;
+    std::vector<int> groups;
+    for (std::ptrdiff_t i = 0; i < period; ++i) {
+      const int g = groupOf(order[static_cast<std::size_t>(i)], wide);
+      if (groups.empty() || groups.back() != g) groups.push_back(g);
+    }
+    // Each group once, in order: no zigzag between the bars.
+    EXPECT_EQ(groups, wide ? (std::vector<int>{0, 1, 2, 3}) : (std::vector<int>{0, 1, 2})) << size;
+
+    const auto jumps = tabOrder(size, "", 5, "f6");
+    ASSERT_EQ(jumps.size(), 5u) << size;
+    EXPECT_EQ(jumps[0], order.front()) << size << ": F6 first goes to the tab bar";
+    const auto firstOfPage = std::find_if(order.begin(), order.end(),
+                                          [&](const auto& b) { return groupOf(b, wide) == 1; });
+    ASSERT_NE(firstOfPage, order.end()) << size;
+    EXPECT_EQ(jumps[1], *firstOfPage) << size << ": then the page";
+    EXPECT_EQ(groupOf(jumps[2], wide), 2) << size << ": then the tool bar";
+    EXPECT_EQ(jumps[wide ? 4 : 3], order.front()) << size << ": and round";
+    const auto back = tabOrder(size, "key f6\n", 2, "shift+f6");
+    ASSERT_EQ(back.size(), 2u);
+    EXPECT_EQ(groupOf(back[0], wide), wide ? 3 : 2) << size << ": Shift+F6 goes back round";
+  }
+}
+
+// The focus stays on the control that was pressed, or its replacement after a page change;
+// Escape closes the colour panel where it lies over the item pages.
+TEST(Focus, StaysOnThePressedControlAndEscapeClosesTheColourPanel) {
+  // The page's next arrow: the focus stays with the flipper's arrows after the page changes.
+  const auto order = tabOrder("540x960", "", 60);
+  const std::ptrdiff_t next = at(order, "Category1button1");
+  ASSERT_GE(next, 0);
+  std::string tabs;
+  for (std::ptrdiff_t i = 0; i <= next; ++i) tabs += "key tab\n";
+  auto dir = scratchDir("keys-stay");
+  auto r = runApp(std::string(kToEditor) + tabs +
+                      "key return\nget focus\ndump Category1Flipper\nkey tab\nget focus\n",
+                  "--size 540x960", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  Last last(r);
+  EXPECT_EQ(last.page("Category1Flipper"), 2);
+  std::vector<std::string> focus;
+  for (const auto& o : r.outputs())
+    if (o.rfind("{\"field\":\"focus\"", 0) == 0) focus.push_back(o);
+  ASSERT_EQ(focus.size(), 2u);
+  EXPECT_NE(focus[0], field("focus", "null")) << "the ring was lost";
+  EXPECT_NE(focus[1], field("focus", order.front())) << "Tab started again at the first tab";
+
+  // The colour button: the focus goes into the colour panel near it, not to a far family;
+  // Escape closes the panel.
+  const std::ptrdiff_t colours = at(order, "Gotocolors");
+  ASSERT_GE(colours, 0);
+  tabs.clear();
+  for (std::ptrdiff_t i = 0; i <= colours; ++i) tabs += "key tab\n";
+  std::filesystem::remove_all(dir);
+  r = runApp(std::string(kToEditor) + tabs +
+                 "key return\nget focus\ndump Panels2color\nkey escape\ndump Panels2color\n",
+             "--size 540x960", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(r.has(field("focus", "\"Gotoitems\""))) << "the focus is not by the colour button";
+  std::vector<bool> panel;
+  for (const auto& o : r.outputs())
+    if (o.rfind("{\"node\":\"Panels2color\"", 0) == 0)
+      panel.push_back(o.find("\"visible\":true") != std::string::npos);
+  EXPECT_EQ(panel, (std::vector<bool>{true, false}));
+  std::filesystem::remove_all(dir);
+}
+
+// Escape closes the full-screen house ad on the way into the editor, as its close button does.
+TEST(Keys, EscapeClosesTheHouseAd) {
+  auto dir = scratchDir("keys-house-ad");
+  auto r = runApp(
+      "wait 500\ntap optIn_Btn\ntap Firstbutton\nwait 1500\ndump HouseInterstitial\n"
+      "key escape\nwait 100\ndump HouseInterstitial\ndump Background\n",
+      "--size 540x960 --ads house", dir);
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  std::vector<std::string> ad;
+  for (const auto& o : r.outputs())
+    if (o.rfind("{\"node\":\"HouseInterstitial\"", 0) == 0) ad.push_back(o);
+  ASSERT_EQ(ad.size(), 2u);
+  EXPECT_NE(ad[0].find("\"visible\":true"), std::string::npos) << "no house ad to close";
+  EXPECT_EQ(ad[1].find("\"visible\":true"), std::string::npos) << "Escape left the ad open";
+  Last last(r);
+  EXPECT_TRUE(last.shown("Background")) << "the editor is not shown after the ad";
   std::filesystem::remove_all(dir);
 }
 

@@ -23,7 +23,7 @@ owner() {
 fail=0
 # Build, tests (sanitizers, windows, package checks), package, benchmarks.
 for prog in cmake c++ make pkg-config strip readelf clang++ \
-            Xvfb xauth xdotool xprop xwininfo openbox \
+            Xvfb xauth xdotool xprop xwininfo wmctrl openbox \
             dpkg-shlibdeps dpkg-buildflags dpkg-deb file help2man desktop-file-validate appstreamcli lintian \
             gzip od cmp ldd timeout; do
   path=$(command -v "$prog") || { echo "not found: $prog"; fail=1; continue; }

@@ -8,7 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "../color/live_app.h"
+#include "app/keys/tap_targets.h"
 #include "run_app.h"
+#include "window_sizes.h"
 
 namespace fs = std::filesystem;
 
@@ -69,5 +72,61 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveNote,
                                                     false},
                                            NoteCase{"failed", "540x960", "Savepicbutton", true}),
                          [](const auto& i) { return std::string(i.param.name); });
+
+}  // namespace
+
+namespace {
+
+std::string noteRead(colortest::LiveApp& app) {
+  const std::string out = app.run("get note");
+  return out.substr(out.find("\"value\":") + 8, out.rfind('}') - out.find("\"value\":") - 8);
+}
+
+// The note says where the picture went, the folder as the user knows it; it lies over no
+// control, takes no taps and goes after four seconds. While zoomed, Ctrl+S says why nothing
+// was saved.
+TEST(SaveNotePlace, SaysWhereCoversNoControlAndTakesNoTaps) {
+  colortest::LiveApp app;
+  const char* home = std::getenv("HOME");
+  const std::string oldHome = home ? home : "";
+  ::setenv("HOME", app.dir.c_str(), 1);
+  app.run("permission grant");
+  engine::Stage& stage = app.host.stage();
+  for (WindowSize s : {WindowSize{540, 960},
+                       {680, 1000},
+                       {800, 1000},
+                       {1280, 800},
+                       {360, 400},
+                       {400, 1100},
+                       {1920, 1080},
+                       {3000, 1440},
+                       {8192, 4096}}) {
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    app.run("resize " + std::to_string(s.w) + " " + std::to_string(s.h) + "\nkey ctrl+s\nwait 1");
+    const std::string text = noteRead(app);
+    EXPECT_EQ(text.rfind("\"Saved dollmaker-", 0), 0u) << at << ": " << text;
+    EXPECT_NE(text.find(".png in ~/pictures\""), std::string::npos) << at << ": " << text;
+    const engine::Node& note = app.node("savedNote");
+    const engine::Rect r = note.globalPlacement().apply(note.contentBounds());
+    EXPECT_GE(r.x, 0) << at;
+    EXPECT_GE(r.y, 0) << at;
+    EXPECT_LE(r.right(), s.w) << at;
+    EXPECT_LE(r.bottom(), s.h) << at;
+    for (const app::TapTarget& t : app::buttonsInReadingOrder(stage, stage.root())) {
+      const engine::Rect& b = t.rect;
+      const bool apart =
+          b.right() <= r.x || r.right() <= b.x || b.bottom() <= r.y || r.bottom() <= b.y;
+      EXPECT_TRUE(apart) << at << ": the note lies over " << t.node->name();
+    }
+    EXPECT_EQ(stage.buttonAt(r.x + r.w / 2, r.y + r.h / 2), nullptr) << at;
+    for (const auto& f : fs::directory_iterator(app.dir / "pictures")) fs::remove(f.path());
+  }
+  app.run("wait 4000");
+  EXPECT_EQ(noteRead(app), "null");
+  app.run("resize 540 960\ntap zoombutton\nkey ctrl+s\nwait 1");
+  EXPECT_EQ(noteRead(app), "\"Not saved while zoomed in: zoom out first (Escape)\"");
+  EXPECT_TRUE(fs::is_empty(app.dir / "pictures"));
+  ::setenv("HOME", oldHome.c_str(), 1);
+}
 
 }  // namespace

@@ -607,7 +607,7 @@ def tool_art(w, h, kind, disabled=False):
 def check_node(name, x, y, w, h):
     frames = 16
     kids = "".join(picture(ui.check_frame(w, h, k), on=k) for k in range(1, frames + 1))
-    # It plays over the undo and redo buttons for a moment; taps go through to them.
+    # It plays over the save button for a moment; taps go through to it.
     return '<g id="%s" doll:kind="paged" doll:pages="%d" doll:touch="none" transform="translate(%s %s)">%s</g>' % (
         name, frames, f(x), f(y), kids)
 
@@ -641,18 +641,20 @@ def build_panels3():
                    rect(2, 2, 88, 536, rx=22, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     kinds = [("Clearbutton", "clear"), ("Randomitembutton", "randomitem"), ("Randomcolorbutton", "randomcolor"),
              ("zoombutton", "zoom"), ("Savepicbutton", "save")]
+    # Seven buttons of one kind of size: undo and redo are as easy to hit as the other tools.
+    # The check mark plays over the save button that started it, never over undo and redo.
     for i, (n, k) in enumerate(kinds):
-        body += button(n, 8, 8 + i * 86, tool_art(76, 78, k) + zoomout_look(n, 76, 78))
-    body += button("Savepicbuttonfalse", 8, 8 + 4 * 86, tool_art(76, 78, "save", True))
-    body += history_buttons("", [(8, 438, 76, 46), (8, 488, 76, 46)])
-    body += check_node("checkMark", 8, 452, 76, 78)
+        body += button(n, 8, 8 + i * 74, tool_art(76, 70, k) + zoomout_look(n, 76, 70))
+    body += button("Savepicbuttonfalse", 8, 8 + 4 * 74, tool_art(76, 70, "save", True))
+    body += history_buttons("", [(8, 8 + 5 * 74, 76, 70), (8, 8 + 6 * 74, 76, 70)])
+    body += check_node("checkMark", 8, 8 + 4 * 74, 76, 70)
     land = picture(rect(2, 2, 596, 76, rx=20, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     for i, (n, k) in enumerate(kinds):
         name = n.replace("button", "buttonlandscape") if n != "zoombutton" else "zoombuttonlandscape"
-        land += button(name, 10 + i * 98, 5, tool_art(88, 70, k) + zoomout_look(name, 88, 70))
-    land += button("Savepicbuttonlandscapefalse", 10 + 4 * 98, 5, tool_art(88, 70, "save", True))
-    land += history_buttons("landscape", [(10 + 5 * 98, 5, 42, 70), (10 + 5 * 98 + 46, 5, 42, 70)])
-    land += check_node("checkMarklandscape", 10 + 5 * 98, 5, 88, 70)
+        land += button(name, 10 + i * 84, 5, tool_art(78, 70, k) + zoomout_look(name, 78, 70))
+    land += button("Savepicbuttonlandscapefalse", 10 + 4 * 84, 5, tool_art(78, 70, "save", True))
+    land += history_buttons("landscape", [(10 + 5 * 84, 5, 78, 70), (10 + 6 * 84, 5, 78, 70)])
+    land += check_node("checkMarklandscape", 10 + 4 * 84, 5, 78, 70)
     return ('<g id="Panels3" doll:kind="group" transform="translate(498 65)">%s</g>' % body,
             '<g id="Panels3landscape" doll:kind="group" transform="translate(0 1520)">%s</g>' % land)
 

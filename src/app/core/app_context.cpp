@@ -6,6 +6,17 @@ namespace app {
 
 bool AppContext::isWide() const { return stage_.width() > metrics::kWideRatio * stage_.height(); }
 
+engine::Node* AppContext::openBox() const {
+  const engine::Node* boxes = child("Settingboxes");
+  if (!boxes || !boxes->visible()) return nullptr;
+  for (std::size_t i = boxes->childCount(); i-- > 0;) {
+    engine::Node* box = boxes->childAt(i);
+    if (box->visible() && (box->name() == "areyousurebox" || box->name() == "dialogBox"))
+      return box;
+  }
+  return nullptr;
+}
+
 void AppContext::switchToEditor() {
   if (editorShown_ || !root_) return;
   editorShown_ = true;

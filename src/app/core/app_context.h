@@ -37,6 +37,9 @@ class AppContext {
   void setShown(std::string_view name, bool shown) {
     if (engine::Node* n = find(name)) n->setVisible(shown);
   }
+  // The box shown over the editor (`areyousurebox` or `dialogBox`; the one drawn on top when
+  // both are), or null.
+  engine::Node* openBox() const;
   // The doll's slots under the root.
   doll::Doll doll() const { return doll::Doll(*root_); }
 

@@ -50,7 +50,9 @@ bool UndoRedo::undo() { return move(&History::undo); }
 bool UndoRedo::redo() { return move(&History::redo); }
 
 bool UndoRedo::move(const doll::DollSnapshot* (History::*way)()) {
-  if (!ctx_.editorShown()) return false;
+  // A box asks about the doll as it is: a step taken back behind it would change the doll the
+  // user cannot see, and what the box then does.
+  if (!ctx_.editorShown() || ctx_.openBox()) return false;
   history_.record(doll::capture(ctx_.doll()));
   const doll::DollSnapshot* snap = (history_.*way)();
   if (!snap) return false;

@@ -19,7 +19,8 @@ class UndoRedo {
   UndoRedo(const UndoRedo&) = delete;
   UndoRedo& operator=(const UndoRedo&) = delete;
 
-  // Each restores the doll through its own operations; false at that end of the history.
+  // Each restores the doll through its own operations; false at that end of the history, and
+  // while a box shows (they do nothing then).
   bool undo();
   bool redo();
   // Puts `snap` on the doll and records it as one step of its own right away (what the doll

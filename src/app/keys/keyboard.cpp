@@ -9,13 +9,37 @@ namespace app {
 namespace {
 
 constexpr std::string_view kEndOfEventKey = "app.keyboard";
-// The boxes that keep the focus inside them while open, in the order they are drawn.
-constexpr std::string_view kBoxes[] = {"areyousurebox", "dialogBox"};
+// Where the focus goes when a box opens: the answer that changes nothing.
+std::string_view safeAnswer(const engine::Node& box) {
+  return box.name() == "areyousurebox" ? "areyousureboxno" : "dialogBoxClose";
+}
 
 bool shown(const engine::Node* n) {
   for (; n; n = n->parent())
     if (!n->visible()) return false;
   return true;
+}
+
+// Tab goes one group after another: the tab bar, the page, the tool bar, the colour panel,
+// then anything else (a box's buttons, the start screen's, an ad's).
+constexpr int kGroups = 5;
+int focusGroup(const engine::Node& button) {
+  const engine::Node* n = &button;
+  while (n->parent() && n->parent()->name() != "AppRoot") n = n->parent();
+  const std::string& panel = n->name();
+  if (panel == "Panels1" || panel == "Panels1landscape") return 0;
+  if (panel == "Panels2") return 1;
+  if (panel == "Panels3" || panel == "Panels3landscape") return 2;
+  if (panel == "Panels2color") return 3;
+  return 4;
+}
+
+// Reading order within each group, the groups in their order.
+std::vector<TapTarget> inGroups(std::vector<TapTarget> targets) {
+  std::stable_sort(targets.begin(), targets.end(), [](const TapTarget& a, const TapTarget& b) {
+    return focusGroup(*a.node) < focusGroup(*b.node);
+  });
+  return targets;
 }
 
 double centreX(const engine::Rect& r) { return r.x + r.w / 2; }
@@ -48,7 +72,7 @@ void Keyboard::handle(const KeyCombo& c) {
     else if ((k == "z" && c.shift) || (k == "y" && !c.shift))
       tap(onToolBar("Redobutton"));
     else if (k == "s" && !c.shift)
-      tap(onToolBar("Savepicbutton"));
+      save();
     else if (k == "q" && !c.shift && window_.quit)
       window_.quit();
     else if (k == "c" && !c.shift && clipboard_.copy)
@@ -66,6 +90,8 @@ void Keyboard::handle(const KeyCombo& c) {
     escape();
   else if (k == "tab")
     moveFocus(c.shift ? "back" : "next");
+  else if (k == "f6")
+    moveFocus(c.shift ? "group back" : "group next");
   else if (!c.shift &&
            (k == "left" || k == "right" || k == "up" || k == "down" || k == "home" || k == "end"))
     moveFocus(k);
@@ -75,6 +101,12 @@ void Keyboard::handle(const KeyCombo& c) {
     flip(-1);
   else if (!c.shift && k == "pagedown")
     flip(1);
+}
+
+void Keyboard::save() {
+  if (tap(onToolBar("Savepicbutton"))) return;
+  if (ctx_.editorShown() && ctx_.state().zoomstate == 2 && !ctx_.openBox() && zoomedSaveNote_)
+    zoomedSaveNote_();
 }
 
 bool Keyboard::tap(std::string_view name) {
@@ -118,6 +150,13 @@ void Keyboard::escape() {
     }
   }
   if (engine::Node* menu = ctx_.find("GDPR_Menu"); menu && shown(menu)) return;
+  // The full-screen house ad closes as its own close button closes it.
+  if (engine::Node* ad = ctx_.stage().root().find("HouseInterstitialClose"); ad && shown(ad)) {
+    tapLikeAFinger(ctx_.stage(), *ad);
+    return;
+  }
+  // Where the colour panel lies over the item pages, it closes back to them.
+  if (engine::Node* back = ctx_.find("Gotoitems"); back && shown(back) && tap("Gotoitems")) return;
   if (ctx_.editorShown() && ctx_.state().zoomstate == 2) tap(onToolBar("zoombutton"));
 }
 
@@ -130,18 +169,13 @@ void Keyboard::flip(int by) {
 }
 
 engine::Node& Keyboard::focusScope() {
-  if (engine::Node* boxes = ctx_.find("Settingboxes"); boxes && shown(boxes))
-    for (std::size_t i = boxes->childCount(); i-- > 0;) {
-      engine::Node* box = boxes->childAt(i);
-      for (std::string_view name : kBoxes)
-        if (box->visible() && box->name() == name) return *box;
-    }
+  if (engine::Node* box = ctx_.openBox()) return *box;
   return ctx_.stage().root();
 }
 
 void Keyboard::moveFocus(const std::string& how) {
   engine::Stage& stage = ctx_.stage();
-  const std::vector<TapTarget> targets = buttonsInReadingOrder(stage, focusScope());
+  const std::vector<TapTarget> targets = inGroups(buttonsInReadingOrder(stage, focusScope()));
   auto reachable = [&](const TapTarget& t) { return tapPoint(stage, *t.node).has_value(); };
   engine::Node* current = focus_.empty() ? nullptr : findByScriptName(stage.root(), focus_);
   std::ptrdiff_t at = -1;
@@ -163,6 +197,17 @@ void Keyboard::moveFocus(const std::string& how) {
   if (how == "end") return walk(n - 1, -1);
   if (how == "next") return walk(at < 0 ? 0 : at + 1, 1);
   if (how == "back") return walk(at < 0 ? n - 1 : at - 1, -1);
+  if (how == "group next" || how == "group back") {
+    // The first reachable button of the next group that has one, round and round.
+    const int from = at < 0 ? -1 : focusGroup(*targets[static_cast<std::size_t>(at)].node);
+    const int step = how == "group next" ? 1 : -1;
+    for (int k = 1; k <= kGroups; ++k) {
+      const int g = ((from < 0 ? (step > 0 ? -1 : 0) : from) + step * k + kGroups) % kGroups;
+      for (const TapTarget& t : targets)
+        if (focusGroup(*t.node) == g && reachable(t)) return setFocus(t.node);
+    }
+    return;
+  }
   if (at < 0) return walk(0, 1);
 
   // The nearest button whose centre lies that way; being off the line counts double.
@@ -193,19 +238,65 @@ void Keyboard::setFocus(engine::Node* node) {
   followFocus();
 }
 
-// After every event: the ring follows its button (a relayout moves it) and goes with it.
+// A box that opens takes the focus, on its answer that changes nothing; when it closes, the
+// focus goes back to where it was before (the button that opened it), if that still shows.
+void Keyboard::followBox() {
+  engine::Node* box = ctx_.openBox();
+  const std::string now = box ? box->name() : std::string();
+  if (now == openBox_) return;
+  if (openBox_.empty()) focusBeforeBox_ = focus_;
+  openBox_ = now;
+  if (box) {
+    engine::Node* answer = box->find(safeAnswer(*box));
+    focus_ = answer ? scriptName(*answer) : std::string();
+  } else {
+    focus_ = focusBeforeBox_;
+    focusBeforeBox_.clear();
+  }
+}
+
+// After every event: the ring follows its button (a relayout moves it). Where the button went
+// (a page change dropped it) or can no longer be tapped (a panel opened over it), the focus
+// goes to its replacement: the nearest button a tap reaches, in its group if there is one.
 void Keyboard::followFocus() {
+  followBox();
   if (focus_.empty()) {
     if (ring_.shown()) ring_.hide();
     return;
   }
-  engine::Node* n = findByScriptName(ctx_.stage().root(), focus_);
-  if (!n || !shown(n) || !n->isButton()) {
+  engine::Stage& stage = ctx_.stage();
+  engine::Node* n = findByScriptName(stage.root(), focus_);
+  if (!n || !shown(n) || !n->isButton() || !tapPoint(stage, *n)) n = replacement();
+  if (!n) {
     focus_.clear();
     ring_.hide();
     return;
   }
-  ring_.show(screenRect(ctx_.stage(), *n));
+  focus_ = scriptName(*n);
+  focusRect_ = screenRect(stage, *n);
+  focusGroup_ = focusGroup(*n);
+  ring_.show(focusRect_);
+}
+
+engine::Node* Keyboard::replacement() {
+  engine::Stage& stage = ctx_.stage();
+  // The buttons that open and close the colour panel's place stand in for each other.
+  for (auto [from, to] : {std::pair{"Gotocolors", "Gotoitems"}, {"Gotoitems", "Gotocolors"}})
+    if (focus_ == from)
+      if (engine::Node* n = ctx_.find(to); n && shown(n) && tapPoint(stage, *n)) return n;
+  engine::Node* best = nullptr;
+  double bestScore = 0;
+  for (const TapTarget& t : buttonsInReadingOrder(stage, focusScope())) {
+    const double dx = centreX(t.rect) - centreX(focusRect_);
+    const double dy = centreY(t.rect) - centreY(focusRect_);
+    // Another group counts as far away.
+    const double score = dx * dx + dy * dy + (focusGroup(*t.node) == focusGroup_ ? 0 : 1e12);
+    if ((!best || score < bestScore) && tapPoint(stage, *t.node)) {
+      best = t.node;
+      bestScore = score;
+    }
+  }
+  return best;
 }
 
 }  // namespace app

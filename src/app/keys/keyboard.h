@@ -37,6 +37,8 @@ class Keyboard {
     std::function<void()> paste;
   };
   void setClipboardControl(ClipboardControl control) { clipboard_ = std::move(control); }
+  // Ctrl+S while zoomed in, where no save button can be tapped: says why nothing was saved.
+  void setZoomedSaveNote(std::function<void()> note) { zoomedSaveNote_ = std::move(note); }
 
   // One key press, handled as an event of its own.
   void press(const KeyCombo& combo);
@@ -53,6 +55,7 @@ class Keyboard {
   // The name of a tool-bar button on the tool bar shown now.
   std::string onToolBar(std::string_view portraitName) const;
   void escape();
+  void save();
   void flip(int by);
   // Where the focus may go now: inside an open box, else anywhere a tap reaches.
   engine::Node& focusScope();
@@ -60,12 +63,19 @@ class Keyboard {
   void tapFocused();
   void setFocus(engine::Node* node);
   void followFocus();
+  void followBox();
+  engine::Node* replacement();
 
   AppContext& ctx_;
   FocusRing ring_;
   WindowControl window_;
   ClipboardControl clipboard_;
+  std::function<void()> zoomedSaveNote_;
   std::string focus_;
+  engine::Rect focusRect_;      // where the focused button was last seen, on the screen
+  int focusGroup_ = 0;          // and its group
+  std::string openBox_;         // the box shown at the end of the last event, empty when none
+  std::string focusBeforeBox_;  // the focus when that box opened
 };
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #include "app/layout/layout.h"
 
+#include <algorithm>
+
 #include "app/core/layout_metrics.h"
 #include "saving/save_buttons.h"
 
@@ -21,6 +23,19 @@ void heightUniform(Node& n, double h) {
 
 void centre(Node& n, double w, double h) {
   n.setPosition((w - n.width()) / 2, (h - n.height()) / 2);
+}
+
+// The tab bar and the tool bar hang from below the banner strip and must end above the item
+// page host: on shapes where the scale the layout gives them would make them reach it (about
+// 0.64 to 0.70 wide for high), they take the largest scale that still ends above it.
+void fitBarsAbove(Node& tabs, Node& tools, double top, double bottom) {
+  const double room = bottom - kBarInset - top;
+  for (Node* bar : {&tabs, &tools})
+    if (bar->height() > room && bar->scaleY() > 0) {
+      const double s = bar->scaleY() * room / bar->height();
+      tabs.setScale(std::min(tabs.scaleY(), s));
+      tools.setScale(std::min(tools.scaleY(), s));
+    }
 }
 
 }  // namespace
@@ -146,6 +161,7 @@ void Layout::portraitLayout(int W, int H) {
   n.panels1.setScale(n.panels2.scaleY());
   n.panels1.setPosition(kBarInset, n.banner.height() + kBarInset);
   n.panels3.setScale(n.panels2.scaleY());
+  fitBarsAbove(n.panels1, n.panels3, n.panels1.y(), n.panels2.y());
   n.panels3.setPosition(W - kToolBarShownShare * n.panels3.width() - kToolBarRightGap,
                         n.banner.height() + kBarInset);
   widthUniform(n.boxes, kDialogShare * W);
@@ -193,6 +209,7 @@ void Layout::middleLayout(int W, int H) {
   heightUniform(n.panels1, kMiddleTabsHeight * H);
   n.panels1.setPosition(kMiddleTabsX * W, kBarInset + n.banner.height());
   n.panels3.setScale(n.panels1.scaleY());
+  fitBarsAbove(n.panels1, n.panels3, n.panels1.y(), n.panels2.y());
   n.panels3.setPosition(W - kToolBarShownShare * n.panels3.width() - kToolBarRightGap,
                         kBarInset + n.banner.height());
   widthUniform(n.boxes, kDialogShare * W);
