@@ -8,7 +8,7 @@ DIFF="$3"
 work=$(mktemp -d)
 . "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
-trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Headless first: it leaves the opt-out (so the start button leads straight in), counts the Tab
 # presses that reach the tile, and tells where the doll is drawn.
@@ -66,7 +66,7 @@ echo "doll pixels changed by Return: $changed, left changed after Ctrl+Z: $back"
 # Ctrl+Q quits; a save just before the window's close button is whole on disk.
 openbox >/dev/null 2>&1 &
 wm=$!
-trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; kill $wm 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null || true; kill $wm 2>/dev/null || true; rm -rf "$work"' EXIT
 sleep 0.5
 geometry() { xdotool getwindowgeometry "$1" | sed -n 's/.*Geometry: //p'; }
 start() {

@@ -14,7 +14,7 @@ work=$(mktemp -d)
 . "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
 wmpid=""
-trap '[ -n "$wmpid" ] && kill $wmpid 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$wmpid" ] && kill $wmpid 2>/dev/null || true; [ -n "$xpid" ] && kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "window fit: $*"; exit 1; }
 
 start_xvfb 1366x768

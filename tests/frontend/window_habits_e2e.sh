@@ -9,7 +9,7 @@ work=$(mktemp -d)
 . "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
 wm=""
-trap '[ -n "$wm" ] && kill $wm 2>/dev/null; [ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$wm" ] && kill $wm 2>/dev/null || true; [ -n "$xpid" ] && kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 start_xvfb 1600x1200
 opened() {  # waits for the window, then its first frame
   wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1)

@@ -11,7 +11,7 @@ SOURCE_ART="$2"
 work=$(mktemp -d)
 . "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
-trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 fail() { echo "install test: $*"; exit 1; }
 
 DESTDIR="$work/stage" cmake --install "$BUILD" --prefix /usr > "$work/install.log" || {

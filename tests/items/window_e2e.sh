@@ -8,7 +8,7 @@ DIFF="$3"
 work=$(mktemp -d)
 . "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
-trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Headless first: it leaves the opt-out (so the start button leads straight in) and tells
 # where the three buttons are and where the doll is drawn.

@@ -9,7 +9,7 @@ DIFF="$3"
 work=$(mktemp -d)
 . "$(dirname "$0")/../support/xvfb.sh"
 xpid=""
-trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null; rm -rf "$work"' EXIT
+trap '[ -n "$xpid" ] && kill $xpid 2>/dev/null || true; rm -rf "$work"' EXIT
 
 # Headless: a doll of random items and colours with its hair hidden, saved; the opt-out it
 # leaves lets the start button lead straight in. Then what the editor shows with the start
