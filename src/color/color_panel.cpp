@@ -125,7 +125,7 @@ void ColorPanel::applySwatch(const engine::Node& swatch, bool second) {
   const TargetCode* row = targetCode(colorselection_.value_or(1));
   if (!row) return;
   const engine::ColorTransform tint = swatch.tint();
-  doll::Doll doll = ctx_.doll();
+  doll::DollModel& doll = ctx_.doll();
   for (std::string_view slot : second ? row->second : row->first) doll.setTint(slot, tint);
   if (!second) refreshMarks();
 }

@@ -230,7 +230,7 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
   }
   // Every picture is also its own save file: the doll's record rides along in it.
   std::vector<platform::PictureText> texts{
-      {std::string(app::kRecordKeyword), app::recordJson(doll::capture(ctx_.doll()))}};
+      {std::string(app::kRecordKeyword), app::recordJson(ctx_.doll().state())}};
   // The mark means the file is there: it waits for the library's answer.
   photos.addPicture(std::move(picture), std::move(texts),
                     [this, &mark, markName](const platform::PictureStored& r) {

@@ -1,10 +1,18 @@
 #include "app/core/app_context.h"
 
 #include "app/core/layout_metrics.h"
+#include "doll/doll_snapshot.h"
 
 namespace app {
 
 bool AppContext::isWide() const { return stage_.width() > metrics::kWideRatio * stage_.height(); }
+
+void AppContext::takeUpDollFromScene() const {
+  if (!root_->child("Character") && !root_->child("Background")) return;
+  sceneDoll_.emplace(*root_);
+  doll_ = doll::DollModel(doll::factsOf(*sceneDoll_));
+  doll_.setView(&*sceneDoll_);
+}
 
 void AppContext::switchToEditor() {
   if (editorShown_ || !root_) return;

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "app/core/app_state.h"
 #include "app/core/services.h"
 #include "doll/doll.h"
+#include "doll/doll_model.h"
 #include "engine/stage.h"
 
 namespace app {
@@ -37,8 +39,17 @@ class AppContext {
   void setShown(std::string_view name, bool shown) {
     if (engine::Node* n = find(name)) n->setVisible(shown);
   }
-  // The doll's slots under the root.
-  doll::Doll doll() const { return doll::Doll(*root_); }
+  // The doll: the one model every unit changes and reads. The scene under the root is its
+  // view; it is taken up, as the art made it, the first time the doll is asked for once the
+  // editor screen's page holds it (a page is complete before any of its routines runs).
+  doll::DollModel& doll() {
+    takeUpDoll();
+    return doll_;
+  }
+  const doll::DollModel& doll() const {
+    takeUpDoll();
+    return doll_;
+  }
 
   // Wide screen: the test every unit shares.
   bool isWide() const;
@@ -63,8 +74,16 @@ class AppContext {
   engine::Stage& stage_;
   Services services_;
   AppState state_;
+  void takeUpDoll() const {
+    if (!sceneDoll_ && root_) takeUpDollFromScene();
+  }
+  void takeUpDollFromScene() const;
+
   engine::Node* root_ = nullptr;
   bool editorShown_ = false;
+  // Taken up lazily from a const read too: the model and its view are one cache of the scene.
+  mutable doll::DollModel doll_;
+  mutable std::optional<doll::Doll> sceneDoll_;
 };
 
 }  // namespace app

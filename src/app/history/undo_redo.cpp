@@ -29,7 +29,12 @@ UndoRedo::~UndoRedo() { ctx_.stage().loop().endOfEvent().remove(kEndOfEventKey);
 // from the doll its set-up made.
 void UndoRedo::afterEvent() {
   if (!ctx_.editorShown() || !ctx_.root()) return;
-  history_.record(doll::capture(ctx_.doll()));
+  // Only an event that changed the doll is compared with the step before it.
+  const doll::DollModel& d = ctx_.doll();
+  if (d.revision() != recorded_) {
+    history_.record(d.state());
+    recorded_ = d.revision();
+  }
   showButtons();
 }
 
@@ -51,20 +56,20 @@ bool UndoRedo::redo() { return move(&History::redo); }
 
 bool UndoRedo::move(const doll::DollSnapshot* (History::*way)()) {
   if (!ctx_.editorShown()) return false;
-  history_.record(doll::capture(ctx_.doll()));
+  doll::DollModel& d = ctx_.doll();
+  history_.record(d.state());
   const doll::DollSnapshot* snap = (history_.*way)();
   if (!snap) return false;
-  doll::Doll d = ctx_.doll();
-  doll::restore(d, *snap);
+  d.assign(*snap);
   return true;
 }
 
 bool UndoRedo::applyAsStep(const doll::DollSnapshot& snap) {
   if (!ctx_.editorShown()) return false;
-  doll::Doll d = ctx_.doll();
-  history_.record(doll::capture(d));
-  doll::restore(d, snap);
-  return history_.record(doll::capture(d));
+  doll::DollModel& d = ctx_.doll();
+  history_.record(d.state());
+  d.assign(snap);
+  return history_.record(d.state());
 }
 
 }  // namespace app

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/core/app_context.h"
-#include "doll/doll_snapshot.h"
+#include "doll/doll_state.h"
 
 namespace app {
 
