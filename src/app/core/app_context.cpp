@@ -4,6 +4,26 @@
 #include "doll/doll_snapshot.h"
 
 namespace app {
+namespace {
+
+// One key per context, so that two apps may share a loop.
+engine::HandlerKey afterEventKey(const AppContext* ctx) {
+  return engine::HandlerKey::of("app.AppContext.afterEvent", ctx);
+}
+
+}  // namespace
+
+AppContext::AppContext(engine::Stage& stage, Services services)
+    : stage_(stage), services_(services) {
+  stage_.loop().endOfEvent().add(afterEventKey(this), [this] { runAfterEvent(); });
+}
+
+AppContext::~AppContext() { stage_.loop().endOfEvent().remove(afterEventKey(this)); }
+
+void AppContext::runAfterEvent() {
+  for (const auto& step : afterEvent_)
+    if (step) step();
+}
 
 bool AppContext::isWide() const { return stage_.width() > metrics::kWideRatio * stage_.height(); }
 

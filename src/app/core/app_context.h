@@ -1,9 +1,12 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string_view>
 
+#include "app/core/after_event.h"
 #include "app/core/app_state.h"
 #include "app/core/services.h"
 #include "doll/doll.h"
@@ -19,7 +22,8 @@ class AppContext {
  public:
   static constexpr std::string_view kRootName = "AppRoot";
 
-  AppContext(engine::Stage& stage, Services services) : stage_(stage), services_(services) {}
+  AppContext(engine::Stage& stage, Services services);
+  ~AppContext();
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 
@@ -65,6 +69,12 @@ class AppContext {
   // exists (before the editor screen has started, or an unknown name).
   bool setRandomColor(std::string_view hiddenPicker);
 
+  // The unit's step at the end of every event (after_event.h gives the order and why); an
+  // empty function takes it away.
+  void afterEvent(AfterEvent step, std::function<void()> fn) {
+    afterEvent_[static_cast<std::size_t>(step)] = std::move(fn);
+  }
+
   // Hooks a click handler to every node of that name whenever one is created.
   void onClick(std::string_view node, engine::HandlerKey key, engine::PointerFn fn) {
     stage_.behaviours().onClick(node, key, std::move(fn));
@@ -74,6 +84,7 @@ class AppContext {
   engine::Stage& stage_;
   Services services_;
   AppState state_;
+  void runAfterEvent();
   void takeUpDoll() const {
     if (!sceneDoll_ && root_) takeUpDollFromScene();
   }
@@ -81,6 +92,7 @@ class AppContext {
 
   engine::Node* root_ = nullptr;
   bool editorShown_ = false;
+  std::array<std::function<void()>, static_cast<std::size_t>(AfterEvent::Count)> afterEvent_;
   // Taken up lazily from a const read too: the model and its view are one cache of the scene.
   mutable doll::DollModel doll_;
   mutable std::optional<doll::Doll> sceneDoll_;

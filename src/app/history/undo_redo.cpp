@@ -3,8 +3,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kEndOfEventKey = "app.history";
-
 struct ButtonPair {
   std::string_view enabled, disabled;
 };
@@ -20,10 +18,10 @@ UndoRedo::UndoRedo(AppContext& ctx) : ctx_(ctx) {
     ctx_.onClick(b.enabled, "UndobuttonClick", [this](const engine::PointerEvent&) { undo(); });
   for (const ButtonPair& b : kRedoButtons)
     ctx_.onClick(b.enabled, "RedobuttonClick", [this](const engine::PointerEvent&) { redo(); });
-  ctx_.stage().loop().endOfEvent().add(kEndOfEventKey, [this] { afterEvent(); });
+  ctx_.afterEvent(AfterEvent::History, [this] { afterEvent(); });
 }
 
-UndoRedo::~UndoRedo() { ctx_.stage().loop().endOfEvent().remove(kEndOfEventKey); }
+UndoRedo::~UndoRedo() { ctx_.afterEvent(AfterEvent::History, {}); }
 
 // Before the editor screen there is no doll to follow; its first event starts the history
 // from the doll its set-up made.

@@ -8,7 +8,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kEndOfEventKey = "app.keyboard";
 // The boxes that keep the focus inside them while open, in the order they are drawn.
 constexpr std::string_view kBoxes[] = {"areyousurebox", "dialogBox"};
 
@@ -24,10 +23,10 @@ double centreY(const engine::Rect& r) { return r.y + r.h / 2; }
 }  // namespace
 
 Keyboard::Keyboard(AppContext& ctx) : ctx_(ctx), ring_(ctx.stage()) {
-  ctx_.stage().loop().endOfEvent().add(kEndOfEventKey, [this] { followFocus(); });
+  ctx_.afterEvent(AfterEvent::Focus, [this] { followFocus(); });
 }
 
-Keyboard::~Keyboard() { ctx_.stage().loop().endOfEvent().remove(kEndOfEventKey); }
+Keyboard::~Keyboard() { ctx_.afterEvent(AfterEvent::Focus, {}); }
 
 void Keyboard::press(const KeyCombo& combo) {
   ctx_.stage().loop().dispatch([&] { handle(combo); });
@@ -199,13 +198,22 @@ void Keyboard::followFocus() {
     if (ring_.shown()) ring_.hide();
     return;
   }
-  engine::Node* n = findByScriptName(ctx_.stage().root(), focus_);
+  engine::Stage& stage = ctx_.stage();
+  auto at = [&] {
+    return std::array<std::uint64_t, 3>{stage.root().treeChangedAt(),
+                                        static_cast<std::uint64_t>(stage.width()),
+                                        static_cast<std::uint64_t>(stage.height())};
+  };
+  if (ring_.shown() && focus_ == ringFor_ && at() == ringAt_) return;
+  engine::Node* n = findByScriptName(stage.root(), focus_);
   if (!n || !shown(n) || !n->isButton()) {
     focus_.clear();
     ring_.hide();
     return;
   }
-  ring_.show(screenRect(ctx_.stage(), *n));
+  ring_.show(screenRect(stage, *n));
+  ringFor_ = focus_;
+  ringAt_ = at();
 }
 
 }  // namespace app

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -66,6 +68,10 @@ class Keyboard {
   WindowControl window_;
   ClipboardControl clipboard_;
   std::string focus_;
+  // The ring was last put round `focus_` at this tree tick and screen size: while they hold,
+  // it still stands right.
+  std::array<std::uint64_t, 3> ringAt_{};
+  std::string ringFor_;
 };
 
 }  // namespace app
