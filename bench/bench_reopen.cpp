@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/record/doll_record.h"
+#include "record/doll_record.h"
 #include "bench_scene.h"
 #include "frontend/app_host.h"
 #include "frontend/options.h"

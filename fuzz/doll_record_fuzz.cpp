@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/record/doll_code.h"
-#include "app/record/doll_record.h"
+#include "record/doll_code.h"
+#include "record/doll_record.h"
 #include "platform/desktop/desktop_png_text.h"
 
 namespace {

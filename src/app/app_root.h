@@ -5,11 +5,11 @@
 #include <span>
 
 #include "app/consent/consent_and_ads.h"
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
 #include "app/layout/layout.h"
-#include "app/record/doll_exchange.h"
+#include "record/doll_exchange.h"
 #include "app/screens/screens.h"
 #include "app/taps/closing_taps.h"
 #include "app/whole_doll/whole_doll_actions.h"

@@ -5,7 +5,7 @@
 #include <memory>
 #include <optional>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "color/panel_marks.h"
 #include "color/target_codes.h"
 #include "zelwick/utils/qel_colorpicker.h"

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "items/worn_marks.h"
 
 namespace items {

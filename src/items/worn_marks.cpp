@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/mark_frame.h"
+#include "context/mark_frame.h"
 
 namespace items {
 namespace {

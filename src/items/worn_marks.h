@@ -7,7 +7,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace items {
 

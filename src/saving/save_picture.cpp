@@ -10,7 +10,7 @@
 
 #include "engine/picture.h"
 
-#include "app/record/doll_record.h"
+#include "record/doll_record.h"
 #include "doll/doll_snapshot.h"
 
 namespace saving {

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "engine/bitmap.h"
 #include "saving/check_mark.h"
 

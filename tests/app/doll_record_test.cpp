@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "app/record/doll_code.h"
-#include "app/record/doll_record.h"
-#include "app/record/reachable_tints.h"
+#include "record/doll_code.h"
+#include "record/doll_record.h"
+#include "record/reachable_tints.h"
 #include "color/target_codes.h"
 #include "doll/doll.h"
 #include "doll/slot_groups.h"

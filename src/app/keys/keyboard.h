@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "app/keys/focus_ring.h"
 #include "app/keys/key_combo.h"
 

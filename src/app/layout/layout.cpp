@@ -1,6 +1,6 @@
 #include "app/layout/layout.h"
 
-#include "app/core/layout_metrics.h"
+#include "context/layout_metrics.h"
 #include "saving/save_buttons.h"
 
 namespace app {

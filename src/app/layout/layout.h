@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "app/layout/editor_curtain.h"
 
 namespace app {

@@ -1,4 +1,4 @@
-#include "app/record/doll_record.h"
+#include "record/doll_record.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
-#include "app/record/doll_exchange.h"
+#include "record/doll_exchange.h"
 
-#include "app/record/doll_code.h"
-#include "app/record/doll_record.h"
+#include "record/doll_code.h"
+#include "record/doll_record.h"
 #include "doll/snapshot_check.h"
 
 namespace app {

@@ -6,9 +6,9 @@
 #include <optional>
 #include <string_view>
 
-#include "app/core/after_event.h"
-#include "app/core/app_state.h"
-#include "app/core/services.h"
+#include "context/after_event.h"
+#include "context/app_state.h"
+#include "context/services.h"
 #include "doll/doll.h"
 #include "doll/doll_model.h"
 #include "engine/stage.h"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "doll/doll_state.h"
 
 namespace app {

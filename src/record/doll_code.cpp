@@ -1,4 +1,4 @@
-#include "app/record/doll_code.h"
+#include "record/doll_code.h"
 
 #include <zlib.h>
 
@@ -11,7 +11,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/record/reachable_tints.h"
+#include "record/reachable_tints.h"
 #include "doll/snapshot_check.h"
 #include "zelwick/utils/common.h"
 

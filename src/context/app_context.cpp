@@ -1,6 +1,6 @@
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
-#include "app/core/layout_metrics.h"
+#include "context/layout_metrics.h"
 #include "doll/doll_snapshot.h"
 
 namespace app {
