@@ -29,8 +29,8 @@ std::string folderOf(const std::string& path) {
   return slash == std::string::npos ? "" : path.substr(0, slash);
 }
 
-const std::set<std::string> kApplication = {"app",     "context", "record", "items",
-                                            "color",   "zelwick", "saving"};
+const std::set<std::string> kApplication = {"app",   "context", "record", "items",
+                                            "color", "zelwick", "saving"};
 
 // The services the application may call are the headers at the top of platform/; its
 // folders hold their implementations: desktop/ for the desktop, scripted/ for scripts.
@@ -66,10 +66,9 @@ const std::vector<Library>& libraries() {
 
 // The C and POSIX headers any layer above the engine may use.
 bool isSystemHeader(const std::string& header) {
-  static const char* const system[] = {"assert.h", "dirent.h", "errno.h",  "fcntl.h",
-                                       "malloc.h", "poll.h",   "signal.h", "spawn.h",
-                                       "stdio.h",  "stdlib.h", "string.h", "time.h",
-                                       "unistd.h", "sys/"};
+  static const char* const system[] = {"assert.h", "dirent.h", "errno.h",  "fcntl.h", "malloc.h",
+                                       "poll.h",   "signal.h", "spawn.h",  "stdio.h", "stdlib.h",
+                                       "string.h", "time.h",   "unistd.h", "sys/"};
   for (const char* h : system)
     if (header.rfind(h, 0) == 0) return true;
   return false;
@@ -170,9 +169,7 @@ std::vector<std::string> cycles(const Edges& edges) {
   std::vector<std::string> found;
   std::map<std::string, int> state;  // 0 new, 1 on the path, 2 done
   std::vector<std::string> pathStack;
-  auto named = [&](const std::string& a, const std::string& b) {
-    return edges.at(a).at(b);
-  };
+  auto named = [&](const std::string& a, const std::string& b) { return edges.at(a).at(b); };
   std::function<void(const std::string&)> visit = [&](const std::string& n) {
     state[n] = 1;
     pathStack.push_back(n);
@@ -224,8 +221,7 @@ std::vector<std::string> checkLayers(const std::vector<SourceFile>& files,
             problems.push_back(where + top + " may not use " + lib + " (<" + header + ">)");
         } else if (top == "engine") {
           if (header.find('.') != std::string::npos)
-            problems.push_back(where + "engine uses the standard library only (<" + header +
-                               ">)");
+            problems.push_back(where + "engine uses the standard library only (<" + header + ">)");
         } else if (lib == "?") {
           problems.push_back(where + top + " may not use a library the build does not link (<" +
                              header + ">)");
@@ -409,7 +405,8 @@ namespace {
 TEST(LayerRules, TheBuildSaysWhichLibrariesEachLayerLinks) {
   const auto& layers = buildLayers();
   auto named = [&](const std::string& n) {
-    auto it = std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.name == n; });
+    auto it =
+        std::find_if(layers.begin(), layers.end(), [&](const Layer& l) { return l.name == n; });
     return it == layers.end() ? nullptr : &*it;
   };
   for (const Layer& l : layers)
