@@ -5,9 +5,9 @@
 #include <memory>
 #include <optional>
 
-#include "context/app_context.h"
 #include "color/panel_marks.h"
 #include "color/target_codes.h"
+#include "context/app_context.h"
 #include "zelwick/utils/qel_colorpicker.h"
 
 namespace color {

@@ -1,8 +1,8 @@
 #include "record/doll_exchange.h"
 
+#include "doll/snapshot_check.h"
 #include "record/doll_code.h"
 #include "record/doll_record.h"
-#include "doll/snapshot_check.h"
 
 namespace app {
 

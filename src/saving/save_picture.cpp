@@ -10,8 +10,8 @@
 
 #include "engine/picture.h"
 
-#include "record/doll_record.h"
 #include "doll/doll_snapshot.h"
+#include "record/doll_record.h"
 
 namespace saving {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "context/app_context.h"
 #include "app/history/history.h"
+#include "context/app_context.h"
 #include "doll/doll_state.h"
 
 namespace app {

@@ -5,9 +5,9 @@
 #include <functional>
 #include <string>
 
-#include "context/app_context.h"
 #include "app/keys/focus_ring.h"
 #include "app/keys/key_combo.h"
+#include "context/app_context.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "context/app_context.h"
 #include "app/layout/editor_curtain.h"
+#include "context/app_context.h"
 
 namespace app {
 
