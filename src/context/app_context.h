@@ -15,9 +15,10 @@
 
 namespace app {
 
-// What every feature unit works with: the stage, the shared state, the services and the
-// scene under the root, reached by node name. Units keep no pointer to a node that a page
-// change can drop; they look nodes up when they need them.
+// What every feature unit works with: the stage, the shared state, the services, the doll
+// model, the scene under the root reached by node name, and the list of work at the end of
+// every event. Units keep no pointer to a node that a page change can drop; they look nodes
+// up when they need them.
 class AppContext {
  public:
   static constexpr std::string_view kRootName = "AppRoot";
@@ -81,19 +82,19 @@ class AppContext {
   }
 
  private:
-  engine::Stage& stage_;
-  Services services_;
-  AppState state_;
   void runAfterEvent();
   void takeUpDoll() const {
     if (!sceneDoll_ && root_) takeUpDollFromScene();
   }
   void takeUpDollFromScene() const;
 
+  engine::Stage& stage_;
+  Services services_;
+  AppState state_;
   engine::Node* root_ = nullptr;
   bool editorShown_ = false;
   std::array<std::function<void()>, static_cast<std::size_t>(AfterEvent::Count)> afterEvent_;
-  // Taken up lazily from a const read too: the model and its view are one cache of the scene.
+  // Taken up on a const read too: taking it up changes nothing the doll shows.
   mutable doll::DollModel doll_;
   mutable std::optional<doll::Doll> sceneDoll_;
 };

@@ -1,7 +1,8 @@
 #include "doll/doll_model.h"
 
 #include <algorithm>
-#include <cmath>
+
+#include "doll/slot_rules.h"
 
 namespace doll {
 namespace {
@@ -63,12 +64,7 @@ void DollModel::setVariant(std::string_view slot, int n) {
 }
 
 void DollModel::setGroupVariant(std::string_view anyMember, int n) {
-  const SlotGroup* g = groupOf(anyMember);
-  if (!g) {
-    setVariant(anyMember, n);
-    return;
-  }
-  for (auto m : g->members) setVariant(m, n);
+  rules::setGroupVariant(*this, anyMember, n);
 }
 
 int DollModel::currentVariant(std::string_view slot) const {
@@ -77,17 +73,10 @@ int DollModel::currentVariant(std::string_view slot) const {
 }
 
 int DollModel::randomPick(std::string_view anyMember, int n, const RandomDraw& draw) {
-  const double r = draw();
-  const int k = static_cast<int>(std::floor(r * n));
-  setGroupVariant(anyMember, k);
-  return k;
+  return rules::randomPick(*this, anyMember, n, draw);
 }
 
-void DollModel::toggle(std::string_view anyMember, int n) {
-  const SlotGroup* g = groupOf(anyMember);
-  std::string_view lead = g ? g->lead() : anyMember;
-  setGroupVariant(anyMember, currentVariant(lead) == n ? 1 : n);
-}
+void DollModel::toggle(std::string_view anyMember, int n) { rules::toggle(*this, anyMember, n); }
 
 void DollModel::setTint(std::string_view slot, const engine::ColorTransform& tint) {
   const int i = held(slot);
@@ -135,9 +124,7 @@ void DollModel::stackingSwap(std::string_view slot, std::string_view marker) {
   }
 }
 
-void DollModel::applyEyebrowRule() {
-  setShown("Eyebrow", eyebrowShownWith(currentVariant("Eye1")));
-}
+void DollModel::applyEyebrowRule() { rules::applyEyebrowRule(*this); }
 
 void DollModel::assign(const DollSnapshot& snap) {
   const auto names = snapshotSlots();

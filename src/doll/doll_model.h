@@ -13,7 +13,8 @@ namespace doll {
 
 // What the doll is: for every slot its variant, tint and shown flag, and the stacking of every
 // swap pair, with the doll's rules as operations on that value (the slot rule, linked groups,
-// toggles, the eyebrow rule). The truth about the doll lives here; the scene is its view.
+// toggles, the eyebrow rule; slot_rules.h). The truth about the doll lives here; the scene is
+// its view.
 // Every operation that changes something hands exactly that change to the view at once, in
 // the order it makes it, and nothing when it changes nothing.
 //
