@@ -15,9 +15,9 @@
 #include "color/color_panel.h"
 #include "color/hidden_pickers.h"
 #include "context/app_context.h"
+#include "export/save_picture.h"
 #include "items/item_selection.h"
 #include "record/doll_exchange.h"
-#include "saving/save_picture.h"
 
 namespace app {
 

@@ -8,7 +8,7 @@
 #include "doll/doll_snapshot.h"
 #include "doll/slot_groups.h"
 #include "engine/node.h"
-#include "saving/save_buttons.h"
+#include "export/save_buttons.h"
 
 namespace frontend {
 namespace {

@@ -30,7 +30,7 @@ std::string folderOf(const std::string& path) {
 }
 
 const std::set<std::string> kApplication = {"app",   "context", "record", "items",
-                                            "color", "zelwick", "saving"};
+                                            "color", "zelwick", "export"};
 
 // The services the application may call are the headers at the top of platform/; its
 // folders hold their implementations: desktop/ for the desktop, scripted/ for scripts.
@@ -473,8 +473,8 @@ TEST(LayerRules, ACircleBetweenAnyTwoFoldersIsCaught) {
       {{{"app/app_root.h", "#include \"items/item_selection.h\""},
         {"items/page_kit.h", "#include \"app/core/app_context.h\""}},
        "include cycle: app -> items -> app/core"},
-      {{{"app/app_root.h", "#include \"saving/save_picture.h\""},
-        {"saving/save_picture.cpp", "#include \"context/app_context.h\""},
+      {{{"app/app_root.h", "#include \"export/save_picture.h\""},
+        {"export/save_picture.cpp", "#include \"context/app_context.h\""},
         {"context/app_context.h", "#include \"doll/doll.h\""}},
        ""},
       {{{"app/keys/keyboard.cpp", "#include \"app/zoom/zoom.h\""},

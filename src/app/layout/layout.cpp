@@ -1,7 +1,7 @@
 #include "app/layout/layout.h"
 
 #include "context/layout_metrics.h"
-#include "saving/save_buttons.h"
+#include "export/save_buttons.h"
 
 namespace app {
 namespace {

@@ -1,6 +1,6 @@
 #include "app/screens/screens.h"
 
-#include "saving/save_buttons.h"
+#include "export/save_buttons.h"
 
 namespace app {
 

@@ -4,7 +4,7 @@
 
 #include "context/app_context.h"
 #include "engine/bitmap.h"
-#include "saving/check_mark.h"
+#include "export/check_mark.h"
 
 namespace saving {
 

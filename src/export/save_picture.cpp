@@ -1,4 +1,4 @@
-#include "saving/save_picture.h"
+#include "export/save_picture.h"
 
 #include <algorithm>
 #include <cmath>
