@@ -496,3 +496,37 @@ TEST(LayerRules, ACircleBetweenAnyTwoFoldersIsCaught) {
 }
 
 }  // namespace
+
+namespace {
+
+// Our headers a header reaches, itself included, following includes inside src/.
+std::set<std::string> reachedHeaders(const std::string& header) {
+  const fs::path src = fs::path(DOLL_SOURCE_DIR) / "src";
+  const std::regex include(R"re(^\s*#\s*include\s*"([^"]+)")re");
+  std::set<std::string> seen;
+  std::vector<std::string> todo{header};
+  while (!todo.empty()) {
+    const std::string h = todo.back();
+    todo.pop_back();
+    if (!seen.insert(h).second) continue;
+    std::ifstream in(src / h);
+    for (std::string line; std::getline(in, line);) {
+      std::smatch m;
+      if (std::regex_search(line, m, include)) todo.push_back(m[1]);
+    }
+  }
+  return seen;
+}
+
+// The doll model is the doll's truth, not a part of the scene: nothing of the scene reaches
+// its header but the colour transform a tint is.
+TEST(LayerRules, TheDollModelReachesNoSceneHeader) {
+  const auto reached = reachedHeaders("doll/doll_model.h");
+  ASSERT_TRUE(reached.count("doll/doll_state.h")) << "the walk found the model's own includes";
+  for (const std::string& h : reached)
+    EXPECT_TRUE(topFolder(h) == "doll" || h == "engine/color_transform.h")
+        << "doll/doll_model.h reaches " << h;
+  EXPECT_TRUE(reachedHeaders("doll/doll.h").count("engine/node.h")) << "the view does";
+}
+
+}  // namespace
