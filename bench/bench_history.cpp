@@ -229,18 +229,18 @@ void BM_Tab(benchmark::State& state) {
 }
 BENCHMARK(BM_Tab)->Unit(benchmark::kMillisecond);
 
-// The check at the end of every event: the whole doll read into a snapshot.
+// The whole doll read from the scene into a snapshot (done once, as the model takes it up).
 void BM_CaptureSnapshot(benchmark::State& state) {
   Editor e;
-  const doll::Doll d = e.host->app().context().doll();
+  const doll::Doll d(e.host->app().node());
   for (auto _ : state) benchmark::DoNotOptimize(doll::capture(d));
 }
 BENCHMARK(BM_CaptureSnapshot)->Unit(benchmark::kMicrosecond);
 
-// A restore onto a doll that differs in one slot.
+// A restore onto a doll that differs in one slot, through the model to the scene.
 void BM_RestoreOneSlot(benchmark::State& state) {
   Editor e;
-  doll::Doll d = e.host->app().context().doll();
+  doll::DollModel& d = e.host->app().context().doll();
   doll::DollSnapshot a = doll::capture(d), b = a;
   b.slots[doll::snapshotIndex("Nose")].variant = 3;
   bool odd = false;

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "app/record/doll_record.h"
 #include "bench_scene.h"
 #include "frontend/app_host.h"
 #include "frontend/options.h"
 #include "frontend/script.h"
 #include "platform/desktop/desktop_png_encoder.h"
 #include "platform/desktop/desktop_png_text.h"
+#include "record/doll_record.h"
 #include "render/renderer.h"
 
 namespace {

@@ -9,9 +9,9 @@
 #include <string_view>
 #include <vector>
 
-#include "app/record/doll_code.h"
-#include "app/record/doll_record.h"
 #include "platform/desktop/desktop_png_text.h"
+#include "record/doll_code.h"
+#include "record/doll_record.h"
 
 namespace {
 

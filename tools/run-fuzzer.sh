@@ -33,8 +33,8 @@ echo "== building the doll record fuzzer with $CXX"
 "$CXX" -std=c++20 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Wall -Wextra -I"$ROOT/src" \
-  "$ROOT"/fuzz/doll_record_fuzz.cpp "$ROOT"/src/app/record/doll_record.cpp \
-  "$ROOT"/src/app/record/doll_code.cpp "$ROOT"/src/app/record/reachable_tints.cpp \
+  "$ROOT"/fuzz/doll_record_fuzz.cpp "$ROOT"/src/record/doll_record.cpp \
+  "$ROOT"/src/record/doll_code.cpp "$ROOT"/src/record/reachable_tints.cpp \
   "$ROOT"/src/doll/*.cpp "$ROOT"/src/engine/*.cpp "$ROOT"/src/zelwick/utils/*.cpp \
   "$ROOT"/src/platform/desktop/desktop_png_text.cpp \
   $(pkg-config --cflags --libs libpng zlib) \

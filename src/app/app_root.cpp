@@ -6,10 +6,6 @@
 
 namespace app {
 
-namespace {
-constexpr std::string_view kColorMarksKey = "app.colorPanelMarks";
-}  // namespace
-
 AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Services services,
                  const ArtCheck& check)
     : ctx_(stage, services),
@@ -40,11 +36,8 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));
-  // The whole-doll actions and random colours tint slots outside the panel's own handlers:
-  // its ring follows the worn colour after every event, like the item pages' marks.
-  stage.loop().endOfEvent().add(kColorMarksKey, [this] { colorPanel_.refreshMarks(); });
 }
 
-AppRoot::~AppRoot() { ctx_.stage().loop().endOfEvent().remove(kColorMarksKey); }
+AppRoot::~AppRoot() = default;
 
 }  // namespace app

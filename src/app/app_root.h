@@ -5,20 +5,20 @@
 #include <span>
 
 #include "app/consent/consent_and_ads.h"
-#include "app/core/app_context.h"
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
 #include "app/layout/layout.h"
 #include "app/mouse/mouse.h"
-#include "app/record/doll_exchange.h"
 #include "app/screens/screens.h"
 #include "app/taps/closing_taps.h"
 #include "app/whole_doll/whole_doll_actions.h"
 #include "app/zoom/zoom.h"
 #include "color/color_panel.h"
 #include "color/hidden_pickers.h"
+#include "context/app_context.h"
+#include "export/save_picture.h"
 #include "items/item_selection.h"
-#include "saving/save_picture.h"
+#include "record/doll_exchange.h"
 
 namespace app {
 

@@ -44,6 +44,22 @@ ColorPanel::ColorPanel(app::AppContext& ctx) : ctx_(ctx) {
   for (const TargetButton& b : targetButtons())
     ctx_.onClick(b.name, key(std::string(b.name) + "Click"),
                  [this, &b](const engine::PointerEvent&) { TargetButtonClick(b); });
+  ctx_.afterEvent(app::AfterEvent::ColorMarks, [this] { afterEvent(); });
+}
+
+ColorPanel::~ColorPanel() { ctx_.afterEvent(app::AfterEvent::ColorMarks, {}); }
+
+void ColorPanel::afterEvent() {
+  const engine::Node* p = panel();
+  if (!p) return;
+  auto from = [&] {
+    return std::array<std::uint64_t, 4>{ctx_.doll().revision(), p->treeChangedAt(),
+                                        static_cast<std::uint64_t>(openFamily_),
+                                        static_cast<std::uint64_t>(colorselection_.value_or(0))};
+  };
+  if (from() == marksFrom_) return;
+  refreshMarks();
+  marksFrom_ = from();
 }
 
 void ColorPanel::runPageSetup(engine::Node& panel, int page) {
@@ -125,7 +141,7 @@ void ColorPanel::applySwatch(const engine::Node& swatch, bool second) {
   const TargetCode* row = targetCode(colorselection_.value_or(1));
   if (!row) return;
   const engine::ColorTransform tint = swatch.tint();
-  doll::Doll doll = ctx_.doll();
+  doll::DollModel& doll = ctx_.doll();
   for (std::string_view slot : second ? row->second : row->first) doll.setTint(slot, tint);
   refreshMarks();
 }

@@ -1,12 +1,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 
-#include "app/core/app_context.h"
 #include "color/panel_marks.h"
 #include "color/target_codes.h"
+#include "context/app_context.h"
 #include "zelwick/utils/qel_colorpicker.h"
 
 namespace color {
@@ -20,6 +21,9 @@ class ColorPanel {
   static constexpr int kFamilies = 14;
 
   explicit ColorPanel(app::AppContext& ctx);
+  ~ColorPanel();
+  ColorPanel(const ColorPanel&) = delete;
+  ColorPanel& operator=(const ColorPanel&) = delete;
 
   // The target code: which slots a swatch of each palette tints. Unset until page 1 set-up.
   std::optional<int> colorselection() const { return colorselection_; }
@@ -36,6 +40,8 @@ class ColorPanel {
 
  private:
   engine::Node* panel() const { return ctx_.child("Panels2color"); }
+  // The end of every event: the marks again, unless neither the doll nor the panel changed.
+  void afterEvent();
   void runPageSetup(engine::Node& panel, int page);
   void firstPageSetup(engine::Node& panel);
   void buildPickers(engine::Node& panel);
@@ -48,6 +54,9 @@ class ColorPanel {
   int openFamily_ = 1;
   std::array<std::unique_ptr<zelwick::utils::QelColorpicker>, kFamilies> first_, second_;
   PanelMarks marks_;
+  // What the marks were last drawn from: the doll's revision, the panel's tree tick, the
+  // family and the target.
+  std::array<std::uint64_t, 4> marksFrom_{};
 };
 
 }  // namespace color

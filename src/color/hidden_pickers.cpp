@@ -78,7 +78,7 @@ void HiddenPickers::create() {
     p->AddButtonEventhandlers(
         {engine::HandlerKey(hiddenPickerHandler(row.name)),
          [this, tints = hiddenPickerTints(row.name)](const engine::PointerEvent& e) {
-           doll::Doll doll = ctx_.doll();
+           doll::DollModel& doll = ctx_.doll();
            for (std::string_view slot : tints) doll.setTint(slot, e.currentTarget->tint());
          }});
     pickers.push_back(std::move(p));

@@ -5,7 +5,7 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace color {
 

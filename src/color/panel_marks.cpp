@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/core/mark_frame.h"
+#include "context/mark_frame.h"
 
 namespace color {
 namespace {

@@ -1,6 +1,6 @@
 #include "doll/doll.h"
 
-#include <cmath>
+#include "doll/slot_rules.h"
 
 namespace doll {
 
@@ -16,12 +16,7 @@ void Doll::setVariant(std::string_view name, int n) {
 }
 
 void Doll::setGroupVariant(std::string_view anyMember, int n) {
-  const SlotGroup* g = groupOf(anyMember);
-  if (!g) {
-    setVariant(anyMember, n);
-    return;
-  }
-  for (auto m : g->members) setVariant(m, n);
+  rules::setGroupVariant(*this, anyMember, n);
 }
 
 int Doll::currentVariant(std::string_view name) const {
@@ -30,17 +25,10 @@ int Doll::currentVariant(std::string_view name) const {
 }
 
 int Doll::randomPick(std::string_view anyMember, int n, const RandomDraw& draw) {
-  double r = draw();
-  int k = static_cast<int>(std::floor(r * n));
-  setGroupVariant(anyMember, k);
-  return k;
+  return rules::randomPick(*this, anyMember, n, draw);
 }
 
-void Doll::toggle(std::string_view anyMember, int n) {
-  const SlotGroup* g = groupOf(anyMember);
-  std::string_view lead = g ? g->lead() : anyMember;
-  setGroupVariant(anyMember, currentVariant(lead) == n ? 1 : n);
-}
+void Doll::toggle(std::string_view anyMember, int n) { rules::toggle(*this, anyMember, n); }
 
 void Doll::setTint(std::string_view name, const engine::ColorTransform& t) {
   if (engine::Node* s = slot(name)) s->setTint(t);
@@ -66,6 +54,6 @@ void Doll::stackingSwap(std::string_view slotName, std::string_view marker) {
   c->swapChildren(c->child(slotName), c->child(marker));
 }
 
-void Doll::applyEyebrowRule() { setShown("Eyebrow", eyebrowShownWith(currentVariant("Eye1"))); }
+void Doll::applyEyebrowRule() { rules::applyEyebrowRule(*this); }
 
 }  // namespace doll

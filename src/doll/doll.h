@@ -3,25 +3,19 @@
 #include <functional>
 #include <string_view>
 
+#include "doll/doll_state.h"
+#include "doll/doll_view.h"
 #include "doll/slot_groups.h"
 #include "engine/color_transform.h"
 #include "engine/node.h"
 
 namespace doll {
 
-// The near-black start tint of the eyebrow: a drawn 255 shows as 10.
-inline constexpr engine::ColorTransform kEyebrowDefaultTint{1, 1, 1, 1, -245, -245, -245, 0};
-
-// Eyes past the eighth cover the brows: the eyebrow shows exactly while Eye1 shows 8 or lower.
-inline constexpr bool eyebrowShownWith(int eyeVariant) { return eyeVariant <= 8; }
-
-// A uniform draw in [0, 1).
-using RandomDraw = std::function<double()>;
-
-// The doll's part slots, reached by name inside `Character` and `Background` of the editor
-// screen. Looked up on every call, so it never holds a node across events. Operations on a
-// slot that is not there do nothing.
-class Doll {
+// The doll's part slots in the scene, reached by name inside `Character` and `Background` of
+// the editor screen: the view of the app's doll model (doll/doll_model.h), which writes every
+// change through it. Looked up on every call, so it never holds a node across events.
+// Operations on a slot that is not there do nothing.
+class Doll final : public DollView {
  public:
   // `editor` is the node that holds `Character` and `Background` as direct children.
   explicit Doll(engine::Node& editor) : editor_(editor) {}
@@ -33,7 +27,7 @@ class Doll {
 
   // Slot rule: below 1 shows 1, above the count shows the last; tint, visibility and
   // stacking position stay.
-  void setVariant(std::string_view slot, int n);
+  void setVariant(std::string_view slot, int n) override;
   // Every member of the slot's linked group gets the same n.
   void setGroupVariant(std::string_view anyMember, int n);
   int currentVariant(std::string_view slot) const;  // 0 when the slot is missing
@@ -42,13 +36,13 @@ class Doll {
   // Lead at n: back to 1; otherwise n.
   void toggle(std::string_view anyMember, int n);
 
-  void setTint(std::string_view slot, const engine::ColorTransform& tint);
+  void setTint(std::string_view slot, const engine::ColorTransform& tint) override;
   engine::ColorTransform tint(std::string_view slot) const;
-  void setShown(std::string_view slot, bool shown);
+  void setShown(std::string_view slot, bool shown) override;
   bool isShown(std::string_view slot) const;
 
   // The slot and its marker exchange stacking positions within `Character`.
-  void stackingSwap(std::string_view slot, std::string_view marker);
+  void stackingSwap(std::string_view slot, std::string_view marker) override;
 
   // Shows or hides the eyebrow for the eyes Eye1 shows now (eyebrowShownWith).
   void applyEyebrowRule();

@@ -5,17 +5,6 @@
 namespace doll {
 namespace {
 
-const std::vector<std::string_view>& slotNames() {
-  static const std::vector<std::string_view> names = [] {
-    std::vector<std::string_view> v;
-    for (const SlotGroup& g : slotGroups())
-      for (std::string_view m : g.members)
-        if (m != "Watermark") v.push_back(m);
-    return v;
-  }();
-  return names;
-}
-
 // Whether the pair's slot and marker stand in the order opposite to the art's.
 bool isSwapped(const Doll& doll, const StackingPair& p) {
   const engine::Node* c = doll.character();
@@ -36,18 +25,10 @@ bool isSwapped(const Doll& doll, const StackingPair& p) {
 
 }  // namespace
 
-std::span<const std::string_view> snapshotSlots() { return slotNames(); }
-
-int snapshotIndex(std::string_view slot) {
-  const auto& names = slotNames();
-  auto it = std::find(names.begin(), names.end(), slot);
-  return it == names.end() ? -1 : static_cast<int>(it - names.begin());
-}
-
 DollSnapshot capture(const Doll& doll) {
   DollSnapshot s;
-  s.slots.reserve(slotNames().size());
-  for (std::string_view name : slotNames()) {
+  s.slots.reserve(snapshotSlots().size());
+  for (std::string_view name : snapshotSlots()) {
     const engine::Node* n = doll.slot(name);
     s.slots.push_back(n ? SlotState{n->page(), n->tint(), n->visible()} : SlotState{0, {}, false});
   }
@@ -58,7 +39,7 @@ DollSnapshot capture(const Doll& doll) {
 }
 
 void restore(Doll& doll, const DollSnapshot& snap) {
-  const auto& names = slotNames();
+  const auto names = snapshotSlots();
   const std::size_t count = std::min(names.size(), snap.slots.size());
   for (std::size_t i = 0; i < count; ++i) {
     const engine::Node* n = doll.slot(names[i]);
@@ -74,6 +55,20 @@ void restore(Doll& doll, const DollSnapshot& snap) {
   for (std::size_t i = 0; i < pairs.size() && i < snap.swapped.size(); ++i)
     if (isSwapped(doll, pairs[i]) != snap.swapped[i])
       doll.stackingSwap(pairs[i].slot, pairs[i].marker);
+}
+
+DollModel::Facts factsOf(const Doll& doll) {
+  DollModel::Facts f;
+  for (std::string_view name : snapshotSlots()) {
+    const engine::Node* n = doll.slot(name);
+    f.variantCounts.push_back(n ? n->pageCount() : 0);
+  }
+  const engine::Node* c = doll.character();
+  const auto pairs = stackingPairs();
+  for (std::size_t i = 0; i < pairs.size() && i < f.swappable.size(); ++i)
+    f.swappable[i] = c && c->child(pairs[i].slot) && c->child(pairs[i].marker);
+  f.shown = capture(doll);
+  return f;
 }
 
 }  // namespace doll

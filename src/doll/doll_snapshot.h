@@ -6,43 +6,26 @@
 #include <vector>
 
 #include "doll/doll.h"
+#include "doll/doll_model.h"
+#include "doll/doll_state.h"
 #include "engine/color_transform.h"
 
 namespace doll {
 
-// What a user can change on one part slot.
-struct SlotState {
-  int variant = 1;  // the page shown; 0 only for a slot the scene lacks
-  engine::ColorTransform tint;
-  bool shown = true;
-
-  bool operator==(const SlotState&) const = default;
-};
-
-// The whole doll and its backdrop as a value: every slot a user can change and the stacking
-// position of every stacking pair. The blank backdrop is no state of its own: it is the shown
-// flag of the background layers, so it is in `slots` too.
-struct DollSnapshot {
-  // One entry per name of snapshotSlots(), in that order.
-  std::vector<SlotState> slots;
-  // One entry per pair of stackingPairs(), in that order: true while the slot sits at its
-  // marker's place in the art (the pair exchanged an odd number of times).
-  std::array<bool, 8> swapped{};
-
-  bool operator==(const DollSnapshot&) const = default;
-};
-
-// The members of slotGroups(), group by group, without `Watermark` (it shows only while a
-// picture is captured; no user sets it).
-std::span<const std::string_view> snapshotSlots();
-// Index of `slot` in snapshotSlots(), or -1.
-int snapshotIndex(std::string_view slot);
-
+// What the scene shows now.
 DollSnapshot capture(const Doll& doll);
 
 // Makes the scene show exactly `snap`: variants, shown flags, tints, then stacking. Only what
 // differs is touched, through the doll's own operations. The eyebrow's shown flag is then
 // taken from Eye1 (the eyebrow rule), which every captured snapshot already obeys.
 void restore(Doll& doll, const DollSnapshot& snap);
+
+// What a model needs to hold the doll the scene shows now: the art's variant counts, the swap
+// pairs present, and the scene's state.
+DollModel::Facts factsOf(const Doll& doll);
+
+// The same two on the model: its value, and DollModel::assign.
+inline DollSnapshot capture(const DollModel& doll) { return doll.state(); }
+inline void restore(DollModel& doll, const DollSnapshot& snap) { doll.assign(snap); }
 
 }  // namespace doll

@@ -1,8 +1,10 @@
 #include "doll/whole_doll_slots.h"
 
 namespace doll {
+namespace {
 
-void clearDoll(Doll& doll, std::span<const std::string_view> resetTints) {
+template <class Slots>
+void clearSlots(Slots& doll, std::span<const std::string_view> resetTints) {
   for (const SlotGroup& g : slotGroups())
     if (g.wholeRandomN > 0)
       for (std::string_view s : g.members) doll.setVariant(s, 1);
@@ -11,12 +13,24 @@ void clearDoll(Doll& doll, std::span<const std::string_view> resetTints) {
   doll.setTint("Eyebrow", kEyebrowDefaultTint);
 }
 
-void randomItems(Doll& doll, const RandomDraw& draw) {
+template <class Slots>
+void drawItems(Slots& doll, const RandomDraw& draw) {
   for (const SlotGroup& g : slotGroups()) {
     if (g.wholeRandomN == 0) continue;
     doll.randomPick(g.lead(), g.wholeRandomN, draw);
     if (g.lead() == "Eye1") doll.applyEyebrowRule();
   }
 }
+
+}  // namespace
+
+void clearDoll(DollModel& doll, std::span<const std::string_view> resetTints) {
+  clearSlots(doll, resetTints);
+}
+void clearDoll(Doll& doll, std::span<const std::string_view> resetTints) {
+  clearSlots(doll, resetTints);
+}
+void randomItems(DollModel& doll, const RandomDraw& draw) { drawItems(doll, draw); }
+void randomItems(Doll& doll, const RandomDraw& draw) { drawItems(doll, draw); }
 
 }  // namespace doll

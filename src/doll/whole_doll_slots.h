@@ -4,16 +4,20 @@
 #include <string_view>
 
 #include "doll/doll.h"
+#include "doll/doll_model.h"
 
 namespace doll {
 
-// The slot operations behind the whole-doll actions; the app asks before it calls them.
+// The slot operations behind the whole-doll actions; the app asks before it calls them. The
+// same rules on the model and straight on a scene.
 
 // Every slot Random items draws back to its first look, the eyebrow shown with its start tint,
 // and the tints of `resetTints` back to none. Visibility is the pages' business.
+void clearDoll(DollModel& doll, std::span<const std::string_view> resetTints);
 void clearDoll(Doll& doll, std::span<const std::string_view> resetTints);
 // One draw per group over its range (SlotGroup::wholeRandomN), in the groups' order, set on
 // every member; the eye draw decides the eyebrow, whatever the eyebrow's own draw gave.
+void randomItems(DollModel& doll, const RandomDraw& draw);
 void randomItems(Doll& doll, const RandomDraw& draw);
 
 }  // namespace doll

@@ -71,18 +71,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   // Packed copies are small blocks of the heap: let go together (a zoom takes the shelf's
   // room), they go back to the system before the zoom's rasters are made.
   renderer_.cache().setShelfFreedHook(returnFreedMemory);
-
-  // The bitmap of the window's first frame (8 MB at 1080 x 1920) is made and its pages mapped
-  // in on another thread, while the art loads.
-  if (!options_.headless) {
-    try {
-      firstFrame_ = std::async(std::launch::async, [w = stage_->width(), h = stage_->height()] {
-        return engine::Bitmap(w, h);
-      });
-    } catch (const std::system_error&) {
-      // No thread for it: the first frame makes its bitmap itself.
-    }
-  }
+  makeFirstFrameAhead();
 
   // The app starts on the start screen, whose layout measures all its pictures: they are
   // parsed side by side as soon as the load has written them, while the rest of the art loads
@@ -99,10 +88,28 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, std::move(drawFrame));
   stage_->setHitTester(hitTester_.get());
 
-  auto overlay = std::make_unique<engine::Node>("Overlays");
-  engine::Node& overlayNode = stage_->root().addChild(std::move(overlay));
-
+  engine::Node& overlay = stage_->root().addChild(std::make_unique<engine::Node>("Overlays"));
   services_ = std::make_unique<OwnedServices>();
+  makeDesktopServices();
+  makeAdService(overlay);
+  makePictureServices();
+}
+
+// The bitmap of the window's first frame (8 MB at 1080 x 1920) is made and its pages mapped
+// in on another thread, while the art loads.
+void AppHost::makeFirstFrameAhead() {
+  if (options_.headless) return;
+  try {
+    firstFrame_ = std::async(std::launch::async, [w = stage_->width(), h = stage_->height()] {
+      return engine::Bitmap(w, h);
+    });
+  } catch (const std::system_error&) {
+    // No thread for it: the first frame makes its bitmap itself.
+  }
+}
+
+// The log, the consent store, the browser, the random source and the clipboard.
+void AppHost::makeDesktopServices() {
   OwnedServices& s = *services_;
   // A quiet terminal: the debug log reaches standard error only when asked for.
   s.log.setEchoToStream(options_.debug);
@@ -111,10 +118,24 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
       options_.dataDir.value_or(platform::userDataFolder()), s.log);
   s.browser = std::make_unique<TrackingBrowser>(
       options_.headless ? nullptr : std::make_unique<platform::DesktopBrowser>(*loop_, s.log));
+  s.random = std::make_unique<platform::SeededRandomSource>(
+      options_.seedGiven ? options_.seed : platform::SeededRandomSource::freshSeed());
+  // Headless runs keep their own clipboard: a script never touches the desktop's.
+  if (options_.headless)
+    s.clipboard = std::make_unique<platform::MemoryClipboard>();
+  else
+    s.clipboard = std::make_unique<platform::DesktopClipboard>();
+  s.scene = std::make_unique<RendererScene>(
+      renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
+}
+
+// The ad service the options ask for; the house ads draw into `overlay`.
+void AppHost::makeAdService(engine::Node& overlay) {
+  OwnedServices& s = *services_;
   switch (options_.adsMode()) {
     case AdsMode::House: {
       auto house = std::make_unique<platform::HouseAdService>(
-          *stage_, overlayNode, [this](std::string_view name) { return art_->root(name); },
+          *stage_, overlay, [this](std::string_view name) { return art_->root(name); },
           options_.density);
       s.houseAds = house.get();
       s.ads = std::move(house);
@@ -128,10 +149,13 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
       break;
     }
   }
-  s.random = std::make_unique<platform::SeededRandomSource>(
-      options_.seedGiven ? options_.seed : platform::SeededRandomSource::freshSeed());
-  // Real files in both modes. Headless, the answers of the permission and whether the device
-  // has a library at all are the script's, and outcomes wait for the next `wait`.
+}
+
+// The photo library and the storage permission. Real files in both modes. Headless, the
+// answers of the permission and whether the device has a library at all are the script's,
+// and outcomes wait for the next `wait`.
+void AppHost::makePictureServices() {
+  OwnedServices& s = *services_;
   const std::string pictures = picturesFolder(options_);
   s.library = std::make_unique<platform::DesktopPhotoLibrary>(
       pictures, *loop_, platform::DesktopPhotoLibrary::NameStem{},
@@ -149,13 +173,6 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
         *loop_, pictures, platform::userDocumentsFolder());
     s.photos = s.library.get();
   }
-  // Headless runs keep their own clipboard: a script never touches the desktop's.
-  if (options_.headless)
-    s.clipboard = std::make_unique<platform::MemoryClipboard>();
-  else
-    s.clipboard = std::make_unique<platform::DesktopClipboard>();
-  s.scene = std::make_unique<RendererScene>(
-      renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
 }
 
 AppHost::~AppHost() {

@@ -89,6 +89,12 @@ class AppHost {
  private:
   // The service objects themselves; the app borrows them as one app::Services.
   struct OwnedServices;
+  // The constructor's steps, each a reason of its own.
+  void makeFirstFrameAhead();
+  void makeDesktopServices();
+  void makeAdService(engine::Node& overlay);
+  void makePictureServices();
+
   Options options_;
   std::unique_ptr<engine::Clock> clock_;
   std::unique_ptr<engine::EventLoop> loop_;

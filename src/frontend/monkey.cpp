@@ -226,6 +226,7 @@ int runMonkey(const Options& given) {
       ctx.justLaidOut = laidOut;
       ctx.canUndo = host.app().undoRedo().history().canUndo();
       ctx.canRedo = host.app().undoRedo().history().canRedo();
+      ctx.model = &host.app().context().doll().state();
       broken = brokenInvariant(ctx);
     }
     if (!broken.empty()) {

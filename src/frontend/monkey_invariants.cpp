@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "doll/doll.h"
+#include "doll/doll_snapshot.h"
 #include "doll/slot_groups.h"
 #include "engine/node.h"
-#include "saving/save_buttons.h"
+#include "export/save_buttons.h"
 
 namespace frontend {
 namespace {
@@ -150,6 +151,17 @@ std::string dollOnBackdrop(Node& root) {
   return {};
 }
 
+// The scene is the model's view: it shows exactly the model's value.
+std::string sceneShowsModel(Node& root, const doll::DollSnapshot& model) {
+  const doll::DollSnapshot shown = doll::capture(doll::Doll(root));
+  const auto names = doll::snapshotSlots();
+  for (std::size_t i = 0; i < names.size() && i < model.slots.size(); ++i)
+    if (shown.slots[i] != model.slots[i])
+      return "scene-shows-model: " + std::string(names[i]) + " differs from the model";
+  if (shown.swapped != model.swapped) return "scene-shows-model: a stacking pair differs";
+  return {};
+}
+
 }  // namespace
 
 std::string brokenInvariant(const InvariantContext& ctx) {
@@ -160,6 +172,8 @@ std::string brokenInvariant(const InvariantContext& ctx) {
   if (std::string broken = saveLooks(*root, ctx.zoomstate); !broken.empty()) return broken;
   if (std::string broken = historyLooks(*root, ctx.canUndo, ctx.canRedo); !broken.empty())
     return broken;
+  if (ctx.model)
+    if (std::string broken = sceneShowsModel(*root, *ctx.model); !broken.empty()) return broken;
   if (ctx.justLaidOut)
     if (std::string broken = dollOnBackdrop(*root); !broken.empty()) return broken;
   return {};

@@ -5,6 +5,9 @@
 namespace engine {
 class Node;
 }
+namespace doll {
+struct DollSnapshot;
+}
 
 namespace frontend {
 
@@ -13,8 +16,9 @@ namespace frontend {
 struct InvariantContext {
   engine::Node* root = nullptr;  // the app's root node
   int zoomstate = 1;
-  bool justLaidOut = false;               // a relayout ran during the last event
-  bool canUndo = false, canRedo = false;  // the history's ends
+  bool justLaidOut = false;                   // a relayout ran during the last event
+  bool canUndo = false, canRedo = false;      // the history's ends
+  const doll::DollSnapshot* model = nullptr;  // the app's doll model's value
 };
 
 std::string brokenInvariant(const InvariantContext& ctx);

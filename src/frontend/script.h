@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "app/record/doll_exchange.h"
+#include "record/doll_exchange.h"
 
 namespace engine {
 class Node;

@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace items {
 

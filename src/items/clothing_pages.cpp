@@ -43,7 +43,7 @@ ClothingPages::ClothingPages(PageKit& kit) : kit_(kit) {
 
 void ClothingPages::swapPair(std::string_view slot1, std::string_view marker1,
                              std::string_view slot2, std::string_view marker2) {
-  doll::Doll d = kit_.doll();
+  doll::DollModel& d = kit_.doll();
   d.stackingSwap(slot1, marker1);
   d.stackingSwap(slot2, marker2);
 }

@@ -21,7 +21,7 @@ EffectBackgroundPages::EffectBackgroundPages(PageKit& kit) : kit_(kit) {
 }
 
 void EffectBackgroundPages::blankBackgroundToggle() {
-  doll::Doll d = kit_.doll();
+  doll::DollModel& d = kit_.doll();
   const bool blankNow = d.isShown("Background3");
   d.setShown("Background2", true);
   d.setShown("Background2part2", true);

@@ -15,7 +15,7 @@ void FaceEyesBodyPages::facePage() {
   kit_.setTiles(page, "Mouthbutton", 10, "Mouth1");
   // The eleventh mouth button shows or hides the mouth's colour layer, nothing else.
   kit_.button("Mouthbutton11", [this] {
-    doll::Doll d = kit_.doll();
+    doll::DollModel& d = kit_.doll();
     d.setShown("Mouth2", !d.isShown("Mouth2"));
   });
   // Marked while it hides the colour layer.
@@ -23,7 +23,7 @@ void FaceEyesBodyPages::facePage() {
   // Each extra flips its own slot between its first and second look.
   kit_.family("Extrabutton", 7, [this](int k) {
     const std::string extra = "Extra" + std::to_string(k);
-    doll::Doll d = kit_.doll();
+    doll::DollModel& d = kit_.doll();
     d.setVariant(extra, d.currentVariant(extra) == 1 ? 2 : 1);
   });
   for (int k = 1; k <= 7; ++k)
@@ -42,19 +42,19 @@ void FaceEyesBodyPages::eyesPage() {
   // Eyes 9 and 10 cover the brows.
   kit_.setTiles(page, "Eyebutton", 10, "Eye1", [this](int) { kit_.doll().applyEyebrowRule(); });
   kit_.family("Eyebrowbutton", 10, [this](int k) {
-    doll::Doll d = kit_.doll();
+    doll::DollModel& d = kit_.doll();
     d.applyEyebrowRule();
     d.setVariant("Eyebrow", k);
   });
   for (int k = 1; k <= 10; ++k)
     kit_.markWhile(page, "Eyebrowbutton" + std::to_string(k), kit_.shows("Eyebrow", k));
   kit_.button("Cat11random1", [this] {
-    doll::Doll d = kit_.doll();
+    doll::DollModel& d = kit_.doll();
     d.applyEyebrowRule();
     kit_.pickRandom("Eyebrow");
   });
   kit_.button("Cat11random2", [this] {
-    doll::Doll d = kit_.doll();
+    doll::DollModel& d = kit_.doll();
     kit_.pickRandom("Eye1");
     d.applyEyebrowRule();
   });

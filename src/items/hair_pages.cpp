@@ -30,7 +30,7 @@ HairPages::HairPages(PageKit& kit) : kit_(kit) {
 }
 
 void HairPages::hairVisibilityToggle() {
-  doll::Doll d = kit_.doll();
+  doll::DollModel& d = kit_.doll();
   const bool show = !d.isShown("Hairback1");
   for (auto slot : {"Hairback1", "Hairback2", "Hairfront1", "Hairfront2", "Hairtail1", "Hairtail2",
                     "Hairstrand1", "Hairstrand2"})
@@ -38,7 +38,7 @@ void HairPages::hairVisibilityToggle() {
 }
 
 void HairPages::tailSwap() {
-  doll::Doll d = kit_.doll();
+  doll::DollModel& d = kit_.doll();
   d.stackingSwap("Hairtail1", "Hairtail11");
   d.stackingSwap("Hairtail2", "Hairtail22");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "items/category_navigation.h"
 #include "items/clothing_pages.h"
 #include "items/effect_background_pages.h"

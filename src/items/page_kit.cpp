@@ -28,7 +28,7 @@ void PageKit::pickRandom(std::string_view slot) {
 std::function<bool()> PageKit::shows(std::string slot, int variant) const {
   // A hidden layer wears nothing the user can see: its tile is not marked.
   return [this, slot = std::move(slot), variant] {
-    doll::Doll d = doll();
+    doll::DollModel& d = doll();
     return d.isShown(slot) && d.currentVariant(slot) == variant;
   };
 }

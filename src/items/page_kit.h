@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "items/worn_marks.h"
 
 namespace items {
@@ -17,7 +17,7 @@ class PageKit {
   PageKit(app::AppContext& ctx, WornMarks& marks) : ctx_(ctx), marks_(marks) {}
 
   app::AppContext& ctx() { return ctx_; }
-  doll::Doll doll() const { return ctx_.doll(); }
+  doll::DollModel& doll() const { return ctx_.doll(); }
   // The draw of a random pick.
   doll::RandomDraw random() const {
     return [&ctx = ctx_] { return ctx.services().random.next(); };

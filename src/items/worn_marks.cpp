@@ -5,17 +5,12 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/core/mark_frame.h"
+#include "context/mark_frame.h"
 
 namespace items {
 namespace {
 
 constexpr std::uint32_t kMarkArgb = 0xFF7A45D6;  // a violet the pastel tiles never use
-
-// One key per unit, so that two apps may share a loop.
-engine::HandlerKey refreshKey(const WornMarks* m) {
-  return engine::HandlerKey::of("items.WornMarks.refresh", m);
-}
 
 // The tiles' own outline: 3 units wide along the edge, corners rounded with 13.5.
 constexpr double kTileOutline = 3, kTileCorner = 13.5;
@@ -49,32 +44,57 @@ std::unique_ptr<engine::Node> frameInside(std::string name, engine::Rect r,
 }  // namespace
 
 WornMarks::WornMarks(app::AppContext& ctx) : ctx_(ctx) {
-  ctx_.stage().loop().endOfEvent().add(refreshKey(this), [this] { refresh(); });
+  ctx_.afterEvent(app::AfterEvent::WornMarks, [this] { refresh(); });
 }
 
-WornMarks::~WornMarks() { ctx_.stage().loop().endOfEvent().remove(refreshKey(this)); }
+WornMarks::~WornMarks() { ctx_.afterEvent(app::AfterEvent::WornMarks, {}); }
 
 void WornMarks::tile(std::string_view page, std::string button, std::function<bool()> worn) {
   auto it =
       std::find_if(pages_.begin(), pages_.end(), [&](const Page& p) { return p.name == page; });
-  if (it == pages_.end()) it = pages_.insert(pages_.end(), Page{std::string(page), {}});
+  if (it == pages_.end()) {
+    pageIndex_.emplace(std::string(page), pages_.size());
+    it = pages_.insert(pages_.end(), Page{std::string(page), {}, {}});
+  }
+  it->tileIndex.emplace(button, it->tiles.size());
   it->tiles.push_back({std::move(button), std::move(worn)});
+  marked_ = {};
 }
 
 void WornMarks::refresh() {
   if (!ctx_.editorShown()) return;
   engine::Node* panels2 = ctx_.child("Panels2");
   if (!panels2) return;
+  // The marks follow the doll and the pages shown, nothing else: while neither changed, they
+  // still stand as last set.
+  const std::uint64_t dollAt = ctx_.doll().revision();
+  if (dollAt == marked_.doll && panels2->treeChangedAt() == marked_.pages) return;
   const int category = panels2->page();
   for (auto [bar, prefix] : {std::pair{"Panels1", "Panelsbutton"},
                              std::pair{"Panels1landscape", "Panelsbuttonlandscape"}})
     if (engine::Node* tabs = ctx_.child(bar))
       for (int k = 1; k <= 6; ++k) mark(tabs->find(prefix + std::to_string(k)), k == category);
-  // Only the pages in view exist; each is looked up under the item page host, which is small.
-  for (const Page& p : pages_) {
-    engine::Node* page = panels2->find(p.name);
-    if (!page) continue;
-    for (const Tile& t : p.tiles) mark(page->find(t.button), t.worn());
+  // Only the pages in view exist: one walk of the item page host finds them, one walk of each
+  // finds its tiles.
+  forEachNamed(*panels2, pageIndex_, [this](engine::Node& page, std::size_t i) {
+    const Page& p = pages_[i];
+    forEachNamed(page, p.tileIndex, [this, &p](engine::Node& button, std::size_t t) {
+      mark(&button, p.tiles[t].worn());
+    });
+  });
+  marked_ = {dollAt, panels2->treeChangedAt()};
+}
+
+void WornMarks::forEachNamed(engine::Node& under,
+                             const std::unordered_map<std::string, std::size_t>& names,
+                             const std::function<void(engine::Node&, std::size_t)>& fn) {
+  for (std::size_t c = 0; c < under.childCount(); ++c) {
+    engine::Node& n = *under.childAt(c);
+    if (auto it = names.find(n.name()); it != names.end()) {
+      fn(n, it->second);
+      continue;
+    }
+    forEachNamed(n, names, fn);
   }
 }
 

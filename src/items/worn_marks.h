@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace items {
 
@@ -40,11 +42,21 @@ class WornMarks {
   struct Page {
     std::string name;
     std::vector<Tile> tiles;
+    std::unordered_map<std::string, std::size_t> tileIndex;  // button name -> tile
   };
   void mark(engine::Node* button, bool on);
+  // Calls fn for each node under `under` named in `names`, with its index; not below one.
+  static void forEachNamed(engine::Node& under,
+                           const std::unordered_map<std::string, std::size_t>& names,
+                           const std::function<void(engine::Node&, std::size_t)>& fn);
 
   app::AppContext& ctx_;
   std::vector<Page> pages_;
+  std::unordered_map<std::string, std::size_t> pageIndex_;  // page name -> pages_
+  // The doll's revision and the item page host's tree tick the marks were last set at.
+  struct Marked {
+    std::uint64_t doll = ~std::uint64_t{0}, pages = 0;
+  } marked_;
 };
 
 }  // namespace items

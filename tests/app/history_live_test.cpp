@@ -1,52 +1,16 @@
 // The history in the real app, in this process: a whole snapshot put on the doll as one step
 // (the way a pasted or opened doll comes in), and the real art's stacking restored.
 #include <gtest/gtest.h>
-#include <unistd.h>
-
-#include <filesystem>
-#include <sstream>
 
 #include "doll/doll_snapshot.h"
-#include "engine/clock.h"
-#include "frontend/app_host.h"
-#include "frontend/script.h"
+#include "live_app.h"
 
 namespace {
 
-struct Live {
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("dollmaker-history-" + std::to_string(::getpid()));
-  frontend::AppHost host{[this] {
-                           frontend::Options o;
-                           o.width = 540;
-                           o.height = 960;
-                           o.headless = true;
-                           o.seed = 3;
-                           o.seedGiven = true;
-                           o.artFile = DOLL_ART_DIR "/dollmaker.svg";
-                           if (const char* art = std::getenv("DOLLMAKER_TEST_ART")) o.artFile = art;
-                           o.dataDir = (dir / "data").string();
-                           o.picturesDir = (dir / "pictures").string();
-                           return o;
-                         }(),
-                         std::make_unique<engine::VirtualClock>()};
-  std::ostringstream out;
-  frontend::ScriptRunner runner{host, out};
-
-  Live() {
-    host.quietLog();
-    host.start();
-    run("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250");
-  }
-  ~Live() { std::filesystem::remove_all(dir); }
-  void run(const std::string& script) {
-    std::istringstream in(script);
-    for (const auto& c : frontend::parseScript(in)) {
-      if (auto ms = runner.run(c)) host.loop().advanceBy(*ms);
-      host.loop().runDue();
-    }
-  }
-  doll::DollSnapshot now() { return doll::capture(host.app().context().doll()); }
+struct Live : livetest::LiveApp {
+  Live() : LiveApp(540, 960, 3) {}
+  // What the scene shows.
+  doll::DollSnapshot now() { return doll::capture(doll::Doll(host.app().node())); }
   app::UndoRedo& history() { return host.app().undoRedo(); }
 };
 

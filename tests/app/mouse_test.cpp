@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "../color/live_app.h"
+#include "live_app.h"
 #include "app/keys/tap_targets.h"
 
 namespace {
 
-struct MouseApp : colortest::LiveApp {
+struct MouseApp : livetest::LiveApp {
   using LiveApp::LiveApp;
   app::Mouse& mouse() { return host.app().mouse(); }
   // The centre of a node on the screen.
@@ -61,7 +61,7 @@ TEST(MouseWheel, FlipsTheItemPageOrTheColourFamiliesUnderIt) {
 TEST(MouseRightClick, TakesAWornItemOffWhereThePageHasAnEmptyVariant) {
   MouseApp app(540, 960);
   app.run("tap Panelsbutton3\ntap Category3button1\ntap Category3button3\ntap Coatbutton3");
-  doll::Doll d = app.host.app().context().doll();
+  const doll::DollModel& d = app.host.app().context().doll();
   ASSERT_EQ(d.currentVariant("Coat1"), 4);
   const std::size_t steps = app.host.app().undoRedo().history().undoSteps();
   // An unworn tile: nothing.

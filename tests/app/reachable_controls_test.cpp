@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "../color/live_app.h"
+#include "live_app.h"
 #include "app/keys/tap_targets.h"
 #include "window_sizes.h"
 
@@ -58,7 +58,7 @@ void unreachable(engine::Stage& stage, engine::Node& n, std::vector<std::string>
 }
 
 TEST(ReachableControls, EveryShownControlOfEveryCategoryAtEverySize) {
-  colortest::LiveApp app;
+  livetest::LiveApp app;
   engine::Stage& stage = app.host.stage();
   std::vector<std::string> faults;
   for (WindowSize s : sweepSizes()) {
@@ -95,7 +95,7 @@ TEST(ReachableControls, EveryShownControlOfEveryCategoryAtEverySize) {
   EXPECT_TRUE(faults.empty()) << faults.size() << " unreachable controls, first ones:\n" << all;
 }
 
-engine::Rect onScreen(colortest::LiveApp& app, const std::string& name) {
+engine::Rect onScreen(livetest::LiveApp& app, const std::string& name) {
   const engine::Node& n = app.node(name);
   return n.globalPlacement().apply(n.contentBounds());
 }
@@ -103,7 +103,7 @@ engine::Rect onScreen(colortest::LiveApp& app, const std::string& name) {
 // Undo and redo are as easy to hit as the other tools: at least 44 x 44 pixels wherever the
 // other tools are, and the save's check mark plays over none of them.
 TEST(ReachableControls, UndoAndRedoAreAsLargeAsTheToolsAndFreeOfTheCheckMark) {
-  colortest::LiveApp app;
+  livetest::LiveApp app;
   int roomy = 0;
   for (WindowSize s : sweepSizes()) {
     app.run("resize " + std::to_string(s.w) + " " + std::to_string(s.h));

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "run_app.h"
+#include "slot_table.h"
 
 namespace {
 
@@ -255,39 +256,13 @@ TEST(ClearAction, ResetsEveryVariantAndTheEyebrowAndKeepsTheRest) {
 
 TEST(RandomItemsAction, EachRowTakesOneDrawWithItsOwnN) {
   struct Row {
-    std::vector<const char*> slots;
+    std::vector<std::string> slots;
     int n;
   };
-  const std::vector<Row> rows = {{{"Effect"}, 10},
-                                 {{"Background2", "Background2part2"}, 4},
-                                 {{"Background3", "Background3part2"}, 4},
-                                 {{"Background4"}, 5},
-                                 {{"Nose"}, 5},
-                                 {{"Mouth1", "Mouth2"}, 9},
-                                 {{"Extra1"}, 3},
-                                 {{"Extra2"}, 3},
-                                 {{"Extra3"}, 3},
-                                 {{"Extra4"}, 3},
-                                 {{"Extra5"}, 3},
-                                 {{"Extra6"}, 3},
-                                 {{"Extra7"}, 3},
-                                 {{"Eyebrow"}, 11},
-                                 {{"Eye1", "Eye2", "Eye3"}, 11},
-                                 {{"Skincolor", "Skincolor2"}, 8},
-                                 {{"Bodyextra1"}, 7},
-                                 {{"Bodyextra2", "Bodyextra2part2"}, 7},
-                                 {{"Bodyextra3", "Bodyextra3part2"}, 7},
-                                 {{"Hairfront1", "Hairfront2"}, 10},
-                                 {{"Hairback1", "Hairback2"}, 11},
-                                 {{"Hairstrand1", "Hairstrand2"}, 7},
-                                 {{"Hairtail1", "Hairtail2"}, 7},
-                                 {{"Torso1", "Torso2"}, 10},
-                                 {{"Bottomwear1", "Bottomwear2"}, 10},
-                                 {{"Coat1", "Coat2", "Coat3"}, 11},
-                                 {{"Shoe1", "Shoe2"}, 11},
-                                 {{"Bonusitem1", "Bonusitem2"}, 7},
-                                 {{"Bonusitem3", "Bonusitem4"}, 7},
-                                 {{"Bonusitem5", "Bonusitem6"}, 7}};
+  std::vector<Row> rows;
+  for (const slottable::Group& g : slottable::groups())
+    if (g.dollN > 0) rows.push_back({g.slots, g.dollN});
+  ASSERT_EQ(rows.size(), 30u);
   // Three draws per row: the row's highest number, its middle and 0; the eyes get 10, then 9
   // (both hide the eyebrow), then 0 (which shows it).
   struct Pass {

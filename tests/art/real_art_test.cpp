@@ -17,6 +17,7 @@
 #include "art/load_error.h"
 #include "art/opacity_report.h"
 #include "engine/picture.h"
+#include "slot_table.h"
 
 namespace {
 
@@ -292,35 +293,9 @@ struct Slot {
 
 std::vector<Slot> slots() {
   std::vector<Slot> s;
-  auto add = [&](const std::vector<std::string>& names, const std::string& container, int b,
-                 int page, int doll) {
-    for (const auto& n : names) s.push_back({n, container, b, page, doll});
-  };
-  const std::string ch = "Character", bg = "Background";
-  add({"Nose"}, ch, 5, 6, 5);
-  add({"Mouth1", "Mouth2"}, ch, 10, 11, 9);
-  add(family("Extra", 1, 7), ch, 2, 3, 3);
-  add({"Eyebrow"}, ch, 10, 11, 11);
-  add({"Eye1", "Eye2", "Eye3"}, ch, 10, 11, 11);
-  add({"Skincolor", "Skincolor2"}, ch, 7, 8, 8);
-  add({"Bodyextra1"}, ch, 6, 7, 7);
-  add({"Bodyextra2", "Bodyextra2part2"}, ch, 6, 7, 7);
-  add({"Bodyextra3", "Bodyextra3part2"}, ch, 6, 7, 7);
-  add({"Hairfront1", "Hairfront2"}, ch, 9, 10, 10);
-  add({"Hairback1", "Hairback2"}, ch, 10, 10, 11);
-  add({"Hairstrand1", "Hairstrand2"}, ch, 6, 7, 7);
-  add({"Hairtail1", "Hairtail2"}, ch, 6, 7, 7);
-  add({"Torso1", "Torso2"}, ch, 9, 10, 10);
-  add({"Bottomwear1", "Bottomwear2"}, ch, 9, 12, 10);
-  add({"Coat1", "Coat2", "Coat3"}, ch, 10, 12, 11);
-  add({"Shoe1", "Shoe2"}, ch, 10, 12, 11);
-  add(family("Bonusitem", 1, 6), ch, 6, 7, 7);
-  add({"Effect"}, ch, 7, 11, 10);
-  add({"Watermark"}, ch, 1, 0, 0);
-  add({"Background1"}, bg, 1, 0, 0);
-  add({"Background2", "Background2part2"}, bg, 3, 4, 4);
-  add({"Background3", "Background3part2"}, bg, 3, 6, 4);
-  add({"Background4"}, bg, 4, 6, 5);
+  for (const slottable::Group& g : slottable::groups())
+    for (const std::string& n : g.slots)
+      s.push_back({n, g.container, g.buttonMax, g.pageN, g.dollN});
   return s;
 }
 

@@ -8,8 +8,8 @@
 
 namespace {
 
-using colortest::changed;
-using colortest::LiveApp;
+using livetest::changed;
+using livetest::LiveApp;
 using zelwick::utils::Common;
 using zelwick::utils::QelColorpicker;
 

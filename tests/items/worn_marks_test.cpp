@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "../engine/scene_helpers.h"
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "items/worn_marks.h"
 #include "memory_key_value_store.h"
 #include "platform/clipboard.h"

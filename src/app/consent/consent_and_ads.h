@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace app {
 

@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "doll/doll_snapshot.h"
+#include "doll/doll_state.h"
 
 namespace app {
 

@@ -3,8 +3,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kEndOfEventKey = "app.history";
-
 struct ButtonPair {
   std::string_view enabled, disabled;
 };
@@ -20,16 +18,21 @@ UndoRedo::UndoRedo(AppContext& ctx) : ctx_(ctx) {
     ctx_.onClick(b.enabled, "UndobuttonClick", [this](const engine::PointerEvent&) { undo(); });
   for (const ButtonPair& b : kRedoButtons)
     ctx_.onClick(b.enabled, "RedobuttonClick", [this](const engine::PointerEvent&) { redo(); });
-  ctx_.stage().loop().endOfEvent().add(kEndOfEventKey, [this] { afterEvent(); });
+  ctx_.afterEvent(AfterEvent::History, [this] { afterEvent(); });
 }
 
-UndoRedo::~UndoRedo() { ctx_.stage().loop().endOfEvent().remove(kEndOfEventKey); }
+UndoRedo::~UndoRedo() { ctx_.afterEvent(AfterEvent::History, {}); }
 
 // Before the editor screen there is no doll to follow; its first event starts the history
 // from the doll its set-up made.
 void UndoRedo::afterEvent() {
   if (!ctx_.editorShown() || !ctx_.root()) return;
-  history_.record(doll::capture(ctx_.doll()));
+  // Only an event that changed the doll is compared with the step before it.
+  const doll::DollModel& d = ctx_.doll();
+  if (d.revision() != recorded_) {
+    history_.record(d.state());
+    recorded_ = d.revision();
+  }
   showButtons();
 }
 
@@ -53,20 +56,20 @@ bool UndoRedo::move(const doll::DollSnapshot* (History::*way)()) {
   // A box asks about the doll as it is: a step taken back behind it would change the doll the
   // user cannot see, and what the box then does.
   if (!ctx_.editorShown() || ctx_.openBox()) return false;
-  history_.record(doll::capture(ctx_.doll()));
+  doll::DollModel& d = ctx_.doll();
+  history_.record(d.state());
   const doll::DollSnapshot* snap = (history_.*way)();
   if (!snap) return false;
-  doll::Doll d = ctx_.doll();
-  doll::restore(d, *snap);
+  d.assign(*snap);
   return true;
 }
 
 bool UndoRedo::applyAsStep(const doll::DollSnapshot& snap) {
   if (!ctx_.editorShown()) return false;
-  doll::Doll d = ctx_.doll();
-  history_.record(doll::capture(d));
-  doll::restore(d, snap);
-  return history_.record(doll::capture(d));
+  doll::DollModel& d = ctx_.doll();
+  history_.record(d.state());
+  d.assign(snap);
+  return history_.record(d.state());
 }
 
 }  // namespace app

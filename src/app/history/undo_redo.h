@@ -1,17 +1,19 @@
 #pragma once
 
-#include "app/core/app_context.h"
+#include <cstdint>
+
 #include "app/history/history.h"
-#include "doll/doll_snapshot.h"
+#include "context/app_context.h"
+#include "doll/doll_state.h"
 
 namespace app {
 
 // Undo and redo for the doll. Steps are found, not announced: at the end of every event on
-// the editor screen the doll is compared with the state last recorded, and any difference is
-// one step. So every control that changes the doll is covered without knowing of the history,
-// a tap that changes nothing records nothing, and a whole-doll action is one step whichever
-// way it was confirmed. The buttons `Undobutton`/`Redobutton` (and their landscape twins) show
-// their disabled looks `...false` at the ends of the history.
+// the editor screen that changed the doll model, its value is compared with the state last
+// recorded, and any difference is one step. So every control that changes the doll is covered
+// without knowing of the history, a tap that changes nothing records nothing, and a whole-doll
+// action is one step whichever way it was confirmed. The buttons `Undobutton`/`Redobutton` (and
+// their landscape twins) show their disabled looks `...false` at the ends of the history.
 class UndoRedo {
  public:
   explicit UndoRedo(AppContext& ctx);
@@ -40,7 +42,10 @@ class UndoRedo {
 
   AppContext& ctx_;
   History history_;
-  int shownLooks_ = -1;  // the looks last set: bit 0 undo enabled, bit 1 redo enabled
+  int shownLooks_ = -1;
+  // The model's revision last recorded: an event that leaves it is no step to look for.
+  std::uint64_t recorded_ =
+      ~std::uint64_t{0};  // the looks last set: bit 0 undo enabled, bit 1 redo enabled
 };
 
 }  // namespace app

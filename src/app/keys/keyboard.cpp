@@ -8,7 +8,6 @@
 namespace app {
 namespace {
 
-constexpr std::string_view kEndOfEventKey = "app.keyboard";
 // Where the focus goes when a box opens: the answer that changes nothing.
 std::string_view safeAnswer(const engine::Node& box) {
   return box.name() == "areyousurebox" ? "areyousureboxno" : "dialogBoxClose";
@@ -48,10 +47,10 @@ double centreY(const engine::Rect& r) { return r.y + r.h / 2; }
 }  // namespace
 
 Keyboard::Keyboard(AppContext& ctx) : ctx_(ctx), ring_(ctx.stage(), &ctx.services().scene) {
-  ctx_.stage().loop().endOfEvent().add(kEndOfEventKey, [this] { followFocus(); });
+  ctx_.afterEvent(AfterEvent::Focus, [this] { followFocus(); });
 }
 
-Keyboard::~Keyboard() { ctx_.stage().loop().endOfEvent().remove(kEndOfEventKey); }
+Keyboard::~Keyboard() { ctx_.afterEvent(AfterEvent::Focus, {}); }
 
 void Keyboard::press(const KeyCombo& combo) {
   ctx_.stage().loop().dispatch([&] { handle(combo); });

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
 
-#include "app/core/app_context.h"
 #include "app/keys/focus_ring.h"
 #include "app/keys/key_combo.h"
+#include "context/app_context.h"
 
 namespace app {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace app {
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "app/core/layout_metrics.h"
-#include "saving/save_buttons.h"
+#include "context/layout_metrics.h"
+#include "export/save_buttons.h"
 
 namespace app {
 namespace {

@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "app/core/app_context.h"
 #include "app/layout/editor_curtain.h"
+#include "context/app_context.h"
 
 namespace app {
 

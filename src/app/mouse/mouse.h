@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace app {
 

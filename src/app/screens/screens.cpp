@@ -1,6 +1,6 @@
 #include "app/screens/screens.h"
 
-#include "saving/save_buttons.h"
+#include "export/save_buttons.h"
 
 namespace app {
 
@@ -54,7 +54,7 @@ void Screens::editorScreenSetup() {
   ctx_.setShown("Panels2color", false);
   // The doll's start state: the watermark shows only while a picture is taken, the eyebrow is
   // drawn white and starts near black, and the first body extra starts on its second look.
-  doll::Doll doll = ctx_.doll();
+  doll::DollModel& doll = ctx_.doll();
   doll.setShown("Watermark", false);
   ctx_.stage().setBackgroundColor(0x71C0EA);
   doll.setTint("Eyebrow", doll::kEyebrowDefaultTint);

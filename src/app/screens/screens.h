@@ -1,9 +1,9 @@
 #pragma once
 
 #include "app/consent/consent_and_ads.h"
-#include "app/core/app_context.h"
 #include "app/layout/layout.h"
 #include "color/hidden_pickers.h"
+#include "context/app_context.h"
 
 namespace app {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace app {
 

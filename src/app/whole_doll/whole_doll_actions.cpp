@@ -80,13 +80,13 @@ std::span<const std::string_view> WholeDollActions::clearedTints() {
 
 void WholeDollActions::clearDoll() {
   if (!ctx_.root()) return;
-  doll::Doll d = ctx_.doll();
+  doll::DollModel& d = ctx_.doll();
   doll::clearDoll(d, clearedTints());
 }
 
 void WholeDollActions::randomItems() {
   if (!ctx_.root()) return;
-  doll::Doll d = ctx_.doll();
+  doll::DollModel& d = ctx_.doll();
   doll::randomItems(d, [this] { return ctx_.services().random.next(); });
 }
 

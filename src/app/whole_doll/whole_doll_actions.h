@@ -4,7 +4,7 @@
 #include <span>
 #include <string_view>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 
 namespace app {
 

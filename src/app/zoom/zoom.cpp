@@ -1,7 +1,7 @@
 #include "app/zoom/zoom.h"
 
-#include "app/core/layout_metrics.h"
-#include "saving/save_buttons.h"
+#include "context/layout_metrics.h"
+#include "export/save_buttons.h"
 
 namespace app {
 namespace {

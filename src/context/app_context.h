@@ -1,23 +1,30 @@
 #pragma once
 
+#include <array>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string_view>
 
-#include "app/core/app_state.h"
-#include "app/core/services.h"
+#include "context/after_event.h"
+#include "context/app_state.h"
+#include "context/services.h"
 #include "doll/doll.h"
+#include "doll/doll_model.h"
 #include "engine/stage.h"
 
 namespace app {
 
-// What every feature unit works with: the stage, the shared state, the services and the
-// scene under the root, reached by node name. Units keep no pointer to a node that a page
-// change can drop; they look nodes up when they need them.
+// What every feature unit works with: the stage, the shared state, the services, the doll
+// model, the scene under the root reached by node name, and the list of work at the end of
+// every event. Units keep no pointer to a node that a page change can drop; they look nodes
+// up when they need them.
 class AppContext {
  public:
   static constexpr std::string_view kRootName = "AppRoot";
 
-  AppContext(engine::Stage& stage, Services services) : stage_(stage), services_(services) {}
+  AppContext(engine::Stage& stage, Services services);
+  ~AppContext();
   AppContext(const AppContext&) = delete;
   AppContext& operator=(const AppContext&) = delete;
 
@@ -40,8 +47,17 @@ class AppContext {
   // The box shown over the editor (`areyousurebox` or `dialogBox`; the one drawn on top when
   // both are), or null.
   engine::Node* openBox() const;
-  // The doll's slots under the root.
-  doll::Doll doll() const { return doll::Doll(*root_); }
+  // The doll: the one model every unit changes and reads. The scene under the root is its
+  // view; it is taken up, as the art made it, the first time the doll is asked for once the
+  // editor screen's page holds it (a page is complete before any of its routines runs).
+  doll::DollModel& doll() {
+    takeUpDoll();
+    return doll_;
+  }
+  const doll::DollModel& doll() const {
+    takeUpDoll();
+    return doll_;
+  }
 
   // Wide screen: the test every unit shares.
   bool isWide() const;
@@ -57,17 +73,33 @@ class AppContext {
   // exists (before the editor screen has started, or an unknown name).
   bool setRandomColor(std::string_view hiddenPicker);
 
+  // The unit's step at the end of every event (after_event.h gives the order and why); an
+  // empty function takes it away.
+  void afterEvent(AfterEvent step, std::function<void()> fn) {
+    afterEvent_[static_cast<std::size_t>(step)] = std::move(fn);
+  }
+
   // Hooks a click handler to every node of that name whenever one is created.
   void onClick(std::string_view node, engine::HandlerKey key, engine::PointerFn fn) {
     stage_.behaviours().onClick(node, key, std::move(fn));
   }
 
  private:
+  void runAfterEvent();
+  void takeUpDoll() const {
+    if (!sceneDoll_ && root_) takeUpDollFromScene();
+  }
+  void takeUpDollFromScene() const;
+
   engine::Stage& stage_;
   Services services_;
   AppState state_;
   engine::Node* root_ = nullptr;
   bool editorShown_ = false;
+  std::array<std::function<void()>, static_cast<std::size_t>(AfterEvent::Count)> afterEvent_;
+  // Taken up on a const read too: taking it up changes nothing the doll shows.
+  mutable doll::DollModel doll_;
+  mutable std::optional<doll::Doll> sceneDoll_;
 };
 
 }  // namespace app

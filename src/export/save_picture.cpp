@@ -1,4 +1,4 @@
-#include "saving/save_picture.h"
+#include "export/save_picture.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +11,8 @@
 
 #include "engine/picture.h"
 
-#include "app/record/doll_record.h"
 #include "doll/doll_snapshot.h"
+#include "record/doll_record.h"
 
 namespace saving {
 namespace {
@@ -244,7 +244,7 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
   }
   // Every picture is also its own save file: the doll's record rides along in it.
   std::vector<platform::PictureText> texts{
-      {std::string(app::kRecordKeyword), app::recordJson(doll::capture(ctx_.doll()))}};
+      {std::string(app::kRecordKeyword), app::recordJson(ctx_.doll().state())}};
   // The mark means the file is there: it waits for the library's answer.
   photos.addPicture(std::move(picture), std::move(texts),
                     [this, &mark](const platform::PictureStored& r) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/record/doll_record.h"
+#include "record/doll_record.h"
 
 namespace app {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "engine/display_ticker.h"
 
 namespace saving {

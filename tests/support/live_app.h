@@ -1,7 +1,8 @@
 #pragma once
 
-// The real app in this process, headless on the shipped art, driven by script lines. Item
-// pages turn the colour panel to their page when they appear; `page(n)` does that step here.
+// The real app in this process, headless on the shipped art (or DOLLMAKER_TEST_ART), on the
+// editor screen without ads, driven by script lines. Item pages turn the colour panel to their
+// page when they appear; `page(n)` does that step here.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -15,14 +16,15 @@
 #include "frontend/app_host.h"
 #include "frontend/script.h"
 
-namespace colortest {
+namespace livetest {
 
-inline frontend::Options liveOptions(int w, int h, const std::filesystem::path& dir) {
+inline frontend::Options liveOptions(int w, int h, unsigned seed,
+                                     const std::filesystem::path& dir) {
   frontend::Options o;
   o.width = w;
   o.height = h;
   o.headless = true;
-  o.seed = 1;
+  o.seed = seed;
   o.seedGiven = true;
   o.artFile = DOLL_ART_DIR "/dollmaker.svg";
   if (const char* art = std::getenv("DOLLMAKER_TEST_ART")) o.artFile = art;
@@ -37,10 +39,10 @@ struct LiveApp {
   std::ostringstream out;
   frontend::ScriptRunner runner{host, out};
 
-  explicit LiveApp(int w = 1280, int h = 800)
+  explicit LiveApp(int w = 1280, int h = 800, unsigned seed = 1)
       : dir(std::filesystem::temp_directory_path() /
-            ("dollmaker-color-" + std::to_string(::getpid()))),
-        host(liveOptions(w, h, dir), std::make_unique<engine::VirtualClock>()) {
+            ("dollmaker-live-" + std::to_string(::getpid()))),
+        host(liveOptions(w, h, seed, dir), std::make_unique<engine::VirtualClock>()) {
     host.start();
     run("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250");
   }
@@ -97,4 +99,4 @@ inline std::vector<std::string> changed(const std::map<std::string, engine::Colo
   return out;
 }
 
-}  // namespace colortest
+}  // namespace livetest

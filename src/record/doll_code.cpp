@@ -1,4 +1,4 @@
-#include "app/record/doll_code.h"
+#include "record/doll_code.h"
 
 #include <zlib.h>
 
@@ -11,8 +11,8 @@
 #include <cstring>
 #include <vector>
 
-#include "app/record/reachable_tints.h"
 #include "doll/snapshot_check.h"
+#include "record/reachable_tints.h"
 #include "zelwick/utils/common.h"
 
 namespace app {
@@ -151,18 +151,17 @@ std::string dollCode(const doll::DollSnapshot& snap) {
   return base64url(bytes);
 }
 
-DollRead readDollCode(std::string_view code, std::span<const int> variantCounts) {
-  DollRead r;
-  auto refuse = [&](std::string why) {
-    r.error = std::move(why);
-    return r;
-  };
+namespace {
+
+// The code's characters as bytes, checksum and version checked: what follows the version, in
+// `payload`. The reason it is no doll code, or empty.
+std::string unpackCode(std::string_view code, std::vector<std::uint8_t>& payload) {
   auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
   while (!code.empty() && space(code.front())) code.remove_prefix(1);
   while (!code.empty() && space(code.back())) code.remove_suffix(1);
-  if (code.empty()) return refuse("the code is empty");
+  if (code.empty()) return "the code is empty";
   if (code.size() > kMaxCodeLength)
-    return refuse("the code is longer than " + std::to_string(kMaxCodeLength) + " characters");
+    return "the code is longer than " + std::to_string(kMaxCodeLength) + " characters";
 
   std::vector<std::uint8_t> bytes;
   std::uint32_t acc = 0;
@@ -170,8 +169,8 @@ DollRead readDollCode(std::string_view code, std::span<const int> variantCounts)
   for (std::size_t i = 0; i < code.size(); ++i) {
     const int v = alphabetIndex(code[i]);
     if (v < 0)
-      return refuse("character " + std::to_string(i + 1) + " (" + shown(code[i]) +
-                    ") is not part of any doll code");
+      return "character " + std::to_string(i + 1) + " (" + shown(code[i]) +
+             ") is not part of any doll code";
     acc = (acc << 6) | static_cast<std::uint32_t>(v);
     bits += 6;
     if (bits >= 8) {
@@ -180,57 +179,82 @@ DollRead readDollCode(std::string_view code, std::span<const int> variantCounts)
     }
   }
   // The last character may carry only padding bits, and those are zero.
-  if (bytes.size() < 6) return refuse("the code is too short to be a doll code");
+  if (bytes.size() < 6) return "the code is too short to be a doll code";
   if (bits >= 6 || (acc & ((1u << bits) - 1)) != 0)
-    return refuse("the code is mistyped (it is not a whole code)");
+    return "the code is mistyped (it is not a whole code)";
   const std::size_t body = bytes.size() - 4;
   std::uint32_t stored = 0;
   for (std::size_t i = body; i < bytes.size(); ++i) stored = (stored << 8) | bytes[i];
   if (crcOf(std::span<const std::uint8_t>(bytes).first(body)) != stored)
-    return refuse("the code is mistyped (its checksum does not match)");
+    return "the code is mistyped (its checksum does not match)";
   if (bytes[0] != kCodeVersion)
-    return refuse("the code is of version " + std::to_string(bytes[0]) +
-                  "; this app reads version " + std::to_string(kCodeVersion));
+    return "the code is of version " + std::to_string(bytes[0]) + "; this app reads version " +
+           std::to_string(kCodeVersion);
+  payload.assign(bytes.begin() + 1, bytes.begin() + static_cast<std::ptrdiff_t>(body));
+  return {};
+}
 
-  BitReader in(std::span<const std::uint8_t>(bytes).subspan(1, body - 1));
-  const int tb = tintBits();
+constexpr const char* kShortBy = "the code is cut short";
+
+// The tint of slot `slot`: one of the tints a palette reaches, a swatch's colour, or any.
+std::string readTint(BitReader& in, std::size_t slot, engine::ColorTransform& tint) {
   const auto tints = reachableTints();
+  std::uint64_t v = 0;
+  if (!in.get(tintBits(), v)) return kShortBy;
+  if (v < tints.size()) {
+    tint = tints[v];
+  } else if (v == swatchEscape()) {
+    if (!in.get(24, v)) return kShortBy;
+    tint = zelwick::utils::Common::GetColorTransform(static_cast<std::uint32_t>(v));
+  } else if (v == anyEscape()) {
+    std::array<double, 8> t{};
+    for (double& x : t) {
+      if (!in.get(64, v)) return kShortBy;
+      x = std::bit_cast<double>(v);
+    }
+    tint = engine::ColorTransform::fromArray(t);
+  } else {
+    return std::string(doll::snapshotSlots()[slot]) + ": the code names tint " + std::to_string(v) +
+           ", which no palette has";
+  }
+  return {};
+}
+
+// Slot `slot`'s variant, shown flag and tint.
+std::string readSlot(BitReader& in, std::size_t slot, doll::SlotState& s) {
+  std::uint64_t v = 0;
+  if (!in.get(kVariantBits, v)) return kShortBy;
+  if (v == kVariantEscape) {
+    if (!in.get(32, v)) return kShortBy;
+    s.variant = static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+  } else {
+    s.variant = static_cast<int>(v) + 1;
+  }
+  if (!in.get(1, v)) return kShortBy;
+  s.shown = v == 1;
+  return readTint(in, slot, s.tint);
+}
+
+}  // namespace
+
+DollRead readDollCode(std::string_view code, std::span<const int> variantCounts) {
+  DollRead r;
+  auto refuse = [&](std::string why) {
+    r.error = std::move(why);
+    return r;
+  };
+  std::vector<std::uint8_t> payload;
+  if (std::string why = unpackCode(code, payload); !why.empty()) return refuse(why);
+  BitReader in(payload);
   doll::DollSnapshot snap;
-  const char* shortBy = "the code is cut short";
   for (std::size_t i = 0; i < doll::snapshotSlots().size(); ++i) {
     doll::SlotState s;
-    std::uint64_t v = 0;
-    if (!in.get(kVariantBits, v)) return refuse(shortBy);
-    if (v == kVariantEscape) {
-      if (!in.get(32, v)) return refuse(shortBy);
-      s.variant = static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
-    } else {
-      s.variant = static_cast<int>(v) + 1;
-    }
-    if (!in.get(1, v)) return refuse(shortBy);
-    s.shown = v == 1;
-    if (!in.get(tb, v)) return refuse(shortBy);
-    if (v < tints.size()) {
-      s.tint = tints[v];
-    } else if (v == swatchEscape()) {
-      if (!in.get(24, v)) return refuse(shortBy);
-      s.tint = zelwick::utils::Common::GetColorTransform(static_cast<std::uint32_t>(v));
-    } else if (v == anyEscape()) {
-      std::array<double, 8> t{};
-      for (double& x : t) {
-        if (!in.get(64, v)) return refuse(shortBy);
-        x = std::bit_cast<double>(v);
-      }
-      s.tint = engine::ColorTransform::fromArray(t);
-    } else {
-      return refuse(std::string(doll::snapshotSlots()[i]) + ": the code names tint " +
-                    std::to_string(v) + ", which no palette has");
-    }
+    if (std::string why = readSlot(in, i, s); !why.empty()) return refuse(why);
     snap.slots.push_back(s);
   }
   for (bool& swapped : snap.swapped) {
     std::uint64_t v = 0;
-    if (!in.get(1, v)) return refuse(shortBy);
+    if (!in.get(1, v)) return refuse(kShortBy);
     swapped = v == 1;
   }
   if (!in.onlyPaddingLeft()) return refuse("the code holds more than one doll");

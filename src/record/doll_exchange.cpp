@@ -1,8 +1,8 @@
-#include "app/record/doll_exchange.h"
+#include "record/doll_exchange.h"
 
-#include "app/record/doll_code.h"
-#include "app/record/doll_record.h"
 #include "doll/snapshot_check.h"
+#include "record/doll_code.h"
+#include "record/doll_record.h"
 
 namespace app {
 
@@ -64,10 +64,10 @@ DollExchange::Outcome DollExchange::pasteClipboard() {
 
 std::optional<std::string> DollExchange::code() const {
   if (!ctx_.editorShown() || !ctx_.root()) return std::nullopt;
-  return dollCode(doll::capture(ctx_.doll()));
+  return dollCode(ctx_.doll().state());
 }
 
-std::string DollExchange::record() const { return recordJson(doll::capture(ctx_.doll())); }
+std::string DollExchange::record() const { return recordJson(ctx_.doll().state()); }
 
 void DollExchange::take(const doll::DollSnapshot& snap) {
   engine::Node* root = ctx_.root();
@@ -78,15 +78,13 @@ void DollExchange::take(const doll::DollSnapshot& snap) {
   if (apply_) {
     apply_(snap);
   } else {
-    doll::Doll doll = ctx_.doll();
-    doll::restore(doll, snap);
+    ctx_.doll().assign(snap);
   }
 }
 
 void DollExchange::editorEntered() {
   if (!waiting_) return;
-  doll::Doll doll = ctx_.doll();
-  doll::restore(doll, *waiting_);
+  ctx_.doll().assign(*waiting_);
   waiting_.reset();
 }
 

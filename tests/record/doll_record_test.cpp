@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
-#include "app/record/doll_code.h"
-#include "app/record/doll_record.h"
-#include "app/record/reachable_tints.h"
 #include "color/target_codes.h"
 #include "doll/doll.h"
 #include "doll/slot_groups.h"
+#include "record/doll_code.h"
+#include "record/doll_record.h"
+#include "record/reachable_tints.h"
 #include "zelwick/utils/common.h"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "../color/live_app.h"
+#include "live_app.h"
 #include "golden.h"
 #include "window_sizes.h"
 
@@ -49,7 +49,7 @@ std::string edgeFault(const RgbaImage& im) {
 }
 
 TEST(SavedPictureEdges, TheBackdropEdgeToEdgeAtEverySize) {
-  colortest::LiveApp app;
+  livetest::LiveApp app;
   app.run("permission grant");
   const fs::path folder = app.dir / "pictures";
   std::vector<std::string> faults;

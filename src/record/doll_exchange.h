@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "app/core/app_context.h"
-#include "doll/doll_snapshot.h"
+#include "context/app_context.h"
+#include "doll/doll_state.h"
 
 namespace app {
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "doll/doll_snapshot.h"
+#include "doll/doll_state.h"
+#include "doll/slot_groups.h"
 
 namespace app {
 

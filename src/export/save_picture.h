@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
-#include "app/core/app_context.h"
+#include "context/app_context.h"
 #include "engine/bitmap.h"
-#include "saving/check_mark.h"
+#include "export/check_mark.h"
 
 namespace saving {
 

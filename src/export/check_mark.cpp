@@ -1,4 +1,4 @@
-#include "saving/check_mark.h"
+#include "export/check_mark.h"
 
 namespace saving {
 

@@ -1,4 +1,4 @@
-#include "app/record/doll_record.h"
+#include "record/doll_record.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,7 +10,7 @@
 #include <set>
 #include <vector>
 
-#include "app/record/reachable_tints.h"
+#include "record/reachable_tints.h"
 #include "doll/snapshot_check.h"
 
 namespace app {

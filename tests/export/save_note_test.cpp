@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "../color/live_app.h"
+#include "live_app.h"
 #include "app/keys/tap_targets.h"
 #include "run_app.h"
 #include "window_sizes.h"
@@ -77,7 +77,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveNote,
 
 namespace {
 
-std::string noteRead(colortest::LiveApp& app) {
+std::string noteRead(livetest::LiveApp& app) {
   const std::string out = app.run("get note");
   return out.substr(out.find("\"value\":") + 8, out.rfind('}') - out.find("\"value\":") - 8);
 }
@@ -86,7 +86,7 @@ std::string noteRead(colortest::LiveApp& app) {
 // control, takes no taps and goes after four seconds. While zoomed, Ctrl+S says why nothing
 // was saved.
 TEST(SaveNotePlace, SaysWhereCoversNoControlAndTakesNoTaps) {
-  colortest::LiveApp app;
+  livetest::LiveApp app;
   const char* home = std::getenv("HOME");
   const std::string oldHome = home ? home : "";
   ::setenv("HOME", app.dir.c_str(), 1);

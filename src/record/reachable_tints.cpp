@@ -1,4 +1,4 @@
-#include "app/record/reachable_tints.h"
+#include "record/reachable_tints.h"
 
 #include <algorithm>
 #include <string>
