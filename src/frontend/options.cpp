@@ -17,10 +17,49 @@ bool parseSize(const std::string& s, int& w, int& h) {
   return num(std::string_view(s).substr(0, x), w) && num(std::string_view(s).substr(x + 1), h);
 }
 
+// --export OUT, --height N, --no-backdrop; the message of what is wrong, or empty.
+template <class Value>
+std::string parseExportOption(const std::string& a, Value& value, Options& o) {
+  std::string v;
+  if (a == "--no-backdrop") {
+    o.noBackdrop = true;
+  } else if (a == "--export") {
+    if (!value(v) || v.empty()) return "--export needs a file name OUT.png, or a folder DIR/";
+    o.exportTo = v;
+  } else {
+    if (!value(v)) return "--height needs a number of pixels";
+    int n = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || p != v.data() + v.size() || v.empty() || n < kMinExportHeight ||
+        n > kMaxExportHeight)
+      return "--height: " + quote(v) + " is not a whole number from " +
+             std::to_string(kMinExportHeight) + " to " + std::to_string(kMaxExportHeight);
+    o.exportHeight = n;
+  }
+  return {};
+}
+
+std::string checkExportOptions(Options& o) {
+  if (!o.exportTo) {
+    if (o.exportHeight || o.noBackdrop) return "--height and --no-backdrop go with --export";
+    if (o.sources.size() > 1)
+      return "only one picture can be opened: '" + o.sources[1] + "' is a second";
+    if (!o.sources.empty()) o.openFile = o.sources[0];
+    return {};
+  }
+  if (o.script || o.monkey)
+    return std::string("--export draws its pictures without a script: it cannot run with ") +
+           (o.script ? "--script" : "--monkey");
+  if (o.sources.empty()) return "--export needs a saved picture or a doll code to draw";
+  return {};
+}
+
 }  // namespace
 
 std::string usage() {
   return "Usage: dollmaker [OPTION]... [FILE]\n"
+         "  or:  dollmaker --export OUT.png [--height N] [--no-backdrop] SOURCE\n"
+         "  or:  dollmaker --export DIR/ [--height N] [--no-backdrop] SOURCE...\n"
          "Dress up a doll, color it and save the picture. Without options it opens a window;\n"
          "with --headless it runs a script on a virtual clock, with no window. FILE, a picture\n"
          "the app saved, opens the editor with its doll instead of the start doll.\n"
@@ -39,6 +78,15 @@ std::string usage() {
          "  --art FILE        the art file to load (default: the one installed with the app)\n"
          "  --monkey N        headless: play N random events, checking invariants after each\n"
          "  --debug           also write the debug log to standard error\n"
+         "  --export OUT.png  write the doll of SOURCE (a saved picture or a doll code) to\n"
+         "                    OUT.png without a window and exit; with a folder DIR/, one\n"
+         "                    picture per SOURCE, named as saved pictures are. A taken name\n"
+         "                    is never replaced: NAME-2.png, ... is written instead, and the\n"
+         "                    name written is printed\n"
+         "  --height N        height of the exported picture in pixels, 16 to 16384\n"
+         "                    (default: the backdrop's height on the --size screen, 640)\n"
+         "  --no-backdrop     export the doll alone on a transparent background, cropped\n"
+         "                    to it with a small margin\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
          "\n"
@@ -124,14 +172,15 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 1'000'000'000)
         return fail("--monkey: " + quote(v) + " is not a whole number from 1 to 1000000000");
       r.options.monkey = n;
+    } else if (a == "--export" || a == "--height" || a == "--no-backdrop") {
+      if (std::string e = parseExportOption(a, value, r.options); !e.empty()) return fail(e);
     } else if (!a.empty() && a[0] != '-') {
-      if (r.options.openFile)
-        return fail("only one picture can be opened: '" + a + "' is a second");
-      r.options.openFile = a;
+      r.options.sources.push_back(a);
     } else {
       return fail("unknown option " + quote(a) + " (see --help)");
     }
   }
+  if (std::string e = checkExportOptions(r.options); !e.empty()) return fail(e);
   if (r.options.monkey && r.options.script)
     return fail("--monkey plays its own events: it cannot run with --script");
   if (r.options.monkey && !r.options.headless)
