@@ -57,9 +57,11 @@ std::string ExportTarget::resolve(const std::string& out, std::size_t pictures) 
   inFolder_ = out.back() == '/' || fs::is_directory(out, ec);
   if (inFolder_) {
     folder_ = out;
+    while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
+    if (fs::exists(fs::symlink_status(folder_, ec)) && !fs::is_directory(folder_, ec))
+      return "cannot write into " + quote(out) + ": it is not a folder";
     if (!fs::is_directory(folder_, ec) && !fs::create_directories(folder_, ec) && ec)
       return "cannot make the folder " + quote(out) + ": " + ec.message();
-    if (!fs::is_directory(folder_, ec)) return quote(out) + " is not a folder";
     return writableFolder(folder_);
   }
   if (pictures > 1)
