@@ -102,8 +102,7 @@ BENCHMARK(BM_Export_Bands)
 // other on this thread: the plain way, whose memory is the picture's.
 void BM_Rsvg_OnePiece(benchmark::State& state) {
   Editor& e = editor();
-  const render::ExportFrame f =
-      render::frameFilling(e.area, static_cast<int>(state.range(0)));
+  const render::ExportFrame f = render::frameFilling(e.area, static_cast<int>(state.range(0)));
   struct Layer {
     RsvgHandle* handle;
     double x, y, sx, sy;

@@ -33,10 +33,11 @@ bool writeBandPng(const render::BandExport& picture, bool alpha,
     error = draft.error();
     return false;
   }
-  const int rows = static_cast<int>(std::clamp<long long>(kBandPixels / std::max(w, 1), kMinRows,
-                                                          std::max(h, kMinRows)));
+  const int rows = static_cast<int>(
+      std::clamp<long long>(kBandPixels / std::max(w, 1), kMinRows, std::max(h, kMinRows)));
   // Each band is drawn with the row above it, which the PNG's filter takes its differences from.
   std::vector<engine::Bitmap> buffers;
+  buffers.reserve(kBandsAtOnce);
   for (int i = 0; i < kBandsAtOnce; ++i) buffers.emplace_back(w, rows + 1);
   std::vector<platform::PngBandWriter::Deflated> done(kBandsAtOnce);
   for (int top = 0; top < h; top += rows * kBandsAtOnce) {

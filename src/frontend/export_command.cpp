@@ -38,9 +38,9 @@ bool endsWithPng(const std::string& name) {
 // Letters, digits, '-' and '_': what a doll code is made of, and no picture's name.
 bool looksLikeCode(const std::string& s) {
   return !s.empty() && std::all_of(s.begin(), s.end(), [](char c) {
-           return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-                  c == '-' || c == '_';
-         });
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '_';
+  });
 }
 
 // Whether a file can be made in `folder`, without leaving one there.
@@ -88,8 +88,7 @@ std::string ExportTarget::shown(const std::string& written) const {
   return given.has_parent_path() ? (given.parent_path() / name).string() : name;
 }
 
-DollExporter::DollExporter(const Options& options, const std::string& folder)
-    : options_(options) {
+DollExporter::DollExporter(const Options& options, const std::string& folder) : options_(options) {
   Options o = options;
   o.headless = true;
   o.ads = AdsMode::None;
@@ -99,8 +98,8 @@ DollExporter::DollExporter(const Options& options, const std::string& folder)
   o.picturesDir = folder;
   // The consent record is never read or written: a folder that does not exist.
   if (!o.dataDir)
-    o.dataDir = (fs::temp_directory_path() / ("dollmaker-export-" + platform::localTimestamp() +
-                                              "-no-such-folder"))
+    o.dataDir = (fs::temp_directory_path() /
+                 ("dollmaker-export-" + platform::localTimestamp() + "-no-such-folder"))
                     .string();
   host_ = std::make_unique<AppHost>(o, std::make_unique<engine::VirtualClock>());
   host_->quietLog();
@@ -147,9 +146,9 @@ std::string DollExporter::write(const doll::DollSnapshot& snap, const ExportTarg
   doll.setShown("Watermark", withBackdrop);
   std::unique_ptr<render::BandExport> picture;
   if (withBackdrop)
-    picture = std::make_unique<render::BandExport>(
-        std::vector<const engine::Node*>{backdrop, character}, render::frameFilling(area, height),
-        0xFFFFFFFFu);
+    picture =
+        std::make_unique<render::BandExport>(std::vector<const engine::Node*>{backdrop, character},
+                                             render::frameFilling(area, height), 0xFFFFFFFFu);
   else
     picture = std::make_unique<render::BandExport>(
         std::vector<const engine::Node*>{character},

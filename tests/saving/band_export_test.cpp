@@ -79,9 +79,8 @@ TEST_F(BandExportTest, AtTheScreensScaleItDrawsWhatTheCompositorDraws) {
   const int h = static_cast<int>(area_.h);
   const render::BandExport e({backdrop_, character_}, render::frameFilling(area_, h), 0xFFFFFFFFu);
   ASSERT_EQ(e.width(), static_cast<int>(area_.w));
-  const engine::Bitmap screen =
-      host_->renderer().capture(host_->stage().root(), host_->stage().width(),
-                                host_->stage().height());
+  const engine::Bitmap screen = host_->renderer().capture(
+      host_->stage().root(), host_->stage().width(), host_->stage().height());
   const engine::Bitmap saved = render::crop(screen, static_cast<int>(area_.x),
                                             static_cast<int>(area_.y), e.width(), e.height());
   for (int rows : {e.height(), 64, 7}) {
@@ -110,8 +109,8 @@ TEST_F(BandExportTest, TheDollAloneHasThePixelsOfThePictureWithTheBackdropWhereI
     if (alone.pixels[i] == with.pixels[i]) continue;
     ++differ;
     for (int s = 0; s < 24; s += 8)
-      most = std::max(most, std::abs(int((alone.pixels[i] >> s) & 0xFF) -
-                                     int((with.pixels[i] >> s) & 0xFF)));
+      most = std::max(
+          most, std::abs(int((alone.pixels[i] >> s) & 0xFF) - int((with.pixels[i] >> s) & 0xFF)));
   }
   EXPECT_GT(opaque, alone.pixels.size() / 5);
   // Where translucent layers of the doll add up to full cover, 8-bit blending lets a trace of

@@ -102,14 +102,15 @@ RgbaImage areaResized(const RgbaImage& from, int w, int h) {
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
       double sum[4] = {}, weight = 0;
-      for (int sy = static_cast<int>(y * fy); sy < std::min(from.height, int(std::ceil((y + 1) * fy)));
-           ++sy)
+      for (int sy = static_cast<int>(y * fy);
+           sy < std::min(from.height, int(std::ceil((y + 1) * fy))); ++sy)
         for (int sx = static_cast<int>(x * fx);
              sx < std::min(from.width, int(std::ceil((x + 1) * fx))); ++sx) {
           const double wx = std::min<double>(sx + 1, (x + 1) * fx) - std::max<double>(sx, x * fx);
           const double wy = std::min<double>(sy + 1, (y + 1) * fy) - std::max<double>(sy, y * fy);
           const double a = wx * wy;
-          const std::uint8_t* p = &from.pixels[(static_cast<std::size_t>(sy) * from.width + sx) * 4];
+          const std::uint8_t* p =
+              &from.pixels[(static_cast<std::size_t>(sy) * from.width + sx) * 4];
           for (int c = 0; c < 4; ++c) sum[c] += a * p[c];
           weight += a;
         }
@@ -126,8 +127,8 @@ class Export : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir_ = new fs::path(scratchDir("export"));
-    AppRun start = runApp(std::string(kToEditor) + "get dollcode\n", "--size 1280x800",
-                          *dir_ / "make-start");
+    AppRun start =
+        runApp(std::string(kToEditor) + "get dollcode\n", "--size 1280x800", *dir_ / "make-start");
     startCode_ = new std::string(lastCode(start));
     AppRun random = runApp(std::string(kToEditor) + kRandomDoll +
                                "get dollcode\npermission grant\ntap Savepicbuttonlandscape\n"
@@ -168,13 +169,13 @@ TEST_F(Export, EachSizeAndBackdropGivesItsPictureThatReopensAsTheDoll) {
     bool backdrop;
     int expectHeight, expectWidth;  // width 0: the doll's own, cropped
   } cases[] = {
-      {nullptr, true, 640, 384}, {"16", true, 16, 10},       {"1024", true, 1024, 614},
+      {nullptr, true, 640, 384},  {"16", true, 16, 10},       {"1024", true, 1024, 614},
       {"2048", true, 2048, 1229}, {"4096", true, 4096, 2458}, {nullptr, false, 640, 0},
       {"16", false, 16, 0},       {"1024", false, 1024, 0},   {"4096", false, 4096, 0},
   };
   for (const Case& c : cases) {
-    const std::string name = std::string(c.backdrop ? "on-" : "off-") +
-                             (c.height ? c.height : "default") + ".png";
+    const std::string name =
+        std::string(c.backdrop ? "on-" : "off-") + (c.height ? c.height : "default") + ".png";
     std::vector<std::string> args{"--export", (out_ / name).string()};
     if (c.height) args.insert(args.end(), {"--height", c.height});
     if (!c.backdrop) args.push_back("--no-backdrop");
@@ -207,7 +208,9 @@ TEST_F(Export, WithoutTheBackdropAllButTheDollIsTransparent) {
     RgbaImage img;
     ASSERT_TRUE(readPng(file, img));
     const int w = img.width, h = img.height;
-    auto alpha = [&](int x, int y) { return img.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3]; };
+    auto alpha = [&](int x, int y) {
+      return img.pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
+    };
     // The margin is a little over 2.5 % of the height on every side.
     const int m = h * 25 / 1000;
     long opaque = 0, inMargin = 0;
@@ -273,7 +276,8 @@ TEST_F(Export, ADollDrawnLargeAndScaledDownMatchesTheSavedPicture) {
 TEST_F(Export, ABatchWritesOnePicturePerSourceIntoTheFolder) {
   const fs::path folder = out_ / "made" / "here";
   std::vector<std::string> args{"--export", folder.string() + "/", "--height", "48"};
-  for (int i = 0; i < 100; ++i) args.push_back(i % 3 == 2 ? saved_->string() : i % 3 ? *randomCode_ : *startCode_);
+  for (int i = 0; i < 100; ++i)
+    args.push_back(i % 3 == 2 ? saved_->string() : i % 3 ? *randomCode_ : *startCode_);
   const CliRun r = runCli(args, out_);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   ASSERT_EQ(r.out.size(), 100u);
@@ -322,7 +326,8 @@ TEST_F(Export, EveryBadArgumentGetsOneLineAndWritesNothing) {
       {{"--export", file, (out_ / "missing.png").string()}, "missing.png'"},
       {{"--export", file, (out_ / "notes.txt").string()}, "notes.txt'"},
       {{"--export", file, out_.string()}, "it is a folder, not a picture"},
-      {{"--export", file, "--height", "15", *startCode_}, "--height: '15' is not a whole number from 16 to 16384"},
+      {{"--export", file, "--height", "15", *startCode_},
+       "--height: '15' is not a whole number from 16 to 16384"},
       {{"--export", file, "--height", "16385", *startCode_}, "from 16 to 16384"},
       {{"--export", file, "--height", "tall", *startCode_}, "--height: 'tall'"},
       {{"--export", file, *startCode_, "--height"}, "--height needs a number"},
@@ -359,9 +364,8 @@ TEST_F(Export, EveryBadArgumentGetsOneLineAndWritesNothing) {
 TEST_F(Export, ADiskThatCannotTakeThePictureLeavesNothing) {
   ScratchMount full(out_ / "full", "size=64k");
   if (!full.ok()) GTEST_SKIP() << "needs root to mount a small tmpfs";
-  CliRun r = runCli({"--export", (full.path() / "x.png").string(), "--height", "4096",
-                     *randomCode_},
-                    out_);
+  CliRun r = runCli(
+      {"--export", (full.path() / "x.png").string(), "--height", "4096", *randomCode_}, out_);
   EXPECT_EQ(r.exitCode, 2);
   EXPECT_NE(r.errors.find("No space left on device"), std::string::npos) << r.errors;
   EXPECT_TRUE(filesIn(full.path()).empty());

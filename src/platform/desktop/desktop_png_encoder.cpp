@@ -246,8 +246,8 @@ bool PngBandWriter::addBand(const Deflated& band, std::vector<std::uint8_t>& out
   const bool first = band.y0 == 0, last = band.y1 == height_;
   const std::size_t n = band.bytes.size() + (first ? 2 : 0) + (last ? 4 : 0);
   if (n > 0x7FFFFFFFu) return false;
-  adler_ = first ? band.adler
-                 : adler32_combine(adler_, band.adler, static_cast<z_off_t>(band.rawBytes));
+  adler_ =
+      first ? band.adler : adler32_combine(adler_, band.adler, static_cast<z_off_t>(band.rawBytes));
   put32(out, static_cast<std::uint32_t>(n));
   const std::size_t typeAt = out.size();
   out.insert(out.end(), {'I', 'D', 'A', 'T'});
