@@ -17,6 +17,7 @@
 #include "platform/desktop/desktop_picture_file.h"
 #include "platform/desktop/local_time.h"
 #include "render/band_export.h"
+#include "render/draw_list.h"
 
 namespace frontend {
 namespace {
@@ -41,6 +42,13 @@ bool looksLikeCode(const std::string& s) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
            c == '_';
   });
+}
+
+// A code pasted with the spaces or line end around it is still a code.
+std::string trimmed(const std::string& s) {
+  const auto first = s.find_first_not_of(" \t\r\n");
+  if (first == std::string::npos) return {};
+  return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
 // Whether a file can be made in `folder`, without leaving one there.
@@ -117,7 +125,7 @@ std::string DollExporter::read(std::vector<doll::DollSnapshot>& dolls) {
   app::DollExchange& exchange = host_->app().dollExchange();
   for (const std::string& source : options_.sources) {
     std::error_code ec;
-    const bool file = fs::exists(fs::symlink_status(source, ec)) || !looksLikeCode(source);
+    const bool file = fs::exists(fs::symlink_status(source, ec)) || !looksLikeCode(trimmed(source));
     const app::DollExchange::Outcome got = file ? exchange.open(source) : exchange.paste(source);
     if (!got.ok)
       return file ? quote(source) + ": " + got.error
@@ -137,7 +145,15 @@ std::string DollExporter::write(const doll::DollSnapshot& snap, const ExportTarg
   engine::Node* backdrop = ctx.child("Background");
   engine::Node* character = ctx.child("Character");
   if (!backdrop || !character) return "the art has no Background or Character";
-  const engine::Rect area = backdrop->globalPlacement().apply(backdrop->contentBounds());
+  const engine::Rect shown = backdrop->globalPlacement().apply(backdrop->contentBounds());
+  // The saved picture's own rectangle (screen pixels, fractions dropped), so that at its height
+  // the export is that picture, and at any other the same picture on a finer or coarser grid.
+  // The screen draws the backdrop and doll at whole pixels, a fraction off where the layout
+  // put them: the export keeps that shift (scaled), so it draws what the save cuts out.
+  const engine::Placement at = backdrop->globalPlacement();
+  const double dx = render::snapToPixel(at.x) - at.x, dy = render::snapToPixel(at.y) - at.y;
+  const engine::Rect area{std::trunc(shown.x) - dx, std::trunc(shown.y) - dy, std::trunc(shown.w),
+                          std::trunc(shown.h)};
   // By default as tall as a saved picture of the screen of --size.
   const int height =
       options_.exportHeight.value_or(std::max(kMinExportHeight, static_cast<int>(area.h)));

@@ -228,48 +228,67 @@ TEST_F(Export, WithoutTheBackdropAllButTheDollIsTransparent) {
   }
 }
 
-// The same doll drawn at two sizes: exported at 2048 from the saved picture and scaled down
-// to the saved picture's size, it matches that picture within a small tolerance.
-TEST_F(Export, ADollDrawnLargeAndScaledDownMatchesTheSavedPicture) {
-  const fs::path big = out_ / "big.png";
-  const CliRun r = runCli({"--export", big.string(), "--height", "2048", saved_->string()}, out_);
-  ASSERT_EQ(r.exitCode, 0) << r.errors;
-  RgbaImage large, saved;
-  ASSERT_TRUE(readPng(big, large));
-  ASSERT_TRUE(readPng(*saved_, saved));
-  ASSERT_EQ(saved.width, 384);
-  ASSERT_EQ(saved.height, 640);
-  ASSERT_EQ(large.height, 2048);
-  const RgbaImage small = areaResized(large, saved.width, saved.height);
-  double sum = 0;
-  std::size_t far = 0;
-  for (std::size_t i = 0; i < saved.pixels.size(); ++i) {
-    const int d = std::abs(int(small.pixels[i]) - int(saved.pixels[i]));
-    sum += d;
-    far += d > 64;
-  }
-  const double mean = sum / static_cast<double>(saved.pixels.size());
-  // Edges drawn at two scales differ a little; a shifted or missing part differs a lot.
-  EXPECT_LT(mean, 2.5);
-  EXPECT_LT(far, saved.pixels.size() / 200);
-  EXPECT_EQ(reopenedCode(big, out_), reopenedCode(*saved_, out_));
-
-  // At the saved picture's own height (the default) it is that picture, but for a unit here
-  // and there where a band's edge cuts a shape.
-  const fs::path same = out_ / "same.png";
-  ASSERT_EQ(runCli({"--export", same.string(), saved_->string()}, out_).exitCode, 0);
-  RgbaImage again;
-  ASSERT_TRUE(readPng(same, again));
-  ASSERT_EQ(again.pixels.size(), saved.pixels.size());
-  std::size_t differ = 0;
+// How far `a` is from `b`: the mean of the channel differences, the share of channel values
+// that differ at all, the share that differ by more than a quarter, and the most.
+struct Distance {
+  double mean = 0, differ = 0, far = 0;
   int most = 0;
-  for (std::size_t i = 0; i < saved.pixels.size(); ++i) {
-    const int d = std::abs(int(again.pixels[i]) - int(saved.pixels[i]));
-    differ += d != 0;
-    most = std::max(most, d);
+};
+Distance distance(const RgbaImage& a, const RgbaImage& b) {
+  Distance d;
+  if (a.pixels.size() != b.pixels.size() || a.pixels.empty()) return {255, 1, 1, 255};
+  for (std::size_t i = 0; i < a.pixels.size(); ++i) {
+    const int v = std::abs(int(a.pixels[i]) - int(b.pixels[i]));
+    d.mean += v;
+    d.differ += v != 0;
+    d.far += v > 64;
+    d.most = std::max(d.most, v);
   }
-  EXPECT_LT(differ, saved.pixels.size() / 100);
-  EXPECT_LE(most, 16);
+  const double n = static_cast<double>(a.pixels.size());
+  d.mean /= n;
+  d.differ /= n;
+  d.far /= n;
+  return d;
+}
+
+// The same doll drawn at two sizes: exported at 2048 from a saved picture and scaled down to
+// that picture's size, it matches it within a small tolerance; at the saved picture's own
+// height (the default on the same screen) it is that picture, but for a unit here and there
+// where a band's edge cuts a shape. On screens whose backdrop lies at fractions of a pixel too.
+TEST_F(Export, ADollDrawnLargeAndScaledDownMatchesTheSavedPicture) {
+  for (const char* size : {"1280x800", "540x960", "1920x1080"}) {
+    SCOPED_TRACE(size);
+    const fs::path made = out_ / size;
+    runApp(std::string(kToEditor) + "paste " + *randomCode_ +
+               "\npermission grant\nkey ctrl+s\nwait 100\n",
+           std::string("--size ") + size, made);
+    const std::vector<fs::path> pictures = filesIn(made / "pictures");
+    ASSERT_EQ(pictures.size(), 1u);
+    const fs::path big = made / "big.png", same = made / "same.png";
+    ASSERT_EQ(
+        runCli({"--size", size, "--export", big.string(), "--height", "2048", pictures[0].string()},
+               out_)
+            .exitCode,
+        0);
+    ASSERT_EQ(
+        runCli({"--size", size, "--export", same.string(), pictures[0].string()}, out_).exitCode,
+        0);
+    RgbaImage large, saved, again;
+    ASSERT_TRUE(readPng(big, large));
+    ASSERT_TRUE(readPng(pictures[0], saved));
+    ASSERT_TRUE(readPng(same, again));
+    ASSERT_EQ(large.height, 2048);
+    const Distance scaled = distance(areaResized(large, saved.width, saved.height), saved);
+    // Edges drawn at two scales differ a little; a shifted or missing part differs a lot.
+    EXPECT_LT(scaled.mean, 1.0);
+    EXPECT_LT(scaled.far, 0.001);
+    ASSERT_EQ(again.width, saved.width);
+    ASSERT_EQ(again.height, saved.height);
+    const Distance own = distance(again, saved);
+    EXPECT_LT(own.differ, 0.02);
+    EXPECT_LE(own.most, 16);
+    EXPECT_EQ(reopenedCode(big, out_), *randomCode_);
+  }
 }
 
 // A hundred codes in one run: one picture each, named as saved pictures are, each its doll.
