@@ -159,7 +159,7 @@ struct OpenPanel {
   std::pair<double, double> centre(const std::string& name) {
     std::ostringstream out;
     frontend::ScriptRunner runner(*host, out);
-    runner.run({1, "locate", {name}});
+    runner.run({1, "locate", {name}, name});
     const std::string l = out.str();
     auto num = [&](const char* key) {
       auto p = l.find(key) + std::string(key).size();

@@ -127,7 +127,7 @@ void ColorPanel::applySwatch(const engine::Node& swatch, bool second) {
   const engine::ColorTransform tint = swatch.tint();
   doll::Doll doll = ctx_.doll();
   for (std::string_view slot : second ? row->second : row->first) doll.setTint(slot, tint);
-  if (!second) refreshMarks();
+  refreshMarks();
 }
 
 void ColorPanel::RandomcolorClick(bool second) {
@@ -142,19 +142,24 @@ void ColorPanel::RandomcolorClick(bool second) {
 void ColorPanel::refreshMarks() {
   engine::Node* p = panel();
   if (!p) return;
-  marks_.markTab(*p, p->find(familyName("Colorbutton", openFamily_, "")));
-  const engine::Node* ringed = nullptr;
+  marks_.markTab(*p, p->find(familyName("Colorbutton", openFamily_, "")), ctx_.services().scene);
+  static const std::vector<std::string_view> kNoSlots;
   const TargetCode* row = targetCode(colorselection_.value_or(1));
-  const auto& picker = first_[openFamily_ - 1];
-  if (row && !row->first.empty() && picker) {
-    const engine::ColorTransform worn = ctx_.doll().tint(row->first.front());
-    for (const engine::Node* s : picker->buttons())
-      if (s->tint() == worn) {
-        ringed = s;
-        break;
-      }
+  // Each palette rings the swatch its own target wears.
+  for (bool second : {false, true}) {
+    const engine::Node* ringed = nullptr;
+    const auto& picker = (second ? second_ : first_)[openFamily_ - 1];
+    const auto& slots = row ? (second ? row->second : row->first) : kNoSlots;
+    if (!slots.empty() && picker) {
+      const engine::ColorTransform worn = ctx_.doll().tint(slots.front());
+      for (const engine::Node* s : picker->buttons())
+        if (s->tint() == worn) {
+          ringed = s;
+          break;
+        }
+    }
+    marks_.ringSwatch(*p, ringed, second);
   }
-  marks_.ringSwatch(*p, ringed);
 }
 
 }  // namespace color

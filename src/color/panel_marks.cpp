@@ -7,8 +7,8 @@
 namespace color {
 namespace {
 
-constexpr std::uint32_t kMarkPink = 0xFFE2709Au;  // the target marker's colour
-constexpr std::uint32_t kInk = 0xFF5A4870u;       // the art's outline colour
+constexpr std::uint32_t kMarkViolet = 0xFF7A45D6u;  // the open category tab's frame
+constexpr std::uint32_t kInk = 0xFF5A4870u;         // the art's outline colour
 constexpr std::uint32_t kWhite = 0xFFFFFFFFu;
 
 // Four bars round (w x h), `t` thick, `inset` outside the rectangle.
@@ -43,17 +43,30 @@ void PanelMarks::shape(engine::Node& f, const engine::Rect& r, double t, std::ui
   addBars(f, r.w, r.h, t, outer, t);
 }
 
-void PanelMarks::markTab(engine::Node& panel, const engine::Node* tab) {
+void PanelMarks::markTab(engine::Node& panel, const engine::Node* tab,
+                         platform::SceneRenderer& scene) {
   engine::Node& f = frame(panel, kTabMark);
   if (!tab) {
     f.setVisible(false);
     return;
   }
-  shape(f, boundsIn(*tab, panel), 2, kMarkPink, kWhite);
+  // The tab's own rounded outline, covered by a violet one as thick as the category tab's.
+  const engine::Rect r = boundsIn(*tab, panel);
+  f.setVisible(true);
+  if (r == tabShown_ && (f.picture() || f.childCount() > 0)) return;
+  tabShown_ = r;
+  while (f.childCount() > 0) f.removeChild(f.childAt(f.childCount() - 1));
+  constexpr double kWidth = 4.5, kCorner = 10;
+  if (auto smooth = scene.framePicture({-1, -1, r.w + 2, r.h + 2}, kWidth, kCorner, kMarkViolet)) {
+    f.setPicture(smooth);
+    f.setPosition(r.x, r.y);
+    return;
+  }
+  shape(f, r, 2, kMarkViolet, kWhite);
 }
 
-void PanelMarks::ringSwatch(engine::Node& panel, const engine::Node* swatch) {
-  engine::Node& f = frame(panel, kSwatchRing);
+void PanelMarks::ringSwatch(engine::Node& panel, const engine::Node* swatch, bool second) {
+  engine::Node& f = frame(panel, second ? kSecondSwatchRing : kSwatchRing);
   if (!swatch) {
     f.setVisible(false);
     return;

@@ -3,7 +3,7 @@
 #include "app/required_nodes.h"
 #include "frontend/idle_memory.h"
 #include "frontend/renderer_scene.h"
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
 #include <algorithm>
 #include <system_error>
@@ -106,7 +106,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   OwnedServices& s = *services_;
   // A quiet terminal: the debug log reaches standard error only when asked for.
   s.log.setEchoToStream(options_.debug);
-  s.log.setStreamFormat([](std::string_view line) { return printable(line); });
+  s.log.setStreamFormat([](std::string_view line) { return platform::printableLine(line); });
   s.stores = std::make_unique<platform::DesktopKeyValueStoreFactory>(
       options_.dataDir.value_or(platform::userDataFolder()), s.log);
   s.browser = std::make_unique<TrackingBrowser>(

@@ -13,9 +13,9 @@
 #include "frontend/app_host.h"
 #include "frontend/band_png.h"
 #include "frontend/run.h"
-#include "frontend/text_safety.h"
 #include "platform/desktop/desktop_picture_file.h"
 #include "platform/desktop/local_time.h"
+#include "platform/text_safety.h"
 #include "render/band_export.h"
 #include "render/draw_list.h"
 
@@ -54,7 +54,8 @@ std::string trimmed(const std::string& s) {
 // Whether a file can be made in `folder`, without leaving one there.
 std::string writableFolder(const std::string& folder) {
   platform::PictureFileDraft probe(folder);
-  return probe.ok() ? std::string() : "cannot write into " + quote(folder) + ": " + probe.error();
+  return probe.ok() ? std::string()
+                    : "cannot write into " + platform::quote(folder) + ": " + probe.error();
 }
 
 }  // namespace
@@ -67,21 +68,22 @@ std::string ExportTarget::resolve(const std::string& out, std::size_t pictures) 
     folder_ = out;
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
     if (fs::exists(fs::symlink_status(folder_, ec)) && !fs::is_directory(folder_, ec))
-      return "cannot write into " + quote(out) + ": it is not a folder";
+      return "cannot write into " + platform::quote(out) + ": it is not a folder";
     if (!fs::is_directory(folder_, ec) && !fs::create_directories(folder_, ec) && ec)
-      return "cannot make the folder " + quote(out) + ": " + ec.message();
+      return "cannot make the folder " + platform::quote(out) + ": " + ec.message();
     return writableFolder(folder_);
   }
   if (pictures > 1)
     return "several pictures go into a folder: give --export DIR/ instead of the file " +
-           quote(out);
+           platform::quote(out);
   const fs::path path(out);
   const std::string name = path.filename().string();
-  if (!endsWithPng(name)) return "--export: " + quote(out) + " is not a .png file name";
+  if (!endsWithPng(name)) return "--export: " + platform::quote(out) + " is not a .png file name";
   stem_ = name.substr(0, name.size() - 4);
   folder_ = path.has_parent_path() ? path.parent_path().string() : ".";
   if (!fs::is_directory(folder_, ec))
-    return "cannot write " + quote(out) + ": there is no folder " + quote(folder_);
+    return "cannot write " + platform::quote(out) + ": there is no folder " +
+           platform::quote(folder_);
   return writableFolder(folder_);
 }
 
@@ -112,7 +114,8 @@ DollExporter::DollExporter(const Options& options, const std::string& folder) : 
   host_ = std::make_unique<AppHost>(o, std::make_unique<engine::VirtualClock>());
   host_->quietLog();
   if (options.debug)
-    host_->setLogListener([](const std::string& line) { std::cerr << printable(line) << "\n"; });
+    host_->setLogListener(
+        [](const std::string& line) { std::cerr << platform::printable(line) << "\n"; });
   host_->start();
   host_->loop().dispatch([this] { host_->app().context().switchToEditor(); });
   host_->loop().advanceBy(kLaidOutMs);
@@ -128,8 +131,8 @@ std::string DollExporter::read(std::vector<doll::DollSnapshot>& dolls) {
     const bool file = fs::exists(fs::symlink_status(source, ec)) || !looksLikeCode(trimmed(source));
     const app::DollExchange::Outcome got = file ? exchange.open(source) : exchange.paste(source);
     if (!got.ok)
-      return file ? quote(source) + ": " + got.error
-                  : quote(source) + " is not a doll code: " + got.error;
+      return file ? platform::quote(source) + ": " + got.error
+                  : platform::quote(source) + " is not a doll code: " + got.error;
     dolls.push_back(doll::capture(host_->app().context().doll()));
   }
   return {};
@@ -175,10 +178,10 @@ std::string DollExporter::write(const doll::DollSnapshot& snap, const ExportTarg
   platform::PictureFileDraft draft(target.folder());
   std::string error;
   if (!draft.ok() || !writeBandPng(*picture, !withBackdrop, texts, draft, error))
-    return "cannot write into " + quote(target.folder()) + ": " +
+    return "cannot write into " + platform::quote(target.folder()) + ": " +
            (draft.ok() ? error : draft.error());
   const platform::PictureStored stored = draft.commit(target.stem());
-  if (!stored.ok) return "cannot write " + quote(stored.file) + ": " + stored.reason;
+  if (!stored.ok) return "cannot write " + platform::quote(stored.file) + ": " + stored.reason;
   written = target.shown(stored.file);
   return {};
 }
@@ -186,7 +189,7 @@ std::string DollExporter::write(const doll::DollSnapshot& snap, const ExportTarg
 int runExport(const Options& options) {
   auto fail = [](const std::string& why) {
     std::cout << std::flush;
-    std::cerr << "dollmaker: " << printable(why) << "\n";
+    std::cerr << "dollmaker: " << platform::printable(why) << "\n";
     return 2;
   };
   ExportTarget target;

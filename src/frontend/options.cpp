@@ -1,6 +1,6 @@
 #include "frontend/options.h"
 
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
 #include <charconv>
 
@@ -17,13 +17,24 @@ bool parseSize(const std::string& s, int& w, int& h) {
   return num(std::string_view(s).substr(0, x), w) && num(std::string_view(s).substr(x + 1), h);
 }
 
-// --export OUT, --height N, --no-backdrop; the message of what is wrong, or empty.
+// The options that take no value; false when `a` is none of them.
+bool setFlag(const std::string& a, Options& o) {
+  bool* flag = a == "--help" || a == "-h" ? &o.help
+               : a == "--version"         ? &o.version
+               : a == "--headless"        ? &o.headless
+               : a == "--fullscreen"      ? &o.fullscreen
+               : a == "--debug"           ? &o.debug
+               : a == "--no-backdrop"     ? &o.noBackdrop
+                                          : nullptr;
+  if (flag) *flag = true;
+  return flag != nullptr;
+}
+
+// --export OUT, --height N; the message of what is wrong, or empty.
 template <class Value>
 std::string parseExportOption(const std::string& a, Value& value, Options& o) {
   std::string v;
-  if (a == "--no-backdrop") {
-    o.noBackdrop = true;
-  } else if (a == "--export") {
+  if (a == "--export") {
     if (!value(v) || v.empty()) return "--export needs a file name OUT.png, or a folder DIR/";
     o.exportTo = v;
   } else {
@@ -32,18 +43,22 @@ std::string parseExportOption(const std::string& a, Value& value, Options& o) {
     auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
     if (ec != std::errc() || p != v.data() + v.size() || v.empty() || n < kMinExportHeight ||
         n > kMaxExportHeight)
-      return "--height: " + quote(v) + " is not a whole number from " +
+      return "--height: " + platform::quote(v) + " is not a whole number from " +
              std::to_string(kMinExportHeight) + " to " + std::to_string(kMaxExportHeight);
     o.exportHeight = n;
   }
   return {};
 }
 
-std::string checkExportOptions(Options& o) {
+// What the options say together (the first FILE is the picture to open); the message of what
+// does not go together, or empty.
+std::string checkTogether(Options& o) {
+  if (o.monkey && o.script) return "--monkey plays its own events: it cannot run with --script";
+  if (o.monkey && !o.headless) return "--monkey runs headless only: add --headless";
   if (!o.exportTo) {
     if (o.exportHeight || o.noBackdrop) return "--height and --no-backdrop go with --export";
     if (o.sources.size() > 1)
-      return "only one picture can be opened: '" + o.sources[1] + "' is a second";
+      return "only one picture can be opened: " + platform::quote(o.sources[1]) + " is a second";
     if (!o.sources.empty()) o.openFile = o.sources[0];
     return {};
   }
@@ -89,6 +104,8 @@ std::string usage() {
          "                    to it with a small margin\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
+         "  --                end of the options: what follows is a FILE (or the SOURCEs of\n"
+         "                    --export), even \"-x.png\"\n"
          "\n"
          "Keys in the window (and for the script command key):\n"
          "  Ctrl+Z            undo the last change of the doll\n"
@@ -113,28 +130,28 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     r.error = std::move(msg);
     return r;
   };
+  bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
+    // After "--" every argument is a file (or an export's source), so a picture named "-x.png"
+    // opens.
+    if (optionsEnded || a == "--") {
+      if (optionsEnded) r.options.sources.push_back(a);
+      optionsEnded = true;
+      continue;
+    }
     auto value = [&](std::string& out) {
       if (i + 1 >= args.size()) return false;
       out = args[++i];
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") {
-      r.options.help = true;
-    } else if (a == "--version") {
-      r.options.version = true;
-    } else if (a == "--headless") {
-      r.options.headless = true;
-    } else if (a == "--fullscreen") {
-      r.options.fullscreen = true;
-    } else if (a == "--debug") {
-      r.options.debug = true;
+    if (setFlag(a, r.options)) {
+      continue;
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs a value WxH");
       if (!parseSize(v, r.options.width, r.options.height))
-        return fail("--size: " + quote(v) + " is not WxH with whole numbers from 1 to " +
+        return fail("--size: " + platform::quote(v) + " is not WxH with whole numbers from 1 to " +
                     std::to_string(kMaxScreenSide));
     } else if (a == "--script") {
       if (!value(v)) return fail("--script needs a file name or -");
@@ -143,7 +160,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       if (!value(v)) return fail("--seed needs a number");
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), r.options.seed);
       if (ec != std::errc() || p != v.data() + v.size() || v.empty())
-        return fail("--seed: " + quote(v) +
+        return fail("--seed: " + platform::quote(v) +
                     " is not a whole number from 0 to 18446744073709551615");
       r.options.seedGiven = true;
     } else if (a == "--ads") {
@@ -155,7 +172,7 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       else if (v == "scripted")
         r.options.ads = AdsMode::Scripted;
       else
-        return fail("--ads: " + quote(v) + " is not house, none or scripted");
+        return fail("--ads: " + platform::quote(v) + " is not house, none or scripted");
     } else if (a == "--data-dir") {
       if (!value(v) || v.empty()) return fail("--data-dir needs a folder");
       r.options.dataDir = v;
@@ -170,21 +187,18 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       long long n = 0;
       auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
       if (ec != std::errc() || p != v.data() + v.size() || n < 1 || n > 1'000'000'000)
-        return fail("--monkey: " + quote(v) + " is not a whole number from 1 to 1000000000");
+        return fail("--monkey: " + platform::quote(v) +
+                    " is not a whole number from 1 to 1000000000");
       r.options.monkey = n;
-    } else if (a == "--export" || a == "--height" || a == "--no-backdrop") {
+    } else if (a == "--export" || a == "--height") {
       if (std::string e = parseExportOption(a, value, r.options); !e.empty()) return fail(e);
     } else if (!a.empty() && a[0] != '-') {
       r.options.sources.push_back(a);
     } else {
-      return fail("unknown option " + quote(a) + " (see --help)");
+      return fail("unknown option " + platform::quote(a) + " (see --help)");
     }
   }
-  if (std::string e = checkExportOptions(r.options); !e.empty()) return fail(e);
-  if (r.options.monkey && r.options.script)
-    return fail("--monkey plays its own events: it cannot run with --script");
-  if (r.options.monkey && !r.options.headless)
-    return fail("--monkey runs headless only: add --headless");
+  if (std::string e = checkTogether(r.options); !e.empty()) return fail(e);
   return r;
 }
 

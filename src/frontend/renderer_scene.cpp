@@ -5,14 +5,14 @@
 #include <cstdio>
 
 #include "art/svg_picture.h"
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
 namespace frontend {
 namespace {
 
 std::string xmlEscaped(std::string_view text) {
   std::string out;
-  for (char c : validUtf8(text)) {
+  for (char c : platform::validUtf8(text)) {
     switch (c) {
       case '&': out += "&amp;"; break;
       case '<': out += "&lt;"; break;
@@ -39,7 +39,7 @@ std::string num(double v) {
 }  // namespace
 
 // An SVG document of <text> lines, drawn by the same path as the art's pictures. The font is
-// the one the package depends on.
+// the art's own rounded one (the package depends on it), DejaVu Sans for letters it lacks.
 std::shared_ptr<const engine::Picture> RendererScene::textPicture(const Text& text) {
   char colour[8];
   std::snprintf(colour, sizeof colour, "#%06x", static_cast<unsigned>(text.rgb & 0xFFFFFF));
@@ -57,8 +57,9 @@ std::shared_ptr<const engine::Picture> RendererScene::textPicture(const Text& te
   for (std::size_t i = 0; i < text.lines.size(); ++i) {
     const double baseline = text.size * (static_cast<double>(i) + 0.8);
     const bool bold = text.boldFirst && i == 0;
-    doc += "<text x=\"0\" y=\"" + num(baseline) + "\" font-family=\"DejaVu Sans\" font-size=\"" +
-           num(text.size * 0.78) + "\" text-anchor=\"middle\" fill=\"" + colour + "\"" +
+    doc += "<text x=\"0\" y=\"" + num(baseline) +
+           "\" font-family=\"Comfortaa, DejaVu Sans\" font-size=\"" + num(text.size * 0.78) +
+           "\" text-anchor=\"middle\" fill=\"" + colour + "\"" +
            (bold ? " font-weight=\"bold\"" : "") + ">" + xmlEscaped(text.lines[i]) + "</text>";
   }
   doc += "</svg>";

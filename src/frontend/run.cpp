@@ -7,7 +7,7 @@
 #include "art/load_error.h"
 #include "frontend/export_command.h"
 #include "frontend/options.h"
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
 namespace frontend {
 
@@ -18,7 +18,7 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
   std::signal(SIGXFSZ, SIG_IGN);
   ParseResult parsed = parseOptions(args, defaultArtFile);
   if (!parsed.error.empty()) {
-    std::cerr << "dollmaker: " << printable(parsed.error) << "\n";
+    std::cerr << "dollmaker: " << platform::printable(parsed.error) << "\n";
     return 2;
   }
   const Options& o = parsed.options;
@@ -31,7 +31,7 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
     return 0;
   }
   if (std::error_code ec; !std::filesystem::exists(o.artFile, ec)) {
-    std::cerr << "dollmaker: no art at " << printable(o.artFile)
+    std::cerr << "dollmaker: no art at " << platform::printable(o.artFile)
               << (o.artFile == defaultArtFile ? " (the app looks in share/dollmaker/ beside its "
                                                 "own folder; --art FILE names another)\n"
                                               : "\n");
@@ -42,10 +42,10 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
     if (o.monkey) return runMonkey(o);
     return o.headless ? runHeadless(o) : runWindow(o);
   } catch (const art::LoadError& e) {
-    std::cerr << "dollmaker: broken art: " << printable(e.what()) << "\n";
+    std::cerr << "dollmaker: broken art: " << platform::printable(e.what()) << "\n";
     return 1;
   } catch (const std::exception& e) {
-    std::cerr << "dollmaker: " << printable(e.what()) << "\n";
+    std::cerr << "dollmaker: " << platform::printable(e.what()) << "\n";
     return 1;
   }
 }

@@ -1,5 +1,6 @@
 #include "frontend/script.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -15,8 +16,8 @@
 #include "app/keys/key_combo.h"
 #include "frontend/app_host.h"
 #include "frontend/script_fields.h"
-#include "frontend/text_safety.h"
 #include "platform/desktop/desktop_png_encoder.h"
+#include "platform/text_safety.h"
 #include "render/renderer.h"
 
 namespace frontend {
@@ -38,7 +39,7 @@ double number(const ScriptCommand& c, const std::string& s, const char* what) {
   double v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || !std::isfinite(v))
-    fail(c, std::string(what) + " " + quote(s) + " is not a number");
+    fail(c, std::string(what) + " " + platform::quote(s) + " is not a number");
   return v;
 }
 
@@ -47,7 +48,7 @@ long long whole(const ScriptCommand& c, const std::string& s, const char* what, 
   long long v = 0;
   auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
   if (ec != std::errc() || p != s.data() + s.size() || v < lo || v > hi)
-    fail(c, std::string(what) + " " + quote(s) + " is not a whole number from " +
+    fail(c, std::string(what) + " " + platform::quote(s) + " is not a whole number from " +
                 std::to_string(lo) + " to " + std::to_string(hi));
   return v;
 }
@@ -84,19 +85,20 @@ engine::Node* ScriptRunner::findNode(const ScriptCommand& c, const std::string& 
   return *index <= static_cast<long long>(n->childCount()) ? n->childAt(*index - 1) : nullptr;
 }
 
-const std::string& pathArgument(const ScriptCommand& c, std::size_t index) {
-  const std::string& path = c.args.at(index);
+// A path is the rest of the line, spaces and all.
+const std::string& pathArgument(const ScriptCommand& c) {
+  const std::string& path = c.rest;
   if (path.find('\0') != std::string::npos)
-    fail(c, c.verb + ": the path " + quote(path) + " contains a NUL byte");
+    fail(c, c.verb + ": the path " + platform::quote(path) + " contains a NUL byte");
   return path;
 }
 
 std::string errorLine(const ScriptError& e) {
-  return "script:" + std::to_string(e.line) + ": " + printable(e.message);
+  return "script:" + std::to_string(e.line) + ": " + platform::printable(e.message);
 }
 
 std::string jsonString(const std::string& text) {
-  const std::string s = validUtf8(text);
+  const std::string s = platform::validUtf8(text);
   std::string o = "\"";
   for (unsigned char ch : s) {
     switch (ch) {
@@ -127,10 +129,18 @@ std::string jsonNumber(double v) {
 }
 
 std::optional<ScriptCommand> parseLine(std::string_view line, int number) {
+  // Editors that save UTF-8 with a byte-order mark put it ahead of the first line.
+  constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+  if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
   if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
   auto w = words(std::string(line));
   if (w.empty()) return std::nullopt;
-  return ScriptCommand{number, w.front(), std::vector<std::string>(w.begin() + 1, w.end())};
+  constexpr std::string_view kBlank = " \t\r\v\f";
+  std::string_view rest = line.substr(line.find(w.front()) + w.front().size());
+  rest.remove_prefix(std::min(rest.size(), rest.find_first_not_of(kBlank)));
+  rest.remove_suffix(rest.size() - (rest.find_last_not_of(kBlank) + 1));
+  return ScriptCommand{number, w.front(), std::vector<std::string>(w.begin() + 1, w.end()),
+                       std::string(rest)};
 }
 
 std::vector<ScriptCommand> parseScript(std::istream& in) {
@@ -159,9 +169,9 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
       {"locate", 1, 1, "locate NAME", &ScriptRunner::locateVerb},
       {"dump", 1, 1, "dump NAME", &ScriptRunner::dumpVerb},
       {"get", 1, 1, "get FIELD", &ScriptRunner::getVerb},
-      {"capture", 1, 1, "capture FILE", &ScriptRunner::captureVerb},
+      {"capture", 1, SIZE_MAX, "capture FILE", &ScriptRunner::captureVerb},
       {"key", 1, 1, "key [ctrl+][shift+][alt+]NAME", &ScriptRunner::keyVerb},
-      {"open", 1, 1, "open FILE", &ScriptRunner::openVerb},
+      {"open", 1, SIZE_MAX, "open FILE", &ScriptRunner::openVerb},
       {"paste", 1, 1, "paste CODE", &ScriptRunner::pasteVerb},
   };
   for (const Verb& v : verbs)
@@ -171,7 +181,7 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
 
 std::optional<std::int64_t> ScriptRunner::run(const ScriptCommand& c) {
   const Verb* v = verb(c.verb);
-  if (!v) fail(c, "unknown command " + quote(c.verb));
+  if (!v) fail(c, "unknown command " + platform::quote(c.verb));
   if (c.args.size() < v->minArgs || c.args.size() > v->maxArgs)
     fail(c, "usage: " + std::string(v->usage));
   return (this->*v->run)(c);
@@ -218,7 +228,7 @@ std::optional<std::int64_t> ScriptRunner::adsVerb(const ScriptCommand& c) {
   else if (what == "interstitial" && (val == "ready" || val == "not-ready"))
     ok = host_.scriptInterstitialReady(val == "ready");
   else
-    fail(c, "unknown ads command " + quote(what + " " + val));
+    fail(c, "unknown ads command " + platform::quote(what + " " + val));
   if (!ok) fail(c, "ads answers need the scripted ad service (--ads scripted)");
   return std::nullopt;
 }
@@ -227,7 +237,7 @@ std::optional<std::int64_t> ScriptRunner::randomVerb(const ScriptCommand& c) {
   std::vector<double> draws;
   for (const auto& a : c.args) {
     double r = number(c, a, "draw");
-    if (r < 0 || r >= 1) fail(c, "draw " + quote(a) + " is not in [0, 1)");
+    if (r < 0 || r >= 1) fail(c, "draw " + platform::quote(a) + " is not in [0, 1)");
     draws.push_back(r);
   }
   host_.queueRandom(draws);
@@ -260,7 +270,7 @@ std::optional<std::int64_t> ScriptRunner::locateVerb(const ScriptCommand& c) {
 std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
   const std::string& f = c.args[0];
   std::optional<std::string> value = fieldJson(host_, f);
-  if (!value) fail(c, "unknown field " + quote(f));
+  if (!value) fail(c, "unknown field " + platform::quote(f));
   out_ << "{\"field\":" << jsonString(f) << ",\"value\":" << *value << "}\n" << std::flush;
   return std::nullopt;
 }
@@ -268,13 +278,13 @@ std::optional<std::int64_t> ScriptRunner::getVerb(const ScriptCommand& c) {
 // The same handling as a key of the window.
 std::optional<std::int64_t> ScriptRunner::keyVerb(const ScriptCommand& c) {
   const auto combo = app::parseKeyCombo(c.args[0]);
-  if (!combo) fail(c, "unknown key " + quote(c.args[0]));
+  if (!combo) fail(c, "unknown key " + platform::quote(c.args[0]));
   host_.app().keyboard().press(*combo);
   return std::nullopt;
 }
 
 std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
-  const std::string& path = pathArgument(c, 0);
+  const std::string& path = pathArgument(c);
   std::string err;
   host_.finishDrawingAhead();  // a capture shows the crisp pictures, never their stand-ins
   if (!platform::writePngFile(host_.frame(), path, &err)) fail(c, "capture failed: " + err);
@@ -283,7 +293,7 @@ std::optional<std::int64_t> ScriptRunner::captureVerb(const ScriptCommand& c) {
 
 // Each is one event, as a file dropped on the window is: the history sees one step.
 std::optional<std::int64_t> ScriptRunner::openVerb(const ScriptCommand& c) {
-  const std::string& path = pathArgument(c, 0);
+  const std::string& path = pathArgument(c);
   app::DollExchange::Outcome outcome;
   host_.loop().dispatch([&] { outcome = host_.app().dollExchange().open(path); });
   out_ << openLine(path, outcome) << "\n" << std::flush;
@@ -334,12 +344,12 @@ std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c,
                                                    const std::string& name) {
   engine::Stage& stage = host_.stage();
   engine::Node* n = findNode(c, name);
-  if (!n) fail(c, "no node " + quote(name) + " on the scene");
-  if (!onStage(stage, n)) fail(c, "node " + quote(name) + " is not on the screen");
+  if (!n) fail(c, "no node " + platform::quote(name) + " on the scene");
+  if (!onStage(stage, n)) fail(c, "node " + platform::quote(name) + " is not on the screen");
   for (engine::Node* p = n; p; p = p->parent())
-    if (!p->visible()) fail(c, "node " + quote(name) + " is not shown");
+    if (!p->visible()) fail(c, "node " + platform::quote(name) + " is not shown");
   auto part = onScreen(stage, *n);
-  if (!part) fail(c, "node " + quote(name) + " is off the screen");
+  if (!part) fail(c, "node " + platform::quote(name) + " is off the screen");
   auto [l, t, rr, b] = *part;
   if (auto p = reachingPoint(stage, *n)) return *p;
   // Name what is in the way: its button, or else its nearest named node.
@@ -347,8 +357,8 @@ std::pair<double, double> ScriptRunner::touchPoint(const ScriptCommand& c,
   if (top && top->buttonAncestor()) top = top->buttonAncestor();
   while (top && top->name().empty()) top = top->parent();
   std::string by = top ? top->name() : "";
-  if (by.empty()) fail(c, "node " + quote(name) + " does not take touches");
-  fail(c, "node " + quote(name) + " is covered by " + quote(by));
+  if (by.empty()) fail(c, "node " + platform::quote(name) + " does not take touches");
+  fail(c, "node " + platform::quote(name) + " is covered by " + platform::quote(by));
 }
 
 void ScriptRunner::touch(const ScriptCommand& c, bool release) {

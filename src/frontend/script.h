@@ -24,6 +24,8 @@ struct ScriptCommand {
   int line = 0;
   std::string verb;
   std::vector<std::string> args;
+  // Everything after the verb, trimmed: a path may hold spaces.
+  std::string rest;
 };
 
 // Reads a script: one command per line, '#' starts a comment. Throws ScriptError.
@@ -38,7 +40,7 @@ struct ScriptError {
 
 // Argument `index` of `cmd` taken as a file path. A path with a NUL byte, which the system
 // would cut short there, is refused (ScriptError): every path of the language comes here.
-const std::string& pathArgument(const ScriptCommand& cmd, std::size_t index);
+const std::string& pathArgument(const ScriptCommand& cmd);
 
 // The line a script error prints on standard error, with nothing raw from the script in it.
 std::string errorLine(const ScriptError& e);

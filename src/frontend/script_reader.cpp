@@ -9,7 +9,7 @@
 #include <cstring>
 #include <iostream>
 
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
 namespace frontend {
 
@@ -17,14 +17,14 @@ std::unique_ptr<ScriptReader> ScriptReader::open(const std::string& path) {
   if (path == "-") return std::make_unique<ScriptReader>(STDIN_FILENO, false);
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
-    std::cerr << "dollmaker: cannot read script " << quote(path) << ": " << std::strerror(errno)
-              << "\n";
+    std::cerr << "dollmaker: cannot read script " << platform::quote(path) << ": "
+              << std::strerror(errno) << "\n";
     return nullptr;
   }
   struct stat st {};
   if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     ::close(fd);
-    std::cerr << "dollmaker: cannot read script " << quote(path) << ": it is a folder\n";
+    std::cerr << "dollmaker: cannot read script " << platform::quote(path) << ": it is a folder\n";
     return nullptr;
   }
   return std::make_unique<ScriptReader>(fd, true);

@@ -86,17 +86,29 @@ TEST(DollRecord, EveryReachableStateComesBackExactlyFromTheRecordAndTheCode) {
   EXPECT_LE(longest, app::kMaxReachableCodeLength);
 }
 
-TEST(DollRecord, TintsOffThePalettesStillComeBackExactly) {
-  doll::DollSnapshot d = startDoll();
-  slot(d, "Nose").tint = zelwick::utils::Common::GetColorTransform(0x123457);  // no palette's
-  slot(d, "Torso1").tint = engine::ColorTransform{0.1, 0.2, 0.3, 0.9, -12.5, 3, 0, 1e-9};
-  slot(d, "Torso2").tint = slot(d, "Torso1").tint;
-  const app::DollRead back = app::readDollCode(app::dollCode(d), counts());
-  ASSERT_TRUE(back.doll) << back.error;
-  EXPECT_EQ(*back.doll, d);
-  const app::DollRead record = app::readRecordJson(app::recordJson(d), counts());
-  ASSERT_TRUE(record.doll) << record.error;
-  EXPECT_EQ(*record.doll, d);
+// A tint no swatch gives never opens: the app cannot show such a doll, and eight doubles per
+// slot would take its code far past the length codes keep.
+TEST(DollRecord, TintsOffThePalettesAreRefusedByTheRecordAndTheCode) {
+  struct OffPalette {
+    const char* name;
+    engine::ColorTransform tint;
+  };
+  const OffPalette cases[] = {
+      {"a_colour_no_scheme_has", zelwick::utils::Common::GetColorTransform(0x123457)},
+      {"offsets_and_alpha", engine::ColorTransform{0.1, 0.2, 0.3, 0.9, -12.5, 3, 0, 1e-9}},
+  };
+  for (const OffPalette& c : cases) {
+    SCOPED_TRACE(c.name);
+    doll::DollSnapshot d = startDoll();
+    slot(d, "Torso1").tint = c.tint;
+    slot(d, "Torso2").tint = c.tint;
+    for (const app::DollRead& r : {app::readDollCode(app::dollCode(d), counts()),
+                                   app::readRecordJson(app::recordJson(d), counts())}) {
+      EXPECT_FALSE(r.doll);
+      EXPECT_NE(r.error.find("Torso1: the tint is not one any swatch"), std::string::npos)
+          << r.error;
+    }
+  }
 }
 
 TEST(DollRecord, EveryMistypedCharacterOfACodeIsRefused) {
@@ -173,6 +185,20 @@ TEST(DollRecord, ARecordWithAnyFaultIsRefusedAsAWhole) {
       {"other_version", "\"version\":1", "\"version\":2",
        "the record is of version 2; this app reads version 1"},
       {"no_version", "\"version\":1,", "", "no version number"},
+      {"version_fraction", "\"version\":1", "\"version\":1.0", "version 1.0 is not 1"},
+      {"version_text", "\"version\":1", "\"version\":\"1\"", "version \"1\" is not 1"},
+      {"key_twice_in_the_record", "\"version\":1", "\"version\":1,\"version\":1",
+       "the key 'version' is given twice in the record"},
+      {"key_twice_in_a_slot", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":2,\"variant\":1",
+       "the key 'variant' is given twice in 'Nose'"},
+      {"slot_twice", "\"slots\":{", "\"slots\":{" + noseTint + ",\"shown\":true},",
+       "the key 'Nose' is given twice in 'slots'"},
+      {"variant_past_64_bits_signed", "\"Nose\":{\"variant\":1",
+       "\"Nose\":{\"variant\":18446744073709551615",
+       "Nose: variant 18446744073709551615 is out of range"},
+      {"tint_past_64_bits_signed", noseTint,
+       R"("Nose":{"variant":1,"tint":[1,1,1,1,0,0,0,18446744073709551615])",
+       "Nose: tint number 8 (18446744073709551615) is out of range"},
       {"variant_out_of_range", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":13",
        "Nose: variant 13 is out of range (1 to 12)"},
       {"variant_zero", "\"Nose\":{\"variant\":1", "\"Nose\":{\"variant\":0",

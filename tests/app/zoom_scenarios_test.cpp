@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "golden.h"
 #include "run_app.h"
 
 namespace {
@@ -171,6 +172,43 @@ TEST(Zoom, CaptureAfterTheTapIsTheCrispPicture) {
   std::filesystem::remove_all(dir);
   EXPECT_FALSE(now.empty());
   EXPECT_EQ(now, later);
+}
+
+// The zoom buttons of both bars show "-" while zoomed and "+" otherwise, whichever bar was
+// tapped; a relayout, which ends the zoom, brings the "+" back. Seen on the screen too: the
+// button's pixels change and change back.
+TEST(ZoomScenarios, BothButtonsShowMinusWhileZoomed) {
+  struct Case {
+    const char* size;
+    const char* tap;
+  } cases[] = {{"540x960", "zoombutton"}, {"1280x800", "zoombuttonlandscape"}};
+  for (const Case& c : cases) {
+    auto dir = scratchDir(std::string("zoom-look-") + c.size);
+    const std::string look = "dump zoombuttonminus\ndump zoombuttonlandscapeminus\n";
+    auto shot = [&](int i) {
+      return "capture " + (dir / (std::to_string(i) + ".png")).string() + "\n";
+    };
+    auto r = runApp(std::string(kToEditor) + "wait 250\n" + look + shot(0) + "tap " + c.tap + "\n" +
+                        look + shot(1) + "tap " + c.tap + "\n" + look + shot(2) + "tap " + c.tap +
+                        "\nresize 800 1000\nwait 250\n" + look,
+                    std::string("--size ") + c.size, dir);
+    ASSERT_EQ(r.exitCode, 0) << r.errors;
+    std::vector<bool> shown;
+    for (const auto& l : r.lines)
+      if (l.find("minus\",\"exists\":true") != std::string::npos)
+        shown.push_back(l.find("\"visible\":true") != std::string::npos);
+    const std::vector<bool> want = {false, false, true, true, false, false, false, false};
+    EXPECT_EQ(shown, want) << c.size;
+    std::vector<std::vector<std::uint8_t>> px;
+    for (int i = 0; i < 3; ++i) {
+      RgbaImage img;
+      ASSERT_TRUE(readPng(dir / (std::to_string(i) + ".png"), img));
+      px.push_back(img.pixels);
+    }
+    EXPECT_NE(px[0], px[1]) << c.size;
+    EXPECT_EQ(px[0], px[2]) << c.size << ": zoomed out, the screen is as before";
+    std::filesystem::remove_all(dir);
+  }
 }
 
 }  // namespace

@@ -121,4 +121,63 @@ TEST(ColorScenarios, ASwatchOnTheScreenShowsExactlyItsColour) {
   std::filesystem::remove_all(dir);
 }
 
+// Both palettes ring the swatch their own target wears: the ring sits on that swatch on the
+// screen, a palette without a target shows no ring, and a family that does not
+// hold the worn colour shows none either.
+TEST(ColorScenarios, EachPaletteRingsTheSwatchItsTargetWears) {
+  struct Case {
+    const char* name;
+    const char* page;  // item page to open first
+    const char* first;
+    const char* second;  // nullptr: the second palette has no target there
+  } cases[] = {
+      {"hair", "tap Panelsbutton2\n", "Color5colors[3]", "Color5part2colors[7]"},
+      {"skin",
+       "tap Category1button1\ntap Category1button3\ntap Gotocolors\ntap Colorextrabody4button\ntap "
+       "Gotoitems\n",
+       "Color5colors[12]", "Color5part2colors[18]"},
+      {"mouth", "", "Color5colors[9]", nullptr},
+  };
+  for (const Case& c : cases) {
+    std::string script = std::string(c.page) + "tap Gotocolors\ntap Colorbutton5\ntap " + c.first +
+                         "\n" + (c.second ? "tap " + std::string(c.second) + "\n" : "") +
+                         "dump Panels2color\nlocate " + c.first + "\n" +
+                         (c.second ? "locate " + std::string(c.second) + "\n" : "") +
+                         "dump Colorswatchring\ndump Colorswatchring2\n"
+                         // Family 6 holds neither colour: no ring.
+                         "tap Colorbutton6\ndump Colorswatchring\ndump Colorswatchring2\n";
+    auto r = editor(std::string("rings-") + c.name, script, "540x960");
+    ASSERT_EQ(r.exitCode, 0) << c.name << r.errors;
+    const std::string panel = r.line("{\"node\":\"Panels2color\"");
+    const double px = jsonField(panel, "x"), py = jsonField(panel, "y"),
+                 scale = jsonField(panel, "scaleX");
+    auto dumps = [&](const std::string& node) {
+      std::vector<std::string> out;
+      for (const auto& l : r.lines)
+        if (l.rfind("{\"node\":\"" + node + "\",\"exists\"", 0) == 0) out.push_back(l);
+      return out;
+    };
+    auto ringsAt = [&](const std::string& ring, const char* swatch) {
+      const std::string d = dumps(ring).at(0), at = r.line("{\"node\":\"" + std::string(swatch));
+      EXPECT_NE(d.find("\"visible\":true"), std::string::npos) << c.name << " " << d;
+      // The ring is placed at the swatch's corner (its bars reach out round it); family 5's
+      // swatches are 55 units square.
+      const double half = 55.0 / 2 * scale;
+      EXPECT_NEAR(px + jsonField(d, "x") * scale, jsonField(at, "screenX") - half, 1)
+          << c.name << " " << ring;
+      EXPECT_NEAR(py + jsonField(d, "y") * scale, jsonField(at, "screenY") - half, 1)
+          << c.name << " " << ring;
+      EXPECT_GT(jsonField(d, "width"), 55) << c.name << " " << ring;
+    };
+    ringsAt("Colorswatchring", c.first);
+    if (c.second)
+      ringsAt("Colorswatchring2", c.second);
+    else
+      EXPECT_EQ(dumps("Colorswatchring2").at(0).find("\"visible\":true"), std::string::npos)
+          << c.name;
+    for (const char* ring : {"Colorswatchring", "Colorswatchring2"})
+      EXPECT_EQ(dumps(ring).at(1).find("\"visible\":true"), std::string::npos) << c.name << ring;
+  }
+}
+
 }  // namespace

@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 #include "run_app.h"
 #include "scratch_mount.h"
 
@@ -97,8 +97,8 @@ Outcome runBin(const std::string& scriptPath, std::vector<std::string> args,
   for (unsigned char c : text)
     if ((c < 0x20 && c != '\n') || c == 0x7F)
       return ::testing::AssertionFailure()
-             << "raw byte " << int(c) << " in: " << frontend::printable(text);
-  if (frontend::validUtf8(text) != text) return ::testing::AssertionFailure() << "invalid UTF-8";
+             << "raw byte " << int(c) << " in: " << platform::printable(text);
+  if (platform::validUtf8(text) != text) return ::testing::AssertionFailure() << "invalid UTF-8";
   return ::testing::AssertionSuccess();
 }
 
@@ -398,7 +398,7 @@ TEST(Hostile, StandardErrorGetsNoRawBytesAndShortQuotes) {
     for (const auto& part : c.shows)
       EXPECT_NE(o.err.find(part), std::string::npos) << c.label << ": " << o.err;
     // Standard output stays valid JSON text, bounded as well.
-    EXPECT_EQ(frontend::validUtf8(o.out), o.out) << c.label;
+    EXPECT_EQ(platform::validUtf8(o.out), o.out) << c.label;
     EXPECT_LT(o.out.size(), 2000u) << c.label;
   }
   // The option parser quotes what it was given the same way.

@@ -57,7 +57,9 @@ TEST(CommandLine, BadValuesNameTheOption) {
                {"--ads maybe", "--ads"},
                {"--seed -4", "--seed"},
                {"--frobnicate", "unknown option '--frobnicate'"},
-               {"a.png b.png", "only one picture can be opened: 'b.png' is a second"}};
+               {"a.png b.png", "only one picture can be opened: 'b.png' is a second"},
+               {"-- a.png --", "only one picture can be opened: '--' is a second"},
+               {"-x.png", "unknown option '-x.png'"}};
   for (auto c : cases) {
     std::string cmd = std::string("'") + DOLLMAKER_BIN + "' " + c.args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
@@ -74,7 +76,7 @@ TEST(CommandLine, BadValuesNameTheOption) {
 
 }  // namespace
 
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
 namespace {
 
@@ -98,8 +100,8 @@ TEST(TextSafety, InvalidUtf8IsReplacedAndControlBytesEscaped) {
       {"bell\x07\x1B[31m", "bell\x07\x1B[31m", "bell\\x07\\x1B[31m"},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(frontend::validUtf8(c.in), c.utf8) << c.in;
-    EXPECT_EQ(frontend::printable(c.in), c.shown) << c.in;
+    EXPECT_EQ(platform::validUtf8(c.in), c.utf8) << c.in;
+    EXPECT_EQ(platform::printable(c.in), c.shown) << c.in;
   }
 }
 
@@ -119,9 +121,9 @@ TEST(TextSafety, LongTextIsCutBetweenCharactersAndEscapes) {
        6, "ab\\x1B..."},
       {"a\xC3\xA9\xC3\xA9", 4, "a\xC3\xA9..."},  // never half a character
   };
-  for (const auto& c : cases) EXPECT_EQ(frontend::printable(c.in, c.limit), c.shown) << c.in;
-  const std::string q = frontend::quote(std::string(100'000, 'q'));
-  EXPECT_EQ(q, "'" + std::string(frontend::kQuoteLimit, 'q') + "...'");
+  for (const auto& c : cases) EXPECT_EQ(platform::printable(c.in, c.limit), c.shown) << c.in;
+  const std::string q = platform::quote(std::string(100'000, 'q'));
+  EXPECT_EQ(q, "'" + std::string(platform::kQuoteLimit, 'q') + "...'");
 }
 
 TEST(Script, HostileScriptsGetOneCleanLine) {
@@ -141,7 +143,7 @@ TEST(Script, HostileScriptsGetOneCleanLine) {
   EXPECT_EQ(dumped.exitCode, 2);
   ASSERT_FALSE(dumped.outputs().empty());
   const std::string line = dumped.outputs()[0];
-  EXPECT_EQ(frontend::validUtf8(line), line);
+  EXPECT_EQ(platform::validUtf8(line), line);
   EXPECT_NE(line.find("No\xEF\xBF\xBDNode"), std::string::npos) << line;
   EXPECT_NE(dumped.errors.find("script:2: no node '\\x1B[2Jgone\\x01'"), std::string::npos)
       << dumped.errors;
@@ -164,6 +166,46 @@ TEST(CommandLine, DebugLinesReachTheTerminalOnlyWithDebug) {
       EXPECT_EQ(r.errors.find(line) != std::string::npos, debug)
           << line << " on stderr: " << r.errors;
   }
+}
+
+// What editors and file managers hand the app: a byte-order mark ahead of the first line,
+// paths with spaces, a file whose name starts with a dash.
+TEST(Script, PathsAndNamesAsUsersHaveThem) {
+  auto dir = scratchDir("paths");
+  const std::string spaced = (dir / "my dolls" / "a picture.png").string();
+  std::filesystem::create_directories(dir / "my dolls");
+  auto r = run("bom", "\xEF\xBB\xBFget zoomstate\ncapture " + spaced + "\nopen " + spaced + "  \n");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_TRUE(r.has(field("zoomstate", "null")));
+  EXPECT_TRUE(std::filesystem::exists(spaced));
+  // A capture holds no doll: the whole path was read, up to its last character.
+  EXPECT_NE(r.line("{\"open\":").find("\"open\":\"" + spaced + "\",\"ok\":false"),
+            std::string::npos)
+      << r.line("{\"open\":");
+
+  // After "--" a name that looks like an option is a file.
+  std::filesystem::copy_file(spaced, dir / "-x.png");
+  std::ofstream(dir / "s.txt") << "get zoomstate\n";
+  const std::string cmd = "cd '" + dir.string() + "' && '" + DOLLMAKER_BIN +
+                          "' --headless --debug --script s.txt -- -x.png >o 2>e";
+  EXPECT_EQ(WEXITSTATUS(std::system(cmd.c_str())), 0);
+  std::ifstream err(dir / "e");
+  const std::string e((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+  EXPECT_NE(e.find("open failed: -x.png: the picture holds no doll"), std::string::npos) << e;
+  std::filesystem::remove_all(dir);
+}
+
+// On the terminal a debug line quotes at most 300 bytes of a name and shows line breaks.
+TEST(CommandLine, DebugLinesCutLongNamesAndShowLineBreaks) {
+  const std::string longName = "/nowhere/" + std::string(2000, 'n') + ".png";
+  auto r = run("long-name", "open " + longName + "\nopen /nowhere/two\rlines\n", "--debug");
+  ASSERT_EQ(r.exitCode, 0) << r.errors;
+  EXPECT_NE(r.errors.find("open failed: /nowhere/" + std::string(291, 'n') + "... No such file"),
+            std::string::npos)
+      << r.errors.substr(0, 400);
+  EXPECT_NE(r.errors.find("open failed: /nowhere/two\\x0Dlines: "), std::string::npos) << r.errors;
+  // The JSON line keeps the whole name.
+  EXPECT_NE(r.line("{\"log\":\"open failed: /nowhere/").find(longName), std::string::npos);
 }
 
 TEST(Script, ScreenSidesAreBounded) {

@@ -43,7 +43,9 @@ grep -qF 'XDG_PICTURES_DIR/Dollmaker' "$work/man" || fail "the man page's FILES 
 
 desktop-file-validate "$desktop" || fail "desktop-file-validate refused $desktop"
 appstreamcli validate-tree --no-net "$work/moved" || fail "appstreamcli refused the installed tree"
-[ "$(key Exec)" = dollmaker ] || fail "Exec is '$(key Exec)', not the installed dollmaker"
+# "Open with" hands the entry one picture, which opens as the doll it holds.
+[ "$(key Exec)" = "dollmaker %f" ] || fail "Exec is '$(key Exec)', not the installed dollmaker with a file"
+[ "$(key MimeType)" = "image/png;" ] || fail "MimeType is '$(key MimeType)', not image/png;"
 [ "$(key Icon)" = "$id" ] || fail "Icon is '$(key Icon)', not the installed $id"
 [ "$(key StartupWMClass)" = "$id" ] || fail "StartupWMClass is '$(key StartupWMClass)'"
 # One main category, or some menus list the app twice.

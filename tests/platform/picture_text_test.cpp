@@ -64,6 +64,37 @@ std::vector<std::uint8_t> rgba(const std::vector<std::uint8_t>& png) {
 
 const std::string kKey = "dollmaker-doll";
 
+void appendTo(png_structp png, png_bytep data, png_size_t n) {
+  auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+  out->insert(out->end(), data, data + n);
+}
+
+// A 1x1 picture whose text `key` is stored compressed, as other programs may write it.
+std::vector<std::uint8_t> withCompressedText(const std::string& key, const std::string& text) {
+  std::vector<std::uint8_t> out;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(png);
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return {};
+  }
+  png_set_write_fn(png, &out, appendTo, nullptr);
+  png_set_IHDR(png, info, 1, 1, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_text t{};
+  t.compression = PNG_ITXT_COMPRESSION_zTXt;
+  t.key = const_cast<char*>(key.c_str());
+  t.text = const_cast<char*>(text.c_str());
+  t.itxt_length = text.size();
+  png_set_text(png, info, &t, 1);
+  png_write_info(png, info);
+  std::uint8_t row[4] = {255, 255, 255, 255};
+  png_write_row(png, row);
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return out;
+}
+
 TEST(PictureText, TheTextStandsAheadOfTheImageDataAndThePixelsStayTheSame) {
   const engine::Bitmap b = picture(300, 260);  // three bands of rows
   const std::string text = R"({"format":"dollmaker-doll","note":"ünïcödé"})";
@@ -105,6 +136,10 @@ TEST(PictureText, AnythingButAWholePictureWithOneTextIsRefusedWithItsReason) {
       platform::encodePng(b, std::vector<platform::PictureText>{{kKey, std::string(70'000, ' ')}});
   const auto justFits =
       platform::encodePng(b, std::vector<platform::PictureText>{{kKey, std::string(60'000, ' ')}});
+  // Small on the disk, past the limit once inflated: named as the record it is.
+  const auto inflates = withCompressedText(kKey, "{" + std::string(100'000, ' ') + "}");
+  const auto otherInflates = withCompressedText("Comment", std::string(100'000, ' '));
+  ASSERT_LT(inflates.size(), 2000u);
 
   ASSERT_EQ(::mkfifo((s.dir / "fifo").c_str(), 0600), 0);
   fs::create_directory(s.dir / "folder");
@@ -125,6 +160,8 @@ TEST(PictureText, AnythingButAWholePictureWithOneTextIsRefusedWithItsReason) {
       {s.write("damaged.png", damaged).string(), "the picture is damaged (iTXt: CRC error)"},
       {s.write("twice.png", twice).string(), "the picture holds 2 doll records, not one"},
       {s.write("big.png", big).string(), "a chunk is over 64 KB"},
+      {s.write("inflates.png", inflates).string(), "the doll record inflates past 64 KB"},
+      {s.write("other-inflates.png", otherInflates).string(), "the picture holds no doll"},
       {(s.dir / "huge.png").string(), "the file is over 50 MB"},
       {(s.dir / "folder").string(), "it is a folder, not a picture"},
       {(s.dir / "fifo").string(), "it is a FIFO, not a picture"},

@@ -326,6 +326,9 @@ TEST_F(Export, ATakenNameIsKeptAndTheNextFreeOneWritten) {
   std::stringstream kept;
   kept << std::ifstream(taken).rdbuf();
   EXPECT_EQ(kept.str(), "mine");
+  // After "--" the sources follow, whatever they start with.
+  const CliRun ended = runCli({"--export", (out_ / "ended.png").string(), "--", *startCode_}, out_);
+  EXPECT_EQ(ended.exitCode, 0) << ended.errors;
   // A name without a folder is printed as given.
   const CliRun plain = runCli({"--export", "plain.png", *startCode_}, out_);
   EXPECT_EQ(plain.out, std::vector<std::string>{"plain.png"});

@@ -18,7 +18,7 @@ import ui  # noqa: E402
 from svgkit import (W, L2, L3, INK, path, line, circle, ellipse, rect, g, text, star_points,  # noqa: E402
                     heart_d, flower_d, f, flatten_opacity)
 from ui import (PANEL, PANEL_EDGE, BAR, TILE, TILE_EDGE, PINK, PINK_DK, LAV, LAV_DK, MINT, MINT_DK,  # noqa: E402
-                SUN, SKY, UI_INK, UI_SW, button, picture, tile, uses, fit)
+                SUN, SKY, UI_INK, UI_SW, ROSE_INK, LAV_INK, MINT_INK, button, picture, tile, uses, fit)
 import bbox  # noqa: E402
 import doll_scene  # noqa: E402
 
@@ -60,6 +60,14 @@ def ref_body(rid):
         return doll_scene.SAMPLES[int(rid[len("Effect"):-len("sample")])]
     slot, k = rid.rsplit("_", 1)
     return doll_slots.GRAY.get(slot, VARIANTS[slot])[int(k)]
+
+
+def ref_colored(rid):
+    """The drawing of `rid` as the doll shows it untinted (what a <use> of it draws)."""
+    if rid.endswith("sample"):
+        return doll_scene.SAMPLES[int(rid[len("Effect"):-len("sample")])]
+    slot, k = rid.rsplit("_", 1)
+    return VARIANTS[slot][int(k)]
 
 
 def ref_extent(rid):
@@ -116,13 +124,14 @@ def build_doll():
     bg = "".join(slot_node(s, v[s], doll_slots.PAGES[s]) for s in background)
     VARIANTS.update(v)
     ui.BODY_OF = ref_body
+    ui.COLORED_OF = ref_colored
     return ch, bg, v
 
 
 # ---- thumbnails of variants ----
 
 HEAD = [("Skincolor2_1", SKIN)]
-FACE_BOX = {"nose": (250, 290, 100, 76), "mouth": (246, 304, 108, 84), "brow": (206, 206, 188, 70),
+FACE_BOX = {"nose": (250, 290, 100, 76), "mouth": (256, 312, 88, 68), "brow": (206, 206, 188, 70),
             "eye": (204, 238, 192, 104), "extra": (170, 236, 260, 150)}
 
 
@@ -164,11 +173,12 @@ def thumb_refs(slot_group, k):
     c2 = CLOTH[(k + 4) % len(CLOTH)]
     hair = HAIR[k % 4 + 1]
     if slot_group == "nose":
-        return [(vid("Nose", k), SKIN)], (0, 0, 56, 56)
+        return [(vid("Nose", k), SKIN)], (0, 0, 30, 30)
     if slot_group == "mouth":
         return [(vid("Mouth2", k), (240, 120, 150)), (vid("Mouth1", k), None)], FACE_BOX["mouth"]
     if slot_group == "brow":
-        return [(vid("Eyebrow", k), "brow")], (0, 0, 90, 90)
+        # Close up on the left brow: the ten differ in shape, which the whole pair shows small.
+        return [(vid("Eyebrow", k), "brow")], half_box(["Eyebrow"], k, 70)
     if slot_group == "eye":
         return [(vid("Eye2", k), (110, 160, 230)), (vid("Eye3", k), (170, 225, 255)),
                 (vid("Eye1", k), None)], FACE_BOX["eye"]
@@ -176,17 +186,27 @@ def thumb_refs(slot_group, k):
         # Close up on the left half of the pair (blush, freckles and whiskers sit on both
         # cheeks, small): the whole face leaves the tile nearly empty.
         n = int(slot_group[5:])
-        return [(vid("Extra%d" % n, 2), None)], half_box(["Extra%d" % n], 2, 24)
+        # Blush, freckles and whiskers sit small on both cheeks: close up on the left cheek,
+        # all of it inside the tile; the others framed whole on their own ink.
+        tint = ("deep", (235, 125, 165)) if n == 1 else None   # the blush has no outline
+        cheek = {1: (192, 296, 68, 68), 2: (200, 290, 60, 60), 7: (166, 304, 72, 72)}
+        box = cheek[n] if n in cheek else auto_box(["Extra%d" % n], 2, pad=0.12, minsize=40)
+        return [(vid("Extra%d" % n, 2), tint)], box + ("crop",)
     if slot_group == "skin":
-        return [(vid("Skincolor2", k), SKIN), ("Nose_1", SKIN)], (0, 0, 100, 100)
+        # The skins differ by their ears: the head alone, framed on its own ink, ears and all.
+        return [(vid("Skincolor2", k), SKIN)], auto_box(["Skincolor2"], k, pad=0.18) + ("crop",)
     if slot_group == "be1":
-        return [(vid("Bodyextra1", k), (200, 185, 255))], auto_box(["Bodyextra1"], k)
+        if k == 2:   # the ground shadow: soft and without an outline
+            return [(vid("Bodyextra1", k), ("deep", (110, 90, 160)))], auto_box(["Bodyextra1"], k)
+        # Close up on the left wing: the four pairs differ in shape.
+        # The pair of wings, framed on its own ink.
+        return [(vid("Bodyextra1", k), (200, 185, 255))], auto_box(["Bodyextra1"], k, pad=0.16) + ("crop",)
     if slot_group == "be2":
         return HEAD + [(vid("Bodyextra2", k), (230, 200, 180)), (vid("Bodyextra2part2", k), (255, 170, 190))], \
             auto_box(["Bodyextra2"], k, (200, 130, 200, 60))
     if slot_group == "be3":
         return [(vid("Bodyextra3", k), (240, 170, 120)), (vid("Bodyextra3part2", k), (255, 240, 230))], \
-            auto_box(["Bodyextra3", "Bodyextra3part2"], k)
+            auto_box(["Bodyextra3", "Bodyextra3part2"], k, pad=0.18)
     if slot_group == "hairfront":
         return HEAD + [(vid("Hairfront1", k), hair), (vid("Hairfront2", k), (255, 236, 220))], (150, 40, 300, 300)
     if slot_group == "hairback":
@@ -226,15 +246,6 @@ def thumb_refs(slot_group, k):
     raise KeyError(slot_group)
 
 
-def item_button(name, group, k, w, h):
-    refs, box = thumb_refs(group, k)
-    return button(name, 0, 0, thumb(refs, box, w, h))
-
-
-def vis_button(name, refs, box, w, h):
-    return button(name, 0, 0, ui.visibility_art(w, h, refs, box))
-
-
 # Item pages: each row is a list of (button name, maker(w, h) -> picture body).
 FACE_GROUPS = ("nose", "mouth", "brow", "eye")
 
@@ -256,18 +267,17 @@ def SWAP(group=None, k=2):
     return lambda w, h: thumb(*thumb_refs(group, k), w, h, "#eef8ff", SKY) + ui.swap_badge(w, h)
 
 
-def VIS(refs, box):
-    return lambda w, h: ui.visibility_art(w, h, refs, refs_box(refs, min(box[2], box[3])))
+def VIS(refs, box, hidden):
+    """A hide toggle: `refs` as they are beside `hidden`, the same with the part hidden."""
+    return lambda w, h: ui.split_art(w, h, refs, hidden, box)
 
 
 def BLANK():
-    def art(w, h):
-        return tile(w, h, "#eef8ff", SKY) + path("M %s %s L %s %s L %s %s L %s %s L %s %s Z" % tuple(f(v) for v in (
-            w * 0.18, h * 0.72, w * 0.4, h * 0.38, w * 0.55, h * 0.58, w * 0.68, h * 0.46, w * 0.84, h * 0.72)),
-            fill=MINT, stroke=UI_INK, sw=UI_SW) + circle(w * 0.7, h * 0.28, min(w, h) * 0.08, fill=SUN,
-                                                         stroke=UI_INK, sw=2) + \
-            line("M %s %s L %s %s" % (f(w * 0.2), f(h * 0.2), f(w * 0.8), f(h * 0.8)), stroke=PINK_DK, sw=5)
-    return art
+    """The blank-background toggle: the start scene beside the same with only the sky and the
+    ground left, the layers a tap hides."""
+    scene = [("Background1_1", None), ("Background2_1", None), ("Background2part2_1", None),
+             ("Background3_1", None), ("Background3part2_1", None)]
+    return lambda w, h: ui.split_art(w, h, scene, scene[:3], (0, 380, 600, 600), "#eef8ff", SKY)
 
 
 HAIR_ALL = [("Hairback1_3", HAIR[1])] + HEAD + [("Hairfront1_1", HAIR[1])]
@@ -280,7 +290,9 @@ def page_rows():
         [("Nosebutton%d" % k, T("nose", k)) for k in range(1, 6)] + [("Cat1random1", RND())],
         [("Mouthbutton%d" % k, T("mouth", k)) for k in range(1, 6)],
         [("Mouthbutton%d" % k, T("mouth", k)) for k in range(6, 11)] +
-        [("Mouthbutton11", VIS(HEAD + [("Mouth2_2", (240, 120, 150)), ("Mouth1_2", None)], FACE_BOX["mouth"])),
+        [("Mouthbutton11", VIS(HEAD + [("Mouth2_2", (240, 120, 150)), ("Mouth1_2", None)],
+                                 refs_box([("Mouth2_2", None), ("Mouth1_2", None)], 56, pad=0.04),
+                                 HEAD + [("Mouth1_2", None)])),
          ("Cat1random2", RND())],
         [("Extrabutton%d" % k, T("extra%d" % k, 2)) for k in range(1, 8)] + [("Cat1random3", RND())],
     ])
@@ -299,18 +311,18 @@ def page_rows():
     p["HairFrontPage"] = ("Front hair", [
         [("Hairfrontbutton%d" % k, T("hairfront", k)) for k in range(1, 6)],
         [("Hairfrontbutton%d" % k, T("hairfront", k)) for k in range(6, 10)] +
-        [("Hairvisibilitybutton1", VIS(HAIR_ALL, HAIR_BOX)), ("Cat2random1", RND())],
+        [("Hairvisibilitybutton1", VIS(HAIR_ALL, (130, 60, 340, 340), HEAD)), ("Cat2random1", RND())],
     ])
     p["HairBackPage"] = ("Back hair", [
         [("Hairbackbutton%d" % k, T("hairback", k + 1)) for k in range(1, 6)] +
-        [("Hairvisibilitybutton2", VIS(HAIR_ALL, HAIR_BOX))],
+        [("Hairvisibilitybutton2", VIS(HAIR_ALL, (130, 60, 340, 340), HEAD))],
         [("Hairbackbutton%d" % k, T("hairback", k + 1)) for k in range(6, 10)] +
         [("Swaptailbutton2", SWAP("tail", 3)), ("Cat2random2", RND())],
     ])
     p["HairStrandTailPage"] = ("Strands & tails", [
         [("Hairstrandbutton%d" % k, T("strand", k + 1)) for k in range(1, 6)] + [("Cat2random3", RND())],
         [("Hairtailbutton%d" % k, T("tail", k + 1)) for k in range(1, 6)] + [("Cat2random4", RND())],
-        [("Hairvisibilitybutton3", VIS(HAIR_ALL, HAIR_BOX)), ("Swaptailbutton", SWAP("tail", 3))],
+        [("Hairvisibilitybutton3", VIS(HAIR_ALL, (130, 60, 340, 340), HEAD)), ("Swaptailbutton", SWAP("tail", 3))],
     ])
     p["TorsoPage"] = ("Tops", [
         [("Torsobutton%d" % k, T("torso", k)) for k in range(1, 6)] + [("Bottomwearswapbutton1", SWAP("bottom", 2))],
@@ -476,7 +488,7 @@ def build_color_panel():
     cover = rect(1.5, 1.5, 287, 233, rx=14, fill="#f4fcf8", stroke="#9fd8c2", sw=3) + \
         "".join(circle(30 + (i % 6) * 46, 40 + (i // 6) * 52, 6, fill="#d8f1e7", stroke=None) for i in range(24)) + \
         rect(40, 88, 210, 60, rx=30, fill="#ffffff", stroke="#9fd8c2", sw=3) + \
-        text(145, 126, "one color here", 20, fill=MINT_DK)
+        text(145, 126, "one color here", 20, fill=MINT_INK)
     body += picture(cover, name="Hidesecondpalette", x=309, y=66)
     for k in range(1, 15):
         c = FAMILY[k]
@@ -496,7 +508,7 @@ def build_color_panel():
     body += button("Randomcolor1", 24, 308, rc("1"))
     body += button("Randomcolor2", 462, 308, rc("2"))
     body += button("Gotoitems", 530, 308, tile(62, 58, "#fff0f6", PINK) + ui.hanger_icon(31, 30, 20))
-    marker = rect(2.5, 2.5, 70, 47, rx=10, fill="none", stroke=PINK_DK, sw=5) + \
+    marker = rect(2.5, 2.5, 70, 47, rx=10, fill="none", stroke=ROSE_INK, sw=5) + \
         path(heart_d(64, 10, 8), fill=PINK, stroke=UI_INK, sw=2)
     body += picture(marker, name="Colorselectionmarker", x=120, y=310, extra=' doll:touch="none"')
     return '<g id="Panels2color" doll:kind="paged" doll:pages="13" transform="translate(0 1060)">%s</g>' % body
@@ -523,7 +535,7 @@ def tab_art(w, h, i):
     refs, box, fill = tab_icons()[i]
     if refs is None:
         return tile(w, h, fill, PINK) + path(heart_d(w / 2, h / 2, min(w, h) * 0.3), fill=PINK, stroke=UI_INK, sw=UI_SW) + \
-            text(w / 2, h / 2 + 8, "?", 22, fill="#ffffff")
+            text(w / 2, h / 2 + 8, "?", 22, fill=BUTTON_INK)
     return thumb(refs, box, w, h, fill, LAV)
 
 
@@ -556,13 +568,17 @@ def tool_art(w, h, kind, disabled=False):
     elif kind == "randomcolor":
         icon = g(ui.dice_icon(s * 0.8, s * 0.8), transform="translate(%s %s)" % (f(cx - s * 0.5), f(cy - s * 0.45))) + \
             ui.palette_icon(cx + s * 0.2, cy + s * 0.2, s * 0.16)
-    elif kind == "zoom":
-        icon = circle(cx - s * 0.06, cy - s * 0.06, s * 0.24, fill="#eaf6ff", stroke=UI_INK, sw=UI_SW + 1) + \
+    elif kind in ("zoom", "zoomout"):
+        # A magnifier with "+" (zoom in) or, while zoomed, "-" (zoom out) on a pink lens.
+        lens = "#eaf6ff" if kind == "zoom" else "#ffe3ee"
+        icon = circle(cx - s * 0.06, cy - s * 0.06, s * 0.24, fill=lens, stroke=UI_INK, sw=UI_SW + 1) + \
             line("M %s %s L %s %s" % (f(cx + s * 0.12), f(cy + s * 0.12), f(cx + s * 0.3), f(cy + s * 0.3)),
                  stroke=UI_INK, sw=7) + \
-            line("M %s %s L %s %s M %s %s L %s %s" % (f(cx - s * 0.16), f(cy - s * 0.06), f(cx + s * 0.04),
-                                                     f(cy - s * 0.06), f(cx - s * 0.06), f(cy - s * 0.16),
-                                                     f(cx - s * 0.06), f(cy + s * 0.04)), stroke=UI_INK, sw=4)
+            line("M %s %s L %s %s" % (f(cx - s * 0.16), f(cy - s * 0.06), f(cx + s * 0.04), f(cy - s * 0.06)),
+                 stroke=UI_INK, sw=4)
+        if kind == "zoom":
+            icon += line("M %s %s L %s %s" % (f(cx - s * 0.06), f(cy - s * 0.16), f(cx - s * 0.06),
+                                              f(cy + s * 0.04)), stroke=UI_INK, sw=4)
     elif kind in ("undo", "redo"):
         # A curved arrow back to the left (undo) or on to the right (redo).
         icol = "#c9c0d2" if disabled else UI_INK
@@ -607,22 +623,33 @@ def history_buttons(suffix, boxes):
     return out
 
 
+def zoomout_look(name, w, h):
+    """The zoom button's look while zoomed ("-"), over its "+" and hidden until then."""
+    if not name.startswith("zoombutton"):
+        return ""
+    return '</g><g id="%sminus" doll:kind="picture" doll:visible="false">%s' % (name, tool_art(w, h, "zoomout"))
+
+
+SCREEN_BLUE = "#71c0ea"   # the stage's background behind the editor
+
+
 def build_panels3():
     # A drawer docked on the right edge: only its left 46 % (the buttons) is on screen.
-    body = picture(path("M 24 2 L 198 2 L 198 538 L 24 538 Q 2 538 2 516 L 2 24 Q 2 2 24 2 Z",
-                        fill=PANEL, stroke=PANEL_EDGE, sw=4) +
-                   rect(96, 200, 8, 140, rx=4, fill=PANEL_EDGE, stroke=None))
+    # The layout shows its left 92 units, the last 10 pixels of them off the bar: the bar closes
+    # there with its own border, and the rest of the drawer is the screen's own blue.
+    body = picture(rect(46, 0, 154, 540, fill=SCREEN_BLUE, stroke=None) +
+                   rect(2, 2, 88, 536, rx=22, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     kinds = [("Clearbutton", "clear"), ("Randomitembutton", "randomitem"), ("Randomcolorbutton", "randomcolor"),
              ("zoombutton", "zoom"), ("Savepicbutton", "save")]
     for i, (n, k) in enumerate(kinds):
-        body += button(n, 8, 8 + i * 86, tool_art(76, 78, k))
+        body += button(n, 8, 8 + i * 86, tool_art(76, 78, k) + zoomout_look(n, 76, 78))
     body += button("Savepicbuttonfalse", 8, 8 + 4 * 86, tool_art(76, 78, "save", True))
     body += history_buttons("", [(8, 438, 76, 46), (8, 488, 76, 46)])
     body += check_node("checkMark", 8, 452, 76, 78)
     land = picture(rect(2, 2, 596, 76, rx=20, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     for i, (n, k) in enumerate(kinds):
-        land += button(n.replace("button", "buttonlandscape") if n != "zoombutton" else "zoombuttonlandscape",
-                       10 + i * 98, 5, tool_art(88, 70, k))
+        name = n.replace("button", "buttonlandscape") if n != "zoombutton" else "zoombuttonlandscape"
+        land += button(name, 10 + i * 98, 5, tool_art(88, 70, k) + zoomout_look(name, 88, 70))
     land += button("Savepicbuttonlandscapefalse", 10 + 4 * 98, 5, tool_art(88, 70, "save", True))
     land += history_buttons("landscape", [(10 + 5 * 98, 5, 42, 70), (10 + 5 * 98 + 46, 5, 42, 70)])
     land += check_node("checkMarklandscape", 10 + 5 * 98, 5, 88, 70)
@@ -693,12 +720,12 @@ def build_start():
     art = rect(4, 4, 712, 992, rx=60, fill="#fff6fb", stroke=PANEL_EDGE, sw=6) + \
         g(start_doll(), transform="translate(150 170) scale(0.7)") + \
         rect(150, 170, 420, 700, rx=42, fill="none", stroke=PANEL_EDGE, sw=6) + \
-        text(360, 110, "Doll Maker", 76, fill=PINK_DK, stroke="#ffffff", stroke_width=10, paint_order="stroke") + \
-        text(360, 150, "dress up, color, save!", 26, fill=LAV_DK, weight="normal") + \
+        text(360, 110, "Doll Maker", 76, fill=ROSE_INK, stroke="#ffffff", stroke_width=10, paint_order="stroke") + \
+        text(360, 150, "dress up, color, save!", 26, fill=LAV_INK, weight="normal") + \
         "".join(path(star_points(x, y, 16, 7), fill=SUN, stroke=UI_INK, sw=2.5) for x, y in ((80, 70), (650, 90), (90, 860), (640, 830)))
     fa = '<g id="Firstassets" doll:kind="group" doll:on="1">%s%s%s%s</g>' % (
         picture(art),
-        button("Firstbutton", 210, 820, ui.pill(300, 96, PINK, PINK_DK, "Play", 46)),
+        readable_pill("Firstbutton", 210, 820, 300, 96, PINK, PINK_DK, "Play", 46),
         button("Linkbutton2", 40, 930, ui.pill(220, 56, "#ffffff", LAV, "Our website", 20, UI_INK)),
         button("privacyPolicyInGame_Btn", 460, 930, ui.pill(220, 56, "#ffffff", LAV, "Privacy", 20, UI_INK)))
     return back + fa + build_gdpr_backdrop() + build_gdpr_menu()
@@ -781,13 +808,13 @@ def build_house_ads():
     head = '<g transform="translate(10 5) %s">%s</g>' % (fit(refs_box(face, 0, pad=0.02), 56, 50, 1), uses(face))
     banner = picture(rect(2, 2, 596, 56, rx=16, fill="#fff0f7", stroke=PINK, sw=4) +
                      rect(10, 5, 56, 50, rx=10, fill="#ffffff", stroke=PINK, sw=2) + head +
-                     text(84, 27, "Doll Maker", 20, fill=PINK_DK, anchor="start") +
+                     text(84, 27, "Doll Maker", 20, fill=ROSE_INK, anchor="start") +
                      text(84, 48, "Mix outfits and colors, then save your picture.", 16,
                           fill=UI_INK, anchor="start", weight="normal") +
                      ad_tag(550, 8))
     inter = picture(rect(3, 3, 594, 994, rx=40, fill="#fff6fb", stroke=PANEL_EDGE, sw=6) +
                     ad_tag(30, 26) +
-                    text(300, 110, "Dress-up time!", 56, fill=PINK_DK) +
+                    text(300, 110, "Dress-up time!", 56, fill=ROSE_INK) +
                     g(start_doll_small(), transform="translate(120 160) scale(0.6)") +
                     text(300, 800, "Mix hair, faces and outfits,", 28, fill=UI_INK, weight="normal") +
                     text(300, 842, "tint them and save your picture.", 28, fill=UI_INK, weight="normal"))

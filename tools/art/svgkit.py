@@ -110,7 +110,11 @@ def text(x, y, s, size=24, fill=INK, anchor="middle", weight="bold", **kw):
     """Words in the display font, turned into outlines now so that no font is needed later."""
     import glyphs
     d = glyphs.outline(x, y, s, size, anchor, "bold" if weight == "bold" else "normal")
-    return '<path d="%s" fill="%s" %s/>' % (d, fill, attrs(**kw))
+    # The class lets a test hide every word and read what lies under it; it sets no opacity,
+    # so the test's own opacity attributes never clash with one.
+    if any(k.endswith("opacity") for k in kw):
+        raise ValueError("text %r: words are drawn opaque" % s)
+    return '<path class="label" d="%s" fill="%s" %s/>' % (d, fill, attrs(**kw))
 
 
 def recolor(body, base, shade=None):

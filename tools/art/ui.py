@@ -2,7 +2,7 @@
 
 import math
 from svgkit import (W, L2, L3, INK, path, line, ellipse, circle, rect, g, text, star_points,
-                    heart_d, flower_d, f)
+                    heart_d, flower_d, f, recolor)
 
 # Soft panel palette.
 PANEL = "#fff7fb"
@@ -16,6 +16,10 @@ LAV = "#b9a3e8"
 LAV_DK = "#8c74c8"
 MINT = "#a9e4cf"
 MINT_DK = "#5fb89a"
+# Words in the palette's own hues, deep enough to read on the pale panels (4.5:1 or more).
+ROSE_INK = "#b83a72"
+LAV_INK = "#6e55b0"
+MINT_INK = "#2e7a62"
 SUN = "#ffd76a"
 SKY = "#9fd6f5"
 UI_INK = "#5a4870"
@@ -32,7 +36,8 @@ def fit(box, w, h, pad=5):
     return "translate(%s %s) scale(%s)" % (f(tx), f(ty), f(round(s, 4)))
 
 
-BODY_OF = None   # set by the generator: element id -> its SVG body
+BODY_OF = None   # set by the generator: element id -> its SVG body (gray, to be tinted)
+COLORED_OF = None   # element id -> its SVG body as the doll shows it untinted
 _HEX = None
 
 
@@ -51,9 +56,19 @@ def tinted(body, t):
         c = [int(h[i:i + 2], 16) for i in (0, 2, 4)]
         if t == "brow":
             c = [max(0, v - 235) for v in c]
+        elif t[0] == "deep":
+            # A part drawn without outlines (a shadow, a blush), deepened to read on a tile.
+            c = [round(v * k / 255.0) for v, k in zip(c, t[1])]
         else:
             c = [round(v * k / 255.0) for v, k in zip(c, t)]
         return "#%02x%02x%02x" % tuple(c)
+    if t != "brow" and t[0] != "deep":
+        # Gray lines as the doll shows them, in plum, so a thumbnail's outlines stand out from
+        # a tile of any pale colour; fills take the tint.
+        body = re.sub(r'stroke="(#[0-9a-fA-F]{6})"',
+                      lambda m: 'stroke="%s"' % (recolor(m.group(1), tuple(t)) if
+                                                 m.group(1)[1:3] == m.group(1)[3:5] == m.group(1)[5:7] else
+                                                 m.group(1)), body)
     return _HEX.sub(rep, body)
 
 
@@ -85,8 +100,30 @@ def window(content, x, y, w, h, rx=10, opacity=None):
     return rect(x, y, w, h, rx=rx, fill="url(#%s)" % pid, opacity=opacity)
 
 
+# The thinnest line a thumbnail draws, in tile units (about 1.5 pixels on a phone): the doll's
+# own lines, scaled down into a tile, would blur into the tile's colour.
+THUMB_LINE = 1.7
+
+
+def thick(body, scale):
+    """`body` with every stroke at least THUMB_LINE wide once scaled by `scale` (or three times
+    its own width)."""
+    import re
+    least = THUMB_LINE / scale
+
+    def rep(m):
+        # Outlines only (the doll's are 2.5 and up), at most thrice as wide: fine detail (a
+        # meadow's flowers) stays detail, not blots.
+        sw = float(m.group(1))
+        return 'stroke-width="%s"' % f(sw if sw < 2.5 else max(sw, min(least, 3 * sw)))
+    return re.sub(r'stroke-width="([0-9.]+)"', rep, body)
+
+
 def thumb(refs, box, w, h, fill=TILE, edge=TILE_EDGE):
-    return tile(w, h, fill, edge) + window('<g transform="%s">%s</g>' % (fit(box, w, h), uses(refs)),
+    place = fit(box, w, h)
+    scale = float(place.rsplit("scale(", 1)[1].rstrip(")"))
+    inline = "".join("<g>%s</g>" % (COLORED_OF(rid) if t is None else tinted(BODY_OF(rid), t)) for rid, t in refs)
+    return tile(w, h, fill, edge) + window('<g transform="%s">%s</g>' % (place, thick(inline, scale)),
                                            3, 3, w - 6, h - 6)
 
 
@@ -148,18 +185,19 @@ def swap_badge(w, h):
     return circle(cx, cy, s * 0.5, fill="#ffffff", stroke=SKY, sw=2) + swap_arrows(cx, cy, s * 0.9, UI_SW)
 
 
-def eye_icon(cx, cy, s):
-    return (path("M %s %s Q %s %s %s %s Q %s %s %s %s Z" % tuple(f(v) for v in (
-        cx - s, cy, cx, cy - s * 0.9, cx + s, cy, cx, cy + s * 0.9, cx - s, cy)),
-        fill="#ffffff", stroke=UI_INK, sw=UI_SW) + circle(cx, cy, s * 0.38, fill=LAV_DK, stroke=None) +
-        circle(cx + s * 0.12, cy - s * 0.12, s * 0.12, fill="#ffffff", stroke=None))
+def split_art(w, h, shown, hidden, box, fill="#f0fbf6", edge=MINT_DK):
+    """A hide toggle: the part as it is on the left, the same with the part hidden on the
+    right, in two panes of one picture, so the tile says what a tap takes away."""
+    place = fit(box, w, h, 4)
+    scale = float(place.rsplit("scale(", 1)[1].rstrip(")"))
 
-
-def visibility_art(w, h, refs, box):
-    """An eye over a small picture of what it shows and hides."""
-    return tile(w, h, "#f0fbf6", MINT_DK) + window('<g transform="%s">%s</g>' % (fit(box, w, h, 10), uses(refs)),
-                                                   3, 3, w - 6, h - 6, opacity=0.55) + eye_icon(w / 2, h / 2, min(w, h) * 0.3) + \
-        line("M %s %s L %s %s" % (f(w * 0.22), f(h * 0.78), f(w * 0.78), f(h * 0.22)), stroke=PINK_DK, sw=4)
+    def pane(refs, x):
+        inline = "".join("<g>%s</g>" % (COLORED_OF(r) if t is None else tinted(BODY_OF(r), t)) for r, t in refs)
+        # A pattern draws its content from its own corner: shift back to the tile's frame.
+        body = '<g transform="translate(%s 0) %s">%s</g>' % (f(3 - x), place, thick(inline, scale))
+        return window(body, x, 3, w / 2 - 3 - 1, h - 6, rx=8)
+    return tile(w, h, fill, edge) + pane(shown, 3) + pane(hidden, w / 2 + 1) + \
+        line("M %s %s L %s %s" % (f(w / 2), f(6), f(w / 2), f(h - 6)), stroke=edge, sw=2, stroke_dasharray="3 3")
 
 
 def chevron_art(size, direction):

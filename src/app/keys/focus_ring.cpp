@@ -1,5 +1,6 @@
 #include "app/keys/focus_ring.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 
@@ -13,7 +14,32 @@ namespace {
 constexpr std::uint32_t kInk = 0xFF0A5FD8, kHalo = 0xFFFFFFFF;
 constexpr double kInkWidth = 3, kHaloWidth = 1.5, kGap = 1;
 
+// The corner of the control the ring goes round: a pill (much wider than high, or higher than
+// wide) is round at its ends, a tile's corner is about a sixth of its side.
+double cornerOf(const engine::Rect& r) {
+  const double shortSide = std::min(r.w, r.h), longSide = std::max(r.w, r.h);
+  return longSide >= 1.8 * shortSide ? shortSide / 2 : 0.18 * shortSide;
+}
+
+engine::Rect grown(const engine::Rect& r, double by) {
+  return {r.x - by, r.y - by, r.w + 2 * by, r.h + 2 * by};
+}
+
 }  // namespace
+
+// A white halo under the ink, both following the control's corner outside it.
+bool FocusRing::showRounded(engine::Node& ring, const engine::Rect& rect) {
+  if (!scene_) return false;
+  const double o = kGap + kInkWidth + kHaloWidth, corner = cornerOf(rect);
+  auto halo = scene_->framePicture(grown(rect, o), kInkWidth + 2 * kHaloWidth, corner + o, kHalo);
+  auto ink =
+      scene_->framePicture(grown(rect, o - kHaloWidth), kInkWidth, corner + o - kHaloWidth, kInk);
+  if (!halo || !ink) return false;
+  ring.childAt(0)->setPicture(halo);
+  ring.childAt(4)->setPicture(ink);
+  for (int i : {1, 2, 3, 5, 6, 7}) ring.childAt(i)->setPicture(nullptr);
+  return true;
+}
 
 engine::Node* FocusRing::node() {
   engine::Node& root = stage_.root();
@@ -44,6 +70,10 @@ void FocusRing::show(const engine::Rect& rect) {
   }
   if (ring->visible() && rect == shownRect_) return;
   shownRect_ = rect;
+  if (showRounded(*ring, rect)) {
+    ring->setVisible(true);
+    return;
+  }
   // Four edges of the halo, then four of the ink over them.
   auto edges = [](engine::Rect r, double t) {
     return std::array<engine::Rect, 4>{

@@ -23,7 +23,7 @@ double centreY(const engine::Rect& r) { return r.y + r.h / 2; }
 
 }  // namespace
 
-Keyboard::Keyboard(AppContext& ctx) : ctx_(ctx), ring_(ctx.stage()) {
+Keyboard::Keyboard(AppContext& ctx) : ctx_(ctx), ring_(ctx.stage(), &ctx.services().scene) {
   ctx_.stage().loop().endOfEvent().add(kEndOfEventKey, [this] { followFocus(); });
 }
 

@@ -236,6 +236,7 @@ DollRead readDollCode(std::string_view code, std::span<const int> variantCounts)
   if (!in.onlyPaddingLeft()) return refuse("the code holds more than one doll");
   if (std::string fault = doll::snapshotFault(snap, variantCounts); !fault.empty())
     return refuse(fault);
+  if (std::string fault = unreachableTintFault(snap); !fault.empty()) return refuse(fault);
   r.doll = std::move(snap);
   return r;
 }

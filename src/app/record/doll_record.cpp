@@ -4,7 +4,13 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstdlib>
+#include <functional>
+#include <set>
+#include <vector>
 
+#include "app/record/reachable_tints.h"
 #include "doll/snapshot_check.h"
 
 namespace app {
@@ -52,10 +58,12 @@ doll::SlotState slotState(const std::string& name, const Json& v) {
   const Json& variant = v["variant"];
   if (!variant.is_number_integer())
     refuse(name + ": the variant is " + kindOf(variant) + ", not a whole number");
-  const auto n = variant.get<long long>();
-  if (n < -1'000'000 || n > 1'000'000)
-    refuse(name + ": variant " + variant.dump() + " is out of range");
-  s.variant = static_cast<int>(n);
+  // Read as its own kind: a large unsigned number taken as signed would wrap to a small one.
+  const bool inRange = variant.is_number_unsigned()
+                           ? variant.get<unsigned long long>() <= 1'000'000
+                           : std::llabs(variant.get<long long>()) <= 1'000'000;
+  if (!inRange) refuse(name + ": variant " + variant.dump() + " is out of range");
+  s.variant = static_cast<int>(variant.get<long long>());
   const Json& tint = v["tint"];
   if (!tint.is_array())
     refuse(name + ": the tint is " + std::string(kindOf(tint)) + ", not a list of 8 numbers");
@@ -67,6 +75,10 @@ doll::SlotState slotState(const std::string& name, const Json& v) {
       refuse(name + ": tint number " + std::to_string(k + 1) + " is " + kindOf(tint[k]) +
              ", not a number");
     t[k] = tint[k].get<double>();
+    // Named here, as written, before a conversion to double could round it.
+    if (std::abs(t[k]) > doll::kMaxTintMagnitude)
+      refuse(name + ": tint number " + std::to_string(k + 1) + " (" + tint[k].dump() +
+             ") is out of range (-1000 to 1000)");
   }
   s.tint = engine::ColorTransform::fromArray(t);
   const Json& shown = v["shown"];
@@ -80,9 +92,11 @@ doll::DollSnapshot snapshotOf(const Json& j) {
   if (!j.is_object()) refuse(std::string("the record is ") + kindOf(j) + ", not an object");
   if (!j.contains("format") || j["format"] != kRecordFormat)
     refuse("the record's format is not \"" + std::string(kRecordFormat) + "\"");
-  if (!j.contains("version") || !j["version"].is_number_integer())
-    refuse("the record has no version number");
-  if (j["version"] != kRecordVersion)
+  if (!j.contains("version")) refuse("the record has no version number");
+  const Json& version = j["version"];
+  if (!version.is_number_integer())
+    refuse("version " + version.dump() + " is not " + std::to_string(kRecordVersion));
+  if (version != kRecordVersion)
     refuse("the record is of version " + j["version"].dump() + "; this app reads version " +
            std::to_string(kRecordVersion));
   keysExactly(j, {"format", "version", "slots", "stacking", "backdrop"}, " in the record");
@@ -132,6 +146,40 @@ doll::DollSnapshot snapshotOf(const Json& j) {
   return snap;
 }
 
+// The first key given twice in one object, with the key of the object that holds it: the
+// JSON library would keep the last silently, so a record could say two things at once.
+class DuplicateKeys {
+ public:
+  bool operator()(int /*depth*/, nlohmann::detail::parse_event_t event, Json& parsed) {
+    using Event = nlohmann::detail::parse_event_t;
+    switch (event) {
+      case Event::object_start: open_.push_back({lastKey_, {}}); break;
+      case Event::object_end:
+        if (!open_.empty()) open_.pop_back();
+        break;
+      case Event::key:
+        lastKey_ = parsed.get<std::string>();
+        if (!open_.empty() && !open_.back().keys.insert(lastKey_).second && fault_.empty())
+          fault_ =
+              "the key " + named(lastKey_) + " is given twice" +
+              (open_.back().name.empty() ? " in the record" : " in " + named(open_.back().name));
+        break;
+      default: break;
+    }
+    return true;
+  }
+  const std::string& fault() const { return fault_; }
+
+ private:
+  struct Object {
+    std::string name;
+    std::set<std::string> keys;
+  };
+  std::vector<Object> open_;
+  std::string lastKey_;
+  std::string fault_;
+};
+
 // What the JSON library says, without its own prefix ("[json.exception.parse_error.101] ").
 std::string parseMessage(const std::string& what) {
   auto close = what.find("] ");
@@ -168,16 +216,22 @@ std::string recordJson(const doll::DollSnapshot& snap) {
 DollRead readRecordJson(std::string_view text, std::span<const int> variantCounts) {
   DollRead r;
   Json j;
+  DuplicateKeys duplicates;
   try {
-    j = Json::parse(text.begin(), text.end());
+    j = Json::parse(text.begin(), text.end(), std::ref(duplicates));
   } catch (const Json::exception& e) {
     // A syntax fault, or a number no double holds.
     r.error = "the record does not parse: " + parseMessage(e.what());
     return r;
   }
+  if (!duplicates.fault().empty()) {
+    r.error = duplicates.fault();
+    return r;
+  }
   try {
     doll::DollSnapshot snap = snapshotOf(j);
     if (std::string fault = doll::snapshotFault(snap, variantCounts); !fault.empty()) refuse(fault);
+    if (std::string fault = unreachableTintFault(snap); !fault.empty()) refuse(fault);
     r.doll = std::move(snap);
   } catch (const Refused& e) {
     r.error = e.why;

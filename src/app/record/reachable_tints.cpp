@@ -43,4 +43,12 @@ int reachableTintIndex(const engine::ColorTransform& tint) {
   return it == t.end() ? -1 : static_cast<int>(it - t.begin());
 }
 
+std::string unreachableTintFault(const doll::DollSnapshot& snap) {
+  const auto names = doll::snapshotSlots();
+  for (std::size_t i = 0; i < snap.slots.size() && i < names.size(); ++i)
+    if (reachableTintIndex(snap.slots[i].tint) < 0)
+      return std::string(names[i]) + ": the tint is not one any swatch of the app gives";
+  return {};
+}
+
 }  // namespace app

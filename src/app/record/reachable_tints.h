@@ -1,7 +1,9 @@
 #pragma once
 
 #include <span>
+#include <string>
 
+#include "doll/doll_snapshot.h"
 #include "engine/color_transform.h"
 
 namespace app {
@@ -14,5 +16,9 @@ std::span<const engine::ColorTransform> reachableTints();
 
 // Its place in reachableTints(), or -1.
 int reachableTintIndex(const engine::ColorTransform& tint);
+
+// Why a doll read from outside wears a tint no swatch gives (empty when it wears none). Such
+// a doll is refused: the app never shows it, and its code could pass the length codes keep.
+std::string unreachableTintFault(const doll::DollSnapshot& snap);
 
 }  // namespace app

@@ -4,11 +4,30 @@
 #include "saving/save_buttons.h"
 
 namespace app {
+namespace {
+
+constexpr std::string_view kButtons[] = {"zoombuttonlandscape", "zoombutton"};
+
+engine::HandlerKey lookKey(const Zoom* z) { return engine::HandlerKey::of("app.Zoom.look", z); }
+
+}  // namespace
 
 Zoom::Zoom(AppContext& ctx) : ctx_(ctx) {
-  for (std::string_view button : {"zoombuttonlandscape", "zoombutton"})
+  for (std::string_view button : kButtons)
     ctx_.onClick(button, "zoombuttonClick",
                  [this](const engine::PointerEvent&) { zoombuttonClick(); });
+  // After every event: a relayout sets the state back too, without a click.
+  ctx_.stage().loop().endOfEvent().add(lookKey(this), [this] { showZoomLook(); });
+}
+
+Zoom::~Zoom() { ctx_.stage().loop().endOfEvent().remove(lookKey(this)); }
+
+void Zoom::showZoomLook() {
+  const bool zoomed = ctx_.state().zoomstate == 2;
+  for (std::string_view button : kButtons)
+    if (engine::Node* b = ctx_.find(button))
+      if (engine::Node* minus = b->child(std::string(button) + "minus"))
+        if (minus->visible() != zoomed) minus->setVisible(zoomed);
 }
 
 void Zoom::zoombuttonClick() {

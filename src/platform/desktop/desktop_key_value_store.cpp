@@ -1,5 +1,7 @@
 #include "platform/desktop/desktop_key_value_store.h"
 
+#include "platform/text_safety.h"
+
 #include "platform/desktop/local_time.h"
 
 #include <glib.h>
@@ -40,15 +42,9 @@ bool validKey(std::string_view key) {
   return true;
 }
 
-// The parser's message quotes the offending line, which may be any size: a few hundred
-// bytes of it are enough, cut between characters.
-std::string shortened(std::string_view text) {
-  constexpr std::size_t kMax = 300;
-  if (text.size() <= kMax) return std::string(text);
-  std::size_t cut = kMax;
-  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
-  return std::string(text.substr(0, cut)) + "...";
-}
+// The parser's message quotes the offending line, which may be any size and hold any bytes:
+// 300 bytes of it as a terminal shows it (control bytes as escapes) are enough.
+std::string shortened(std::string_view text) { return printable(text, kQuoteLimit); }
 
 struct KeyFileFree {
   void operator()(GKeyFile* k) const { g_key_file_free(k); }

@@ -21,6 +21,7 @@ constexpr std::array<std::uint8_t, 12> kEnd{0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE
 
 struct PngState {
   std::string message;
+  std::string warning;  // the first: libpng drops a text that inflates too far with one
 };
 
 void onError(png_structp png, png_const_charp msg) {
@@ -28,7 +29,10 @@ void onError(png_structp png, png_const_charp msg) {
   png_longjmp(png, 1);
 }
 
-void onWarning(png_structp, png_const_charp) {}
+void onWarning(png_structp png, png_const_charp msg) {
+  auto* state = static_cast<PngState*>(png_get_error_ptr(png));
+  if (state && state->warning.empty() && msg) state->warning = msg;
+}
 
 // ---- writing
 
@@ -147,6 +151,28 @@ std::string chunksAheadFault(std::size_t size, const ReadAt& readAt) {
          " chunks ahead of its image";
 }
 
+// Whether a compressed text chunk ahead of the image data carries `keyword`: libpng drops one
+// that inflates past the chunk limit with a warning alone, and the record is then named as
+// too large rather than missing.
+bool compressedTextAhead(std::size_t size, const ReadAt& readAt, std::string_view keyword) {
+  std::size_t at = kSignature.size();
+  for (int n = 0; n < kMaxChunksAhead && at + 8 <= size; ++n) {
+    std::uint8_t h[8];
+    if (!readAt(at, h, 8)) return false;
+    const std::uint32_t length = be32(h);
+    const std::string type(reinterpret_cast<const char*>(h + 4), 4);
+    if (type == "IDAT") return false;
+    if ((type == "iTXt" || type == "zTXt") && length > keyword.size()) {
+      std::string head(keyword.size() + 1, '\0');
+      if (readAt(at + 8, reinterpret_cast<std::uint8_t*>(head.data()), head.size()) &&
+          std::string_view(head).substr(0, keyword.size()) == keyword && head.back() == '\0')
+        return true;
+    }
+    at += 12 + std::size_t{length};
+  }
+  return false;
+}
+
 // The checks every source passes: size, signature, a whole file, small chunks, then the texts.
 PictureTextRead readFrom(std::size_t size, Source& src, const ReadAt& readAt,
                          std::string_view keyword) {
@@ -183,6 +209,12 @@ PictureTextRead readFrom(std::size_t size, Source& src, const ReadAt& readAt,
   }};
   if (!readTexts(withHead, state)) {
     r.error = readFailure(state.message);
+    return r;
+  }
+  if (state.found == 0 && state.warning.ends_with("truncated") &&
+      compressedTextAhead(size, readAt, keyword)) {
+    r.error =
+        "the doll record inflates past " + std::to_string(kMaxPictureChunkBytes / 1024) + " KB";
     return r;
   }
   if (state.found == 0) {

@@ -8,7 +8,8 @@ void StderrDebugLog::line(std::string_view text) {
   for (char& c : s)
     if (c == '\n' || c == '\r') c = ' ';
   if (echo_ && out_) {
-    std::string shown = (format_ ? format_(s) : s) + '\n';
+    // The stream's format shows line breaks as escapes, which say more than a space.
+    std::string shown = (format_ ? format_(text) : s) + '\n';
     std::fwrite(shown.data(), 1, shown.size(), out_);
     std::fflush(out_);
   }

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace frontend {
+namespace platform {
 
 // `text` with every byte that does not belong to a well-formed UTF-8 sequence replaced by
 // U+FFFD, so that what the app prints as JSON is always valid UTF-8.
@@ -23,4 +23,9 @@ std::string printable(std::string_view text, std::size_t limit = kLineLimit);
 // `text` in single quotes for a message: printable, cut after kQuoteLimit bytes.
 std::string quote(std::string_view text);
 
-}  // namespace frontend
+// A line that names outside texts unquoted (a debug line's file or folder): printable, and
+// each run of characters without a space cut after kQuoteLimit bytes, so that a long name
+// leaves room for the reason after it.
+std::string printableLine(std::string_view line);
+
+}  // namespace platform

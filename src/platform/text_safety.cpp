@@ -1,8 +1,9 @@
-#include "frontend/text_safety.h"
+#include "platform/text_safety.h"
 
+#include <algorithm>
 #include <cstdio>
 
-namespace frontend {
+namespace platform {
 namespace {
 
 // Length of the well-formed UTF-8 sequence at s[i], or 0 (overlong forms, surrogates and
@@ -73,4 +74,16 @@ std::string printable(std::string_view s, std::size_t limit) {
 
 std::string quote(std::string_view s) { return "'" + printable(s, kQuoteLimit) + "'"; }
 
-}  // namespace frontend
+std::string printableLine(std::string_view line) {
+  std::string out;
+  for (std::size_t from = 0; from <= line.size();) {
+    const std::size_t space = std::min(line.find(' ', from), line.size());
+    if (from > 0) out += ' ';
+    out += printable(line.substr(from, space - from), kQuoteLimit);
+    from = space + 1;
+  }
+  // What is already printable stays as it is: this only bounds the whole line.
+  return printable(out);
+}
+
+}  // namespace platform
