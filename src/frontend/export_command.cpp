@@ -69,6 +69,10 @@ std::string ExportTarget::resolve(const std::string& out, std::size_t pictures) 
     while (folder_.size() > 1 && folder_.back() == '/') folder_.pop_back();
     if (fs::exists(fs::symlink_status(folder_, ec)) && !fs::is_directory(folder_, ec))
       return "cannot write into " + platform::quote(out) + ": it is not a folder";
+    // The folders made here go again if no picture comes into them (a bad source).
+    for (fs::path p = fs::absolute(folder_, ec); !p.empty() && !fs::exists(p, ec) && !ec;
+         p = p.parent_path())
+      made_.push_back(p);
     if (!fs::is_directory(folder_, ec) && !fs::create_directories(folder_, ec) && ec)
       return "cannot make the folder " + platform::quote(out) + ": " + ec.message();
     return writableFolder(folder_);
@@ -85,6 +89,11 @@ std::string ExportTarget::resolve(const std::string& out, std::size_t pictures) 
     return "cannot write " + platform::quote(out) + ": there is no folder " +
            platform::quote(folder_);
   return writableFolder(folder_);
+}
+
+ExportTarget::~ExportTarget() {
+  std::error_code ec;
+  for (const fs::path& p : made_) fs::remove(p, ec);  // only while empty
 }
 
 std::string ExportTarget::stem() const {

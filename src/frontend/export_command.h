@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,12 @@ class AppHost;
 // replaced: the first free NAME-2.png, NAME-3.png, ... is written instead.
 class ExportTarget {
  public:
+  ExportTarget() = default;
+  // Takes away the folders resolve() made, while they are empty.
+  ~ExportTarget();
+  ExportTarget(const ExportTarget&) = delete;
+  ExportTarget& operator=(const ExportTarget&) = delete;
+
   // Checks OUT for `pictures` pictures, and that a file can be made there; the message of
   // what is wrong, or empty.
   std::string resolve(const std::string& out, std::size_t pictures);
@@ -29,6 +36,7 @@ class ExportTarget {
  private:
   std::string given_, folder_, stem_;
   bool inFolder_ = false;
+  std::vector<std::filesystem::path> made_;  // deepest first
 };
 
 // The app run headless behind the command-line export: its editor laid out as on the

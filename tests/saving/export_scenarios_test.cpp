@@ -343,7 +343,8 @@ TEST_F(Export, EveryBadArgumentGetsOneLineAndWritesNothing) {
   struct Case {
     std::vector<std::string> args;
     const char* message;
-  } cases[] = {
+  };
+  std::vector<Case> cases = {
       {{"--export", file, "AQnotacode"}, "'AQnotacode' is not a doll code"},
       {{"--export", file, (out_ / "missing.png").string()}, "missing.png'"},
       {{"--export", file, (out_ / "notes.txt").string()}, "notes.txt'"},
@@ -368,6 +369,9 @@ TEST_F(Export, EveryBadArgumentGetsOneLineAndWritesNothing) {
       {{"--export", folder.string() + "/", *startCode_, *randomCode_, "AQnotacode"},
        "'AQnotacode' is not a doll code"},
   };
+  // A folder the export would have made is not left behind either.
+  const fs::path fresh = out_ / "fresh" / "er";
+  cases.push_back({{"--export", fresh.string() + "/", *startCode_, "AQnotacode"}, "AQnotacode"});
   for (const Case& c : cases) {
     std::string shown;
     for (const auto& a : c.args) shown += a.substr(0, 40) + " ";
@@ -379,6 +383,7 @@ TEST_F(Export, EveryBadArgumentGetsOneLineAndWritesNothing) {
     EXPECT_EQ(r.errors.rfind("dollmaker: ", 0), 0u) << r.errors;
     EXPECT_NE(r.errors.find(c.message), std::string::npos) << r.errors;
     EXPECT_TRUE(filesIn(folder).empty());
+    EXPECT_FALSE(fs::exists(out_ / "fresh"));
   }
 }
 
