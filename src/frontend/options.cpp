@@ -17,10 +17,64 @@ bool parseSize(const std::string& s, int& w, int& h) {
   return num(std::string_view(s).substr(0, x), w) && num(std::string_view(s).substr(x + 1), h);
 }
 
+// The options that take no value; false when `a` is none of them.
+bool setFlag(const std::string& a, Options& o) {
+  bool* flag = a == "--help" || a == "-h" ? &o.help
+               : a == "--version"         ? &o.version
+               : a == "--headless"        ? &o.headless
+               : a == "--fullscreen"      ? &o.fullscreen
+               : a == "--debug"           ? &o.debug
+               : a == "--no-backdrop"     ? &o.noBackdrop
+                                          : nullptr;
+  if (flag) *flag = true;
+  return flag != nullptr;
+}
+
+// --export OUT, --height N; the message of what is wrong, or empty.
+template <class Value>
+std::string parseExportOption(const std::string& a, Value& value, Options& o) {
+  std::string v;
+  if (a == "--export") {
+    if (!value(v) || v.empty()) return "--export needs a file name OUT.png, or a folder DIR/";
+    o.exportTo = v;
+  } else {
+    if (!value(v)) return "--height needs a number of pixels";
+    int n = 0;
+    auto [p, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
+    if (ec != std::errc() || p != v.data() + v.size() || v.empty() || n < kMinExportHeight ||
+        n > kMaxExportHeight)
+      return "--height: " + platform::quote(v) + " is not a whole number from " +
+             std::to_string(kMinExportHeight) + " to " + std::to_string(kMaxExportHeight);
+    o.exportHeight = n;
+  }
+  return {};
+}
+
+// What the options say together (the first FILE is the picture to open); the message of what
+// does not go together, or empty.
+std::string checkTogether(Options& o) {
+  if (o.monkey && o.script) return "--monkey plays its own events: it cannot run with --script";
+  if (o.monkey && !o.headless) return "--monkey runs headless only: add --headless";
+  if (!o.exportTo) {
+    if (o.exportHeight || o.noBackdrop) return "--height and --no-backdrop go with --export";
+    if (o.sources.size() > 1)
+      return "only one picture can be opened: " + platform::quote(o.sources[1]) + " is a second";
+    if (!o.sources.empty()) o.openFile = o.sources[0];
+    return {};
+  }
+  if (o.script || o.monkey)
+    return std::string("--export draws its pictures without a script: it cannot run with ") +
+           (o.script ? "--script" : "--monkey");
+  if (o.sources.empty()) return "--export needs a saved picture or a doll code to draw";
+  return {};
+}
+
 }  // namespace
 
 std::string usage() {
   return "Usage: dollmaker [OPTION]... [FILE]\n"
+         "  or:  dollmaker --export OUT.png [--height N] [--no-backdrop] SOURCE\n"
+         "  or:  dollmaker --export DIR/ [--height N] [--no-backdrop] SOURCE...\n"
          "Dress up a doll, color it and save the picture. Without options it opens a window;\n"
          "with --headless it runs a script on a virtual clock, with no window. FILE, a picture\n"
          "the app saved, opens the editor with its doll instead of the start doll.\n"
@@ -39,9 +93,19 @@ std::string usage() {
          "  --art FILE        the art file to load (default: the one installed with the app)\n"
          "  --monkey N        headless: play N random events, checking invariants after each\n"
          "  --debug           also write the debug log to standard error\n"
+         "  --export OUT.png  write the doll of SOURCE (a saved picture or a doll code) to\n"
+         "                    OUT.png without a window and exit; with a folder DIR/, one\n"
+         "                    picture per SOURCE, named as saved pictures are. A taken name\n"
+         "                    is never replaced: NAME-2.png, ... is written instead, and the\n"
+         "                    name written is printed\n"
+         "  --height N        height of the exported picture in pixels, 16 to 16384\n"
+         "                    (default: the backdrop's height on the --size screen, 640)\n"
+         "  --no-backdrop     export the doll alone on a transparent background, cropped\n"
+         "                    to it with a small margin\n"
          "  --help            show this help and exit\n"
          "  --version         show the version and exit\n"
-         "  --                end of the options: what follows is a FILE, even \"-x.png\"\n"
+         "  --                end of the options: what follows is a FILE (or the SOURCEs of\n"
+         "                    --export), even \"-x.png\"\n"
          "\n"
          "Keys in the window (and for the script command key):\n"
          "  Ctrl+Z            undo the last change of the doll\n"
@@ -67,17 +131,12 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
     return r;
   };
   bool optionsEnded = false;
-  auto takeFile = [&](const std::string& a) {
-    if (r.options.openFile) return false;
-    r.options.openFile = a;
-    return true;
-  };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    // After "--" every argument is a file, so a picture named "-x.png" opens.
+    // After "--" every argument is a file (or an export's source), so a picture named "-x.png"
+    // opens.
     if (optionsEnded || a == "--") {
-      if (optionsEnded && !takeFile(a))
-        return fail("only one picture can be opened: " + platform::quote(a) + " is a second");
+      if (optionsEnded) r.options.sources.push_back(a);
       optionsEnded = true;
       continue;
     }
@@ -87,16 +146,8 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
       return true;
     };
     std::string v;
-    if (a == "--help" || a == "-h") {
-      r.options.help = true;
-    } else if (a == "--version") {
-      r.options.version = true;
-    } else if (a == "--headless") {
-      r.options.headless = true;
-    } else if (a == "--fullscreen") {
-      r.options.fullscreen = true;
-    } else if (a == "--debug") {
-      r.options.debug = true;
+    if (setFlag(a, r.options)) {
+      continue;
     } else if (a == "--size") {
       if (!value(v)) return fail("--size needs a value WxH");
       if (!parseSize(v, r.options.width, r.options.height))
@@ -139,17 +190,15 @@ ParseResult parseOptions(const std::vector<std::string>& args, std::string defau
         return fail("--monkey: " + platform::quote(v) +
                     " is not a whole number from 1 to 1000000000");
       r.options.monkey = n;
+    } else if (a == "--export" || a == "--height") {
+      if (std::string e = parseExportOption(a, value, r.options); !e.empty()) return fail(e);
     } else if (!a.empty() && a[0] != '-') {
-      if (!takeFile(a))
-        return fail("only one picture can be opened: " + platform::quote(a) + " is a second");
+      r.options.sources.push_back(a);
     } else {
       return fail("unknown option " + platform::quote(a) + " (see --help)");
     }
   }
-  if (r.options.monkey && r.options.script)
-    return fail("--monkey plays its own events: it cannot run with --script");
-  if (r.options.monkey && !r.options.headless)
-    return fail("--monkey runs headless only: add --headless");
+  if (std::string e = checkTogether(r.options); !e.empty()) return fail(e);
   return r;
 }
 

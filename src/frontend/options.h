@@ -11,6 +11,8 @@ enum class AdsMode { House, None, Scripted };
 
 // The largest screen side the app lays out and draws: a frame of 8192 x 8192 is 256 MB.
 inline constexpr int kMaxScreenSide = 8192;
+// The heights an exported picture may have.
+inline constexpr int kMinExportHeight = 16, kMaxExportHeight = 16384;
 
 struct Options {
   int width = 1280;
@@ -35,6 +37,14 @@ struct Options {
   std::optional<long long> monkey;
   // A saved picture: the editor opens with its doll instead of the start doll.
   std::optional<std::string> openFile;
+  // --export: the picture file (or, for several, the folder) written without a window, from
+  // `sources` (saved pictures or doll codes), `exportHeight` pixels tall, with or without
+  // the backdrop.
+  std::optional<std::string> exportTo;
+  std::optional<int> exportHeight;
+  bool noBackdrop = false;
+  // Every argument that is not an option or its value, in order.
+  std::vector<std::string> sources;
 
   AdsMode adsMode() const { return ads.value_or(headless ? AdsMode::Scripted : AdsMode::House); }
 };

@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "art/load_error.h"
+#include "frontend/export_command.h"
 #include "frontend/options.h"
 #include "platform/text_safety.h"
 
@@ -37,6 +38,7 @@ int run(const std::vector<std::string>& args, const std::string& defaultArtFile,
     return 1;
   }
   try {
+    if (o.exportTo) return runExport(o);
     if (o.monkey) return runMonkey(o);
     return o.headless ? runHeadless(o) : runWindow(o);
   } catch (const art::LoadError& e) {

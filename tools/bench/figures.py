@@ -61,6 +61,26 @@ def startup(build, runs):
     return trivial, ratio, headless
 
 
+def export_figures(build):
+    """Seconds and peak MB of the command-line export of the start doll, 4096 and 16384 tall."""
+    dollmaker = os.path.join(build, "dollmaker")
+    script = "ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250\nget dollcode\n"
+    found = {}
+    with tempfile.TemporaryDirectory() as d:
+        out = subprocess.run([dollmaker, "--headless", "--script", "-", "--data-dir", d,
+                              "--pictures-dir", d], input=script, check=True,
+                             capture_output=True, text=True).stdout
+        code = re.findall(r'"field":"dollcode","value":"([^"]+)"', out)[-1]
+        for height in (4096, 16384):
+            timed = os.path.join(d, "time.txt")
+            subprocess.run(["/usr/bin/time", "-f", "%e %M", "-o", timed, dollmaker, "--export",
+                            os.path.join(d, f"{height}.png"), "--height", str(height), code],
+                           check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            seconds, kb = open(timed).read().split()[-2:]
+            found[height] = (float(seconds), int(kb) / 1024)
+    return found
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--build", default="build-rel")
@@ -76,6 +96,9 @@ def main():
     pages, pages_zoom = peak_rss_mb(build)
     monkey = monkey_mb(build)
     trivial, ratio, headless = startup(build, args.runs)
+    exported = export_figures(build)
+    one_piece = medians(os.path.join(build, "bench/bench_export"), args.repetitions,
+                        "Rsvg_OnePiece/4096")
     def tap(ms, zoomed=False):
         full = whole["BM_FullRerender/1" if zoomed else "BM_FullRerender/0"]
         return f"full re-render{' zoomed' if zoomed else ''} {full:.1f} ms: {full / ms:.1f}x"
@@ -93,6 +116,10 @@ def main():
         ("zoom, sharp frame", whole["BM_ZoomCrispFrame"], "ms", 120, tap(whole["BM_ZoomCrispFrame"], True)),
         ("headless start to the editor's capture", headless, "ms", 120, ""),
         ("window cold start", ratio, "x", 2.0, f"trivial SDL window {trivial:.1f} ms"),
+        ("--export --height 4096, whole run", exported[4096][0], "s", 1.5,
+         f"librsvg in one piece {one_piece['BM_Rsvg_OnePiece/4096/real_time']:.0f} ms"),
+        ("--export --height 16384, peak RSS", exported[16384][1], "MB", 300,
+         "one surface of 9830 x 16384: 614 MB"),
     ]
     missed = 0
     print(f"{'figure':<42} {'now':>9} {'goal':>9}  {'':4} anchor")

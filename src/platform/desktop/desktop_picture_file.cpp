@@ -91,58 +91,100 @@ PictureStored storePictureFile(const std::string& folder, const std::string& ste
   StoreTimes& t = times ? *times : local;
   PictureStored r;
   r.file = joinPath(folder, stem + ".png");
-  auto fail = [&](int err) {
-    r.ok = false;
-    r.reason = std::strerror(err ? err : EIO);
-    return r;
-  };
   if (bytes.empty()) {
     r.reason = "no picture data";
     return r;
   }
-  if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) return fail(folderError(folder, errno));
+  if (g_mkdir_with_parents(folder.c_str(), 0755) != 0) {
+    r.reason = std::strerror(folderError(folder, errno));
+    return r;
+  }
+  const auto start = Clock::now();
+  PictureFileDraft draft(folder, calls);
+  draft.write(bytes);
+  t.writeMs = msSince(start);
+  if (!draft.ok()) {
+    r.reason = draft.error();
+    return r;
+  }
+  PictureStored named = draft.commit(stem, &t);
+  if (!named.ok) named.file = r.file;
+  return named;
+}
 
-  auto start = Clock::now();
+PictureFileDraft::PictureFileDraft(std::string folder, FileCalls calls)
+    : folder_(std::move(folder)), calls_(std::move(calls)) {
   // An unnamed file: until it is linked into the folder, nothing of it can be seen, and a
   // crash takes it away with the process.
-  std::string temp;
-  int fd = ::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return fail(errno);
-    gchar* p = g_build_filename(folder.c_str(), ".dollmaker-XXXXXX.part", nullptr);
-    fd = g_mkstemp_full(p, O_WRONLY | O_CLOEXEC, 0644);
-    int e = errno;
-    temp = p;
-    g_free(p);
-    if (fd < 0) return fail(e);
+  fd_ = ::open(folder_.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0644);
+  if (fd_ >= 0) return;
+  if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) {
+    error_ = std::strerror(errno ? errno : EIO);
+    return;
   }
-  auto drop = [&](int err) {
-    ::close(fd);
-    if (!temp.empty()) g_unlink(temp.c_str());
-    return fail(err);
-  };
-  if (int e = writeAll(calls, fd, bytes)) return drop(e);
-  t.writeMs = msSince(start);
+  gchar* p = g_build_filename(folder_.c_str(), ".dollmaker-XXXXXX.part", nullptr);
+  fd_ = g_mkstemp_full(p, O_WRONLY | O_CLOEXEC, 0644);
+  const int e = errno;
+  if (fd_ >= 0) temp_ = p;
+  g_free(p);
+  if (fd_ < 0) error_ = std::strerror(e ? e : EIO);
+}
 
-  start = Clock::now();
+PictureFileDraft::~PictureFileDraft() {
+  if (fd_ >= 0) drop(0);
+}
+
+void PictureFileDraft::drop(int err) {
+  ::close(fd_);
+  fd_ = -1;
+  if (!temp_.empty()) g_unlink(temp_.c_str());
+  temp_.clear();
+  if (err) error_ = std::strerror(err);
+}
+
+bool PictureFileDraft::write(std::span<const std::uint8_t> bytes) {
+  if (fd_ < 0) return false;
+  if (int e = writeAll(calls_, fd_, bytes)) {
+    drop(e);
+    return false;
+  }
+  return true;
+}
+
+PictureStored PictureFileDraft::commit(const std::string& stem, StoreTimes* times) {
+  StoreTimes local;
+  StoreTimes& t = times ? *times : local;
+  PictureStored r;
+  r.file = joinPath(folder_, stem + ".png");
+  auto fail = [&](int err) {
+    if (fd_ >= 0) drop(err);
+    r.ok = false;
+    r.reason = err ? std::strerror(err) : error_;
+    return r;
+  };
+  if (fd_ < 0) return fail(0);
+
+  auto start = Clock::now();
   // On the disk before it has a name: a picture's name never points at missing data.
-  if (calls.fsync(fd) != 0) return drop(errno);
+  if (calls_.fsync(fd_) != 0) return fail(errno ? errno : EIO);
   t.syncMs = msSince(start);
 
   start = Clock::now();
   int err = EEXIST;
   for (int i = 1; i <= 10000 && err == EEXIST; ++i) {
     const std::string path =
-        joinPath(folder, stem + (i == 1 ? "" : "-" + std::to_string(i)) + ".png");
-    err = temp.empty() ? linkUnnamed(fd, path) : renameNoReplace(temp, path);
+        joinPath(folder_, stem + (i == 1 ? "" : "-" + std::to_string(i)) + ".png");
+    err = temp_.empty() ? linkUnnamed(fd_, path) : renameNoReplace(temp_, path);
     if (err == 0) r.file = path;
   }
-  if (err != 0) return drop(err);
-  ::close(fd);
+  if (err != 0) return fail(err);
+  temp_.clear();  // renamed: it is the picture now
+  ::close(fd_);
+  fd_ = -1;
   t.nameMs = msSince(start);
 
   start = Clock::now();
-  syncFolder(folder);
+  syncFolder(folder_);
   t.syncMs += msSince(start);
   r.ok = true;
   return r;

@@ -34,4 +34,30 @@ PictureStored storePictureFile(const std::string& folder, const std::string& ste
                                const FileCalls& calls = FileCalls::system(),
                                StoreTimes* times = nullptr);
 
+// A picture file written piece by piece (a picture too large to hold whole), kept as
+// storePictureFile keeps one: unnamed (or hidden) in `folder` until commit() names it, and
+// gone without a trace when dropped uncommitted or when a write fails. The folder must exist.
+class PictureFileDraft {
+ public:
+  explicit PictureFileDraft(std::string folder, FileCalls calls = FileCalls::system());
+  ~PictureFileDraft();
+  PictureFileDraft(const PictureFileDraft&) = delete;
+  PictureFileDraft& operator=(const PictureFileDraft&) = delete;
+
+  // False once opening or a write failed; error() says why.
+  bool ok() const { return fd_ >= 0; }
+  const std::string& error() const { return error_; }
+  bool write(std::span<const std::uint8_t> bytes);
+  // Synced to the disk, then named `<stem>.png`, or the first free `<stem>-2.png`, ... The
+  // draft is spent either way.
+  PictureStored commit(const std::string& stem, StoreTimes* times = nullptr);
+
+ private:
+  void drop(int err);
+
+  std::string folder_, temp_, error_;
+  FileCalls calls_;
+  int fd_ = -1;
+};
+
 }  // namespace platform

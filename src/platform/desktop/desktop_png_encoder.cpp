@@ -54,13 +54,25 @@ std::uint8_t straight(std::uint32_t c, std::uint32_t a) {
                 : static_cast<std::uint8_t>(std::min<std::uint32_t>(255, (c * 255 + a / 2) / a));
 }
 
+// Rows of premultiplied pixels: rows [y0, ...) one after another from `first`, and the row
+// above them on its own (null above the picture's first row).
+struct RowView {
+  const std::uint32_t* first = nullptr;
+  int y0 = 0;
+  int width = 0;
+  const std::uint32_t* above = nullptr;
+  const std::uint32_t* row(int y) const {
+    return y < y0 ? above : first + static_cast<std::size_t>(y - y0) * width;
+  }
+};
+
 // Filtered scanlines of rows [y0, y1): each row starts with its filter type and holds its
 // bytes minus those of the row above (above the first row of the picture lies zero).
-void scanlines(const engine::Bitmap& b, int channels, int y0, int y1, std::uint8_t* out) {
+void scanlines(const RowView& b, int channels, int y0, int y1, std::uint8_t* out) {
   const std::size_t rowBytes = static_cast<std::size_t>(b.width) * channels;
   std::vector<std::uint8_t> cur(rowBytes), prev(rowBytes, 0);
   auto convert = [&](int y, std::uint8_t* d) {
-    const std::uint32_t* src = b.pixels.data() + static_cast<std::size_t>(y) * b.width;
+    const std::uint32_t* src = b.row(y);
     if (channels == 3) {
       for (int x = 0; x < b.width; ++x, d += 3) {
         const std::uint32_t p = src[x];
@@ -78,7 +90,7 @@ void scanlines(const engine::Bitmap& b, int channels, int y0, int y1, std::uint8
       }
     }
   };
-  if (y0 > 0) convert(y0 - 1, prev.data());
+  if (y0 > 0 && b.row(y0 - 1)) convert(y0 - 1, prev.data());
   for (int y = y0; y < y1; ++y) {
     convert(y, cur.data());
     std::uint8_t* row = out + static_cast<std::size_t>(y - y0) * (rowBytes + 1);
@@ -103,7 +115,7 @@ struct Band {
 };
 
 // Filtered and deflated a few rows at a time, so that a band never holds its raw rows whole.
-void compressBand(const engine::Bitmap& b, int channels, Band& band) {
+void compressBand(const RowView& b, int channels, Band& band) {
   const std::size_t rowBytes = static_cast<std::size_t>(b.width) * channels + 1;
   const int chunkRows = std::max(1, static_cast<int>((std::size_t{256} * 1024) / rowBytes));
   z_stream z{};
@@ -163,7 +175,8 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
       bands[i].last = i == n - 1;
     }
     engine::runBands(cut, [&](const engine::RowBand& b) {
-      compressBand(picture, channels, bands[static_cast<std::size_t>(b.index)]);
+      compressBand(RowView{picture.pixels.data(), 0, picture.width, nullptr}, channels,
+                   bands[static_cast<std::size_t>(b.index)]);
     });
     uLong adler = bands[0].adler;
     std::size_t idat = 2 + 4;  // zlib header and check value
@@ -196,6 +209,61 @@ std::vector<std::uint8_t> encodePng(const engine::Bitmap& picture,
     // Out of memory, or no thread to be had.
     return {};
   }
+}
+
+PngBandWriter::PngBandWriter(int width, int height, bool alpha)
+    : width_(std::max(width, 0)), height_(std::max(height, 0)), channels_(alpha ? 4 : 3) {}
+
+std::vector<std::uint8_t> PngBandWriter::head(std::span<const PictureText> texts) const {
+  if (width_ <= 0 || height_ <= 0) return {};
+  return pngHead(width_, height_, channels_ == 3 ? 2 : 6, texts);
+}
+
+PngBandWriter::Deflated PngBandWriter::deflate(const std::uint32_t* rows, int y0, int count,
+                                               const std::uint32_t* above) const {
+  Deflated d;
+  d.y0 = y0;
+  d.y1 = y0 + count;
+  if (!rows || count <= 0 || y0 < 0 || d.y1 > height_ || (y0 > 0 && !above)) return d;
+  try {
+    Band band;
+    band.y0 = d.y0;
+    band.y1 = d.y1;
+    band.last = d.y1 == height_;
+    compressBand(RowView{rows, y0, width_, above}, channels_, band);
+    d.bytes = std::move(band.deflated);
+    d.adler = band.adler;
+    d.rawBytes = band.rawBytes;
+    d.ok = band.ok;
+  } catch (const std::exception&) {
+    d.ok = false;  // out of memory
+  }
+  return d;
+}
+
+bool PngBandWriter::addBand(const Deflated& band, std::vector<std::uint8_t>& out) {
+  if (!band.ok || band.y0 != nextRow_ || band.y1 > height_ || band.y1 <= band.y0) return false;
+  const bool first = band.y0 == 0, last = band.y1 == height_;
+  const std::size_t n = band.bytes.size() + (first ? 2 : 0) + (last ? 4 : 0);
+  if (n > 0x7FFFFFFFu) return false;
+  adler_ =
+      first ? band.adler : adler32_combine(adler_, band.adler, static_cast<z_off_t>(band.rawBytes));
+  put32(out, static_cast<std::uint32_t>(n));
+  const std::size_t typeAt = out.size();
+  out.insert(out.end(), {'I', 'D', 'A', 'T'});
+  // The zlib header (deflate, 32K window, fastest) opens the stream, the check value ends it.
+  if (first) out.insert(out.end(), {0x78, 0x01});
+  out.insert(out.end(), band.bytes.begin(), band.bytes.end());
+  if (last) put32(out, static_cast<std::uint32_t>(adler_));
+  closeChunk(out, typeAt);
+  nextRow_ = band.y1;
+  return true;
+}
+
+bool PngBandWriter::end(std::vector<std::uint8_t>& out) const {
+  if (nextRow_ != height_ || height_ == 0) return false;
+  chunk(out, "IEND", nullptr, 0);
+  return true;
 }
 
 bool writePngFile(const engine::Bitmap& picture, const std::string& path, std::string* error,
