@@ -65,7 +65,10 @@ class SvgPicture::Handle {
 };
 
 SvgPicture::SvgPicture(std::string document, std::string file, int line)
-    : document_(std::move(document)), file_(std::move(file)), line_(line) {}
+    : document_(std::move(document)),
+      file_(std::move(file)),
+      line_(line),
+      drawsText_(document_.find("<text") != std::string::npos) {}
 
 SvgPicture::~SvgPicture() { ParsedHandles::shared().forget(this); }
 

@@ -21,7 +21,10 @@ class SvgPicture final : public engine::Picture {
 
   // Ink extent in local units. Parses on first use; an unparsable picture has empty bounds.
   engine::Rect bounds() const override;
+  engine::PictureKind kind() const override { return engine::PictureKind::vector; }
   bool parsed() const;
+  // It holds text: drawing it builds the font state of the thread that draws it.
+  bool drawsText() const { return drawsText_; }
   // Measures now, as bounds() would, for a picture soon to show: its parsed handle is kept
   // only where it fits beside those drawn lately, instead of pushing them out.
   void measureAhead() const;
@@ -71,6 +74,7 @@ class SvgPicture final : public engine::Picture {
   std::string document_;
   std::string file_;
   int line_;
+  bool drawsText_;
   mutable std::once_flag once_;
   mutable std::unique_ptr<Measured> measured_;
 };

@@ -133,8 +133,13 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   // Real files in both modes. Headless, the answers of the permission and whether the device
   // has a library at all are the script's, and outcomes wait for the next `wait`.
   const std::string pictures = picturesFolder(options_);
+  // The monkey names its pictures by its virtual clock: a name drawn in the saved notice then
+  // has the same pixels in every run of a seed, which its memory rules depend on.
+  platform::DesktopPhotoLibrary::NameStem stem;
+  if (options_.monkey)
+    stem = [c = clock_.get()] { return "dollmaker-monkey-" + std::to_string(c->nowMs()); };
   s.library = std::make_unique<platform::DesktopPhotoLibrary>(
-      pictures, *loop_, platform::DesktopPhotoLibrary::NameStem{},
+      pictures, *loop_, std::move(stem),
       options_.headless ? platform::DesktopPhotoLibrary::Delivery::WhenFinished
                         : platform::DesktopPhotoLibrary::Delivery::Immediate);
   if (options_.headless) {

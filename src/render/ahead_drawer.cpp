@@ -7,6 +7,7 @@
 
 #include "art/svg_picture.h"
 #include "engine/worker_pool.h"
+#include "render/picture_kinds.h"
 
 namespace render {
 namespace {
@@ -42,6 +43,13 @@ IntRect rasterBox(const engine::Rect& b, double sx, double sy) {
 
 }  // namespace
 
+// The cache gets the rasters in the order they were asked for, whatever their addresses, so
+// that its trims, which break ties by that order, replay exactly.
+void AheadDrawer::inQueuedOrder(std::vector<std::shared_ptr<Job>>& jobs) {
+  std::sort(jobs.begin(), jobs.end(),
+            [](const auto& a, const auto& b) { return a->queued < b->queued; });
+}
+
 AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads)
     : cache_(cache), threadCount_(threads) {
   if (threadCount_ == 0) {
@@ -74,8 +82,8 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
     const engine::ColorTransform& t = item.tint;
     const auto& pic = in.picture;
     if (!pic || invisibleTint(t) || !(in.fromSx != 0) || !(in.fromSy != 0)) return;
-    const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get());
-    if (!svg) return;
+    const auto* svg = vectorPicture(pic.get());
+    if (!svg || !drawnOnWorkers(*svg)) return;
     const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
     const Key key{pic.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)};
     IntRect box;
@@ -110,6 +118,7 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
       const int bands = std::clamp(static_cast<int>(std::ceil(job->pixels / kBandPixels)), 1,
                                    std::min(kMaxBands, part.h));
       job->rowsPerBand = (part.h + bands - 1) / bands;
+      job->queued = ++queuedCount_;
       job->bands = job->bandsLeft = (part.h + job->rowsPerBand - 1) / job->rowsPerBand;
       jobs_.emplace(key, job);
       fresh.push_back(std::move(job));
@@ -157,6 +166,7 @@ void AheadDrawer::makeStandIns() {
       if (!job->done && !job->standIn && job->tintedStandIns.empty()) jobs.push_back(job);
   }
   if (jobs.empty()) return;
+  inQueuedOrder(jobs);
   makeStandIns(jobs);
   // Each stand-in replaces its picture's raster at the old scale, which then stays only while
   // the shares have room, so the old, the stand-in and the new are not all held.
@@ -280,6 +290,7 @@ bool AheadDrawer::collect() {
       }
     }
   }
+  inQueuedOrder(done);
   for (const auto& job : done) {
     if (!job->result) continue;
     cache_.insert(job->picture, job->sx, job->sy, job->result, job->full, job->partial);
@@ -302,6 +313,7 @@ void AheadDrawer::finish() {
       for (const auto& [key, job] : jobs_)
         if (!job->done && !job->standIn && job->tintedStandIns.empty()) pending.push_back(job);
     }
+    inQueuedOrder(pending);
     for (const auto& job : pending)
       cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
     if (!pending.empty()) cache_.trim();

@@ -90,6 +90,7 @@ class AheadDrawer {
     bool plainShows = false;
     RasterPtr result;
     bool done = false;
+    std::uint64_t queued = 0;  // the order it came in: jobs_ is keyed on addresses
   };
   struct Task {
     std::shared_ptr<Job> job;
@@ -97,6 +98,7 @@ class AheadDrawer {
   };
 
   void work();
+  static void inQueuedOrder(std::vector<std::shared_ptr<Job>>& jobs);
   static bool drawBand(Job& job, int band);
   void makeStandIns(std::vector<std::shared_ptr<Job>>& jobs);
   void startWorkers();
@@ -108,6 +110,7 @@ class AheadDrawer {
   std::map<Key, std::shared_ptr<Job>> jobs_;  // queued, running or done, until collected
   std::deque<Task> queue_;                    // bands not yet started, largest picture first
   std::size_t running_ = 0;
+  std::uint64_t queuedCount_ = 0;
   bool held_ = false;  // queued work waits for release()
   bool stopping_ = false;
   std::vector<std::thread> workers_;

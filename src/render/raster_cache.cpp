@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "art/svg_picture.h"
+#include "render/picture_kinds.h"
 
 namespace render {
 namespace {
@@ -105,7 +106,7 @@ RasterPtr RasterCache::findServing(const std::shared_ptr<const engine::Picture>&
 
 RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& picture, double sx,
                               double sy, const Raster::Box* visible) {
-  const auto* svg = dynamic_cast<const art::SvgPicture*>(picture.get());
+  const auto* svg = vectorPicture(picture.get());
   if (!svg || !std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return nullptr;
   const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
@@ -163,6 +164,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   // A hit test's raster is not one the frame shows.
   PictureEntry entry{picture, made, picking_ ? frame_ - 1 : frame_, full, partial && made, frame_};
   if (picking_) entry.lastPicked = pick_;
+  entry.seq = ++inserted_;
   rasters_[key] = std::move(entry);
   return made;
 }
@@ -189,6 +191,7 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
   PictureEntry entry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full,
                      part,    frame_};
   entry.packed = std::move(unpackedFrom);
+  entry.seq = ++inserted_;
   rasters_[key] = std::move(entry);
 }
 
@@ -203,7 +206,7 @@ void RasterCache::insertTinted(const std::shared_ptr<const engine::Picture>& pic
     tinted_.erase(it);
   }
   tintedBytes_ += made->bytes();
-  tinted_.emplace(key, TintEntry{picture, std::move(made), frame_, full, partial});
+  tinted_.emplace(key, TintEntry{picture, std::move(made), frame_, full, partial, 0, ++inserted_});
 }
 
 void RasterCache::retireScale(const engine::Picture* picture, double sx, double sy) {
@@ -276,7 +279,7 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
   if (fromIt == rasters_.end() || fromIt->second.raster != base) return made;
   PictureEntry& from = fromIt->second;
   tintedBytes_ += made->bytes();
-  tinted_.emplace(key, TintEntry{picture, made, frame_, from.full, from.partial});
+  tinted_.emplace(key, TintEntry{picture, made, frame_, from.full, from.partial, 0, ++inserted_});
   // The frame shows the copy, not the plain raster: that stays only within its share, and
   // goes now if the share is full, so that a frame of many new tints (a zoom of a tinted doll)
   // does not hold both.

@@ -181,6 +181,7 @@ class RasterCache {
     std::uint64_t lastPicked = 0;
     PackedPtr packed = nullptr;  // goes on the shelf with the raster let go
     bool packTried = false;      // packForShelf() looked at it
+    std::uint64_t seq = 0;       // when it came in: breaks ties of use in a fixed order
   };
   struct TintKey {
     const engine::Picture* picture;
@@ -198,6 +199,7 @@ class RasterCache {
     Raster::Box full;  // as in the plain raster's entry
     bool partial = false;
     std::uint64_t lastPicked = 0;
+    std::uint64_t seq = 0;  // as in the plain raster's entry
   };
 
   void trimPlain(const Shares& room);
@@ -229,6 +231,9 @@ class RasterCache {
   bool picking_ = false;
   std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
+  // Entries put in so far. Trims go by last use, then by this: never by the order of a hash
+  // map keyed on addresses, which differ from run to run, so a seed replays exactly.
+  std::uint64_t inserted_ = 0;
   std::uint64_t unpackings_ = 0;
   RasterShelf shelf_;
   std::function<void()> shelfFreed_;

@@ -1,6 +1,7 @@
 // The cache's budgets: the shares the total leaves beside the frame, and the trims that keep
 // each kind of raster within its share.
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -20,15 +21,17 @@ template <class Map, class Pred, class Dropped>
 void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts,
                           Dropped dropped) {
   std::size_t held = 0;
-  std::vector<std::pair<std::uint64_t, typename Map::key_type>> old;
+  std::vector<std::tuple<std::uint64_t, std::uint64_t, typename Map::key_type>> old;
   for (const auto& [k, e] : map)
     if (!inUse(e) && counts(e)) {
-      old.emplace_back(e.lastUsed, k);
+      old.emplace_back(e.lastUsed, e.seq, k);
       if (e.raster) held += e.raster->bytes();
     }
   if (held <= budget) return;
-  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [used, k] : old) {
+  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+  });
+  for (const auto& [used, seq, k] : old) {
     if (held <= budget) break;
     auto it = map.find(k);
     if (it->second.raster) {

@@ -12,6 +12,7 @@
 #include "render/compositor.h"
 #include "render/draw_list.h"
 #include "render/parallel_misses.h"
+#include "render/picture_kinds.h"
 #include "render/raster_cache.h"
 
 namespace render {
@@ -57,7 +58,7 @@ class ListBuilder {
     const engine::ColorTransform& t = item.tint;
     const auto& pic = item.node->picture();
     if (invisibleTint(t)) return;
-    if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
+    if (const auto* rect = solidPicture(pic.get())) {
       Layer layer;
       layer.solid = transformStraight(rect->argb(), t);
       layer.rect = snappedRect(rect->bounds(), g).intersected(bounds_);
