@@ -18,8 +18,8 @@ namespace {
 // with the full one a single filtered picture took ~180 ms to measure instead of ~4 ms.
 constexpr RsvgRectangle kMeasureViewport{0, 0, 1, 1};
 constexpr double kMaxExtent = 1e6;
-constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 1LL << 26;
+constexpr int kMaxSide = engine::kMaxBitmapSide;
+constexpr long long kMaxPixels = engine::kMaxBitmapPixels;
 // Keeps 10.0000001 from growing a raster by a whole row of empty pixels.
 constexpr double kEdgeSlack = 1e-6;
 

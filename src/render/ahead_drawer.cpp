@@ -8,14 +8,15 @@
 #include "art/svg_picture.h"
 #include "engine/worker_pool.h"
 #include "render/picture_kinds.h"
+#include "render/render_policy.h"
 
 namespace render {
 namespace {
 
 // The limits and edges the art puts on a raster it draws itself, so that a raster made here
 // is, to a unit in the last place of a gradient, the one the cache would have made.
-constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
-constexpr double kMaxRasterSide = 16384;
+constexpr double kMaxRasterPixels = engine::kMaxBitmapPixels;
+constexpr double kMaxRasterSide = engine::kMaxBitmapSide;
 constexpr double kEdgeSlack = 1e-6;
 // Bands of about this many pixels, and never more than this many per picture.
 constexpr double kBandPixels = 256.0 * 1024;
@@ -136,6 +137,7 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
     for (const Item& item : items) add(item);
   }
   if (fresh.empty()) return;
+  room_.setBound(renderPolicy(screenW, screenH).drawingRoomBytes);
   cache_.setAheadBytes(heldBytes());
   cache_.trim();  // between frames: the last frame's rasters are still marked
   {
@@ -240,7 +242,11 @@ void AheadDrawer::work() {
       ++running_;
     }
     Job& job = *task.job;
-    std::call_once(job.allocated, [&job] { job.bitmap = engine::Bitmap(job.width, job.height); });
+    std::call_once(job.allocated, [this, &job] {
+      job.roomTaken = static_cast<std::size_t>(job.width) * job.height * 4;
+      room_.take(job.roomTaken);
+      job.bitmap = engine::Bitmap(job.width, job.height);
+    });
     const bool ok = drawBand(job, task.band);
     bool last, failed;
     {
@@ -254,6 +260,10 @@ void AheadDrawer::work() {
     // reports it.
     RasterPtr made;
     if (last && !failed) made = std::make_shared<Raster>(std::move(job.bitmap), job.x0, job.y0);
+    if (last) {
+      job.bitmap = engine::Bitmap();
+      room_.give(job.roomTaken);  // kept in pieces now, if at all
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       --running_;

@@ -13,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/picture.h"
 #include "render/draw_list.h"
+#include "render/drawing_room.h"
 #include "render/nearest_resize.h"
 #include "render/raster_cache.h"
 
@@ -81,6 +82,7 @@ class AheadDrawer {
     int bands = 1, rowsPerBand = 0, bandsLeft = 1;
     bool failed = false;
     std::once_flag allocated;
+    std::size_t roomTaken = 0;  // of room_, by the first band, given back by the last
     engine::Bitmap bitmap;
     RasterPtr standIn;
     // The tints the frame shows it with, and their stand-ins (null where the old scale has no
@@ -111,6 +113,8 @@ class AheadDrawer {
   std::deque<Task> queue_;                    // bands not yet started, largest picture first
   std::size_t running_ = 0;
   std::uint64_t queuedCount_ = 0;
+  // Whole bitmaps being drawn at once, bounded as the first draw's are.
+  DrawingRoom room_{0};
   bool held_ = false;  // queued work waits for release()
   bool stopping_ = false;
   std::vector<std::thread> workers_;

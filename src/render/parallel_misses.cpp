@@ -22,7 +22,8 @@ namespace {
 constexpr std::size_t kWorthThreads = 3;
 // Nodes placed farther off than this are left to the cache.
 constexpr double kFar = 1 << 28;
-constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024, kMaxSide = 32767;
+// The cache's own limits on a picture's whole raster.
+constexpr double kMaxRasterPixels = engine::kMaxBitmapPixels, kMaxSide = engine::kMaxSurfaceSide;
 
 // One picture at one scale: drawn when the cache lacks it, and tinted for each tint the frame
 // shows it with and the cache has no copy of.

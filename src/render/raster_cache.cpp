@@ -1,4 +1,5 @@
 #include "render/raster_cache.h"
+#include "render/render_policy.h"
 
 #include <algorithm>
 #include <cmath>
@@ -11,8 +12,8 @@ namespace render {
 namespace {
 
 // Larger rasters are refused: a scale gone wrong must not take the machine's memory.
-constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
-constexpr double kMaxSideWhole = 32767;
+constexpr double kMaxRasterPixels = engine::kMaxBitmapPixels;
+constexpr double kMaxSideWhole = engine::kMaxSurfaceSide;
 
 // Pictures are drawn whole unless the part that can show is under fifteen sixteenths of them:
 // nodes move only on a relayout or a zoom, so a part drawn again on a move costs little, and
@@ -61,20 +62,14 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
   return h;
 }
 
-// The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints, all
-// within 30 MB together with what the frame shows and what is drawn ahead. Mostly see-through
-// rasters keep only what they cover, so this holds nearly as many as 40 MB did when every
-// raster was kept whole: a Random items tap draws about 41 pictures instead of 39, and the
-// monkey's peak is 4 MB lower than at 34 MB. Past the total only the frame's rasters stay.
-// The shelf: packed about twenty to one, 3 MB holds the rasters of a few dolls. It takes its
-// room from what the total leaves before the shares do, and counts in the total: a frame that
-// fills the total (a zoom) leaves it none.
+// The budgets of a phone's screen until the first frame gives its own (render_policy.h).
 RasterCache::RasterCache()
-    : rasterBudget_(24u << 20),
-      tintedBudget_(8u << 20),
-      staleBudget_(8u << 20),
-      totalBudget_(30u << 20),
-      shelf_(kShelfBytes) {}
+    : rasterBudget_(renderPolicy(1080, 1920).rasterBytes),
+      tintedBudget_(renderPolicy(1080, 1920).tintedBytes),
+      staleBudget_(renderPolicy(1080, 1920).staleBytes),
+      totalBudget_(renderPolicy(1080, 1920).totalBytes),
+      shelfBudget_(renderPolicy(1080, 1920).shelfBytes),
+      shelf_(shelfBudget_) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {

@@ -145,6 +145,9 @@ class RasterCache {
   // One bound over every raster held, the frame's and what is drawn ahead included: the
   // shares get only what the frame and the rasters on the way leave of it.
   void setTotalBudget(std::size_t bytes);
+  // The budgets of the render policy for frames of w x h pixels (render_policy.h), unless
+  // budgets were set by hand.
+  void followScreen(int w, int h);
   std::size_t totalBudget() const { return totalBudget_; }
   // Bytes the cache may hold beyond what the current frame uses.
   std::size_t budgetBytes() const;
@@ -222,7 +225,8 @@ class RasterCache {
   std::size_t rasterBytes_ = 0, tintedBytes_ = 0, aheadBytes_ = 0;
   std::size_t rasterBudget_, tintedBudget_, staleBudget_, totalBudget_;
   // The most the shelf keeps, when the total leaves that much.
-  static constexpr std::size_t kShelfBytes = std::size_t{3} << 20;
+  std::size_t shelfBudget_;
+  bool followsScreen_ = true;  // no budget was set by hand
   // The shares as the total bound leaves them now, beside `inUse` bytes the frame uses.
   Shares shares() const { return shares(inUseBytes()); }
   Shares shares(std::size_t inUse) const;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "render/raster_cache.h"
+#include "render/render_policy.h"
 
 namespace render {
 namespace {
@@ -67,8 +68,20 @@ std::size_t RasterCache::budgetBytes() const {
 }
 
 void RasterCache::setTotalBudget(std::size_t bytes) {
+  followsScreen_ = false;
   totalBudget_ = bytes;
   trim();
+}
+
+void RasterCache::followScreen(int w, int h) {
+  if (!followsScreen_) return;
+  const RenderPolicy p = renderPolicy(w, h);
+  if (p.totalBytes == totalBudget_ && p.rasterBytes == rasterBudget_) return;
+  rasterBudget_ = p.rasterBytes;
+  tintedBudget_ = p.tintedBytes;
+  staleBudget_ = p.staleBytes;
+  totalBudget_ = p.totalBytes;
+  shelfBudget_ = p.shelfBytes;
 }
 
 void RasterCache::trim() {
@@ -81,7 +94,7 @@ void RasterCache::trim() {
   trimPlain(room);
   const std::size_t taken = inUse + aheadBytes_;
   const std::size_t before = shelf_.bytes();
-  shelf_.setBudget(std::min(kShelfBytes, totalBudget_ > taken ? totalBudget_ - taken : 0));
+  shelf_.setBudget(std::min(shelfBudget_, totalBudget_ > taken ? totalBudget_ - taken : 0));
   if (shelfFreed_ && before - shelf_.bytes() >= kShelfFreedMuch) shelfFreed_();
 }
 
@@ -98,6 +111,7 @@ void RasterCache::trimPlain(const Shares& room) {
 
 void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,
                             std::size_t staleBytes) {
+  followsScreen_ = false;
   rasterBudget_ = rasterBytes;
   tintedBudget_ = tintedBytes;
   staleBudget_ = staleBytes;

@@ -1,26 +1,49 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 
 namespace render {
 
-// Every limit of the renderer in one place, each a function of the frame it draws (w x h
-// pixels), with its unit and the reason for it.
+// Bytes of one frame of w x h pixels.
+constexpr std::size_t frameBytes(int w, int h) {
+  return static_cast<std::size_t>(std::max(w, 0)) * static_cast<std::size_t>(std::max(h, 0)) * 4;
+}
+
+// The screen the limits were first measured on, a phone's 1080 x 1920: 7.9 MB a frame.
+constexpr std::size_t kReferenceFrameBytes = frameBytes(1080, 1920);
+
+// The renderer's memory limits for frames of w x h pixels, all in bytes, in one place. Each
+// follows the frame: a larger screen shows larger rasters of the same pictures, so a limit in
+// fixed bytes holds fewer of them and a tap redraws what a phone keeps.
 struct RenderPolicy {
-  // Bytes of whole bitmaps on the drawing threads at once (a bitmap is whole until its raster
-  // keeps it in pieces): a frame and a half, so a screen-size backdrop and a doll draw side
-  // by side while eight workers drawing zoomed parts never hold several frames.
+  // Every raster held beside the frame's own (the cache's shares, the shelf, what is drawn
+  // ahead), the frame's included: 30 MB at the reference, plus half of each byte a frame has
+  // beyond it, so a large screen keeps its hidden panels without holding four frames of them.
+  std::size_t totalBytes;
+  // The shares of the total, least recently used first: rasters the scene can show without
+  // building anything (hidden panels), 80%; tinted copies off screen, 27%; rasters of pages
+  // left and old scales, 27%. They overlap on purpose: one kind alone may use most of the room.
+  std::size_t rasterBytes, tintedBytes, staleBytes;
+  // Packed copies of rasters let go (about twenty to one): a tenth of the total holds the
+  // rasters of a few dolls.
+  std::size_t shelfBytes;
+  // Whole bitmaps on the drawing threads at once (a bitmap is whole until its raster keeps it
+  // in pieces): a frame and a half, so a screen-size backdrop and a doll draw side by side
+  // while eight workers drawing zoomed parts never hold several frames.
   std::size_t drawingRoomBytes;
 };
 
-// Bytes of one frame of w x h pixels.
-constexpr std::size_t frameBytes(int w, int h) {
-  return static_cast<std::size_t>(w > 0 ? w : 0) * static_cast<std::size_t>(h > 0 ? h : 0) * 4;
-}
-
 constexpr RenderPolicy renderPolicy(int w, int h) {
+  const std::size_t frame = frameBytes(w, h);
   RenderPolicy p{};
-  p.drawingRoomBytes = frameBytes(w, h) * 3 / 2;
+  p.totalBytes = (std::size_t{30} << 20) +
+                 (frame > kReferenceFrameBytes ? (frame - kReferenceFrameBytes) / 2 : 0);
+  p.rasterBytes = p.totalBytes / 5 * 4;
+  p.tintedBytes = p.totalBytes / 15 * 4;
+  p.staleBytes = p.tintedBytes;
+  p.shelfBytes = p.totalBytes / 10;
+  p.drawingRoomBytes = frame / 2 * 3;
   return p;
 }
 

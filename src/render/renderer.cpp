@@ -18,8 +18,7 @@
 namespace render {
 namespace {
 
-// Cairo's limit for an image surface side.
-constexpr int kMaxSide = 32767;
+constexpr int kMaxSide = engine::kMaxSurfaceSide;
 
 // A large area is composited in bands of rows side by side. Each pixel is blended from the
 // layers over it alone, so the bands give the pixels of one pass.
@@ -164,6 +163,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   if (target.width != w || target.height != h ||
       target.pixels.size() != static_cast<std::size_t>(w) * h)
     target = engine::Bitmap();
+  cache_->followScreen(w, h);  // trimmed below, once the frame marked what it reuses
   list_.update(root);
   const DrawList& drawn = list_;
   // What shows at a new scale (a zoom) is drawn ahead, between frames as far as the cache is
