@@ -92,11 +92,9 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   art_ = art::ArtLibrary::load(
       options_.artFile, art::ArtLibrary::EarlyParse{std::string(app::AppRoot::kNodeName), 1, 2});
 
-  // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
-  // until a capture: a hit test draws only what lies under its point.
-  std::function<void()> drawFrame;
-  if (!options_.headless) drawFrame = [this] { frame(); };
-  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, std::move(drawFrame));
+  // Hit tests read the rasters of the last frame; headless, where no frame shows until a
+  // capture, they draw only what lies under their point.
+  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_);
   stage_->setHitTester(hitTester_.get());
 
   auto overlay = std::make_unique<engine::Node>("Overlays");

@@ -61,9 +61,6 @@ bool hits(RasterCache& cache, const DrawItem& item, int px, int py) {
 engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e9 || std::abs(y) > 1e9)
     return nullptr;
-  // The rasters of the frame as the screen shows it now; drawing it first costs nothing when
-  // it is up to date, and the hit test then rasterizes only what the frame skips.
-  if (drawFrame_) drawFrame_();
   RasterCache& cache = renderer_.cache();
   const auto made = cache.rasterizations();
   cache.beginPick();

@@ -129,6 +129,21 @@ std::vector<AheadDrawer::Item> zooms(DrawList& list) {
   return out;
 }
 
+// What changed between two frames' lists, on a w x h target.
+std::vector<IntRect> areasToRedraw(const DisplayList& before, const DisplayList& now, int w,
+                                   int h) {
+  const IntRect whole{0, 0, w, h};
+  std::vector<IntRect> areas = changedAreas(before, now);
+  long long sum = 0;
+  for (auto& a : areas) {
+    a = a.intersected(whole);
+    sum += a.area();
+  }
+  // Past about half the frame, one pass over everything is cheaper than many partial ones.
+  if (sum * 2 > whole.area()) areas.assign(1, whole);
+  return areas;
+}
+
 }  // namespace
 
 struct Renderer::Frame {
@@ -190,20 +205,8 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
       target.pixels.size() != static_cast<std::size_t>(w) * h)
     target = engine::Bitmap(w, h);
 
-  const IntRect whole{0, 0, w, h};
-  std::vector<IntRect> areas;
-  if (sameTarget) {
-    areas = changedAreas(last_->list, list);
-    long long sum = 0;
-    for (auto& a : areas) {
-      a = a.intersected(whole);
-      sum += a.area();
-    }
-    // Past about half the frame, one pass over everything is cheaper than many partial ones.
-    if (sum * 2 > whole.area()) areas.assign(1, whole);
-  } else {
-    areas.assign(1, whole);
-  }
+  const std::vector<IntRect> areas =
+      sameTarget ? areasToRedraw(last_->list, list, w, h) : std::vector<IntRect>{{0, 0, w, h}};
   const std::uint32_t bg = premultiply(backgroundArgb);
   lastRedrawn_ = 0;
   for (const IntRect& a : areas) {
