@@ -61,18 +61,24 @@ AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads)
 }
 
 AheadDrawer::~AheadDrawer() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
-  }
-  wake_.notify_all();
-  for (auto& t : workers_) t.join();
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopping_ = true;
+  queue_.clear();
+  finished_.wait(lock, [this] { return drainers_ == 0; });
 }
 
-void AheadDrawer::startWorkers() {
-  if (!workers_.empty()) return;
-  for (unsigned i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
+// The bands are drawn by tasks on the app's kept workers, each taking bands until none is
+// left (or the work is held again), as many as there are bands, up to the share of cores.
+void AheadDrawer::startDrainers() {
+  std::size_t more = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t wanted = std::min<std::size_t>(threadCount_, queue_.size());
+    if (held_ || stopping_ || drainers_ >= wanted) return;
+    more = wanted - drainers_;
+    drainers_ += more;
+  }
+  for (std::size_t i = 0; i < more; ++i) engine::WorkerPool::shared().post([this] { drain(); });
 }
 
 void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH) {
@@ -146,7 +152,6 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
                      [](const auto& a, const auto& b) { return a->pixels > b->pixels; });
     for (const auto& job : fresh)
       for (int band = 0; band < job->bands; ++band) queue_.push_back({job, band});
-    startWorkers();
     held_ = true;
   }
 }
@@ -157,7 +162,7 @@ void AheadDrawer::release() {
     if (!held_) return;
     held_ = false;
   }
-  wake_.notify_all();
+  startDrainers();
 }
 
 void AheadDrawer::makeStandIns() {
@@ -230,13 +235,16 @@ void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   }
 }
 
-void AheadDrawer::work() {
+void AheadDrawer::drain() {
   for (;;) {
     Task task;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
-      if (stopping_) return;
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_ || held_ || queue_.empty()) {
+        --drainers_;
+        finished_.notify_all();
+        return;
+      }
       task = queue_.front();
       queue_.pop_front();
       ++running_;

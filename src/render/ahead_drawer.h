@@ -99,16 +99,16 @@ class AheadDrawer {
     int band = 0;
   };
 
-  void work();
+  void drain();
   static void inQueuedOrder(std::vector<std::shared_ptr<Job>>& jobs);
   static bool drawBand(Job& job, int band);
   void makeStandIns(std::vector<std::shared_ptr<Job>>& jobs);
-  void startWorkers();
+  void startDrainers();
 
   RasterCache& cache_;
   unsigned threadCount_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_, finished_;
+  std::condition_variable finished_;
   std::map<Key, std::shared_ptr<Job>> jobs_;  // queued, running or done, until collected
   std::deque<Task> queue_;                    // bands not yet started, largest picture first
   std::size_t running_ = 0;
@@ -117,7 +117,7 @@ class AheadDrawer {
   DrawingRoom room_{0};
   bool held_ = false;  // queued work waits for release()
   bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  std::size_t drainers_ = 0;  // tasks posted to the workers that have not ended
 };
 
 }  // namespace render
