@@ -29,21 +29,22 @@ struct RenderPolicy {
   // rasters of a few dolls.
   std::size_t shelfBytes;
   // Whole bitmaps on the drawing threads at once (a bitmap is whole until its raster keeps it
-  // in pieces): a frame and a half, so a screen-size backdrop and a doll draw side by side
-  // while eight workers drawing zoomed parts never hold several frames.
+  // in pieces): a frame and a half at the reference, so a screen-size backdrop and a doll draw
+  // side by side, plus half of each byte a larger frame has beyond it, so eight workers drawing
+  // zoomed parts never hold several frames. Two bitmaps are drawn side by side whatever this.
   std::size_t drawingRoomBytes;
 };
 
 constexpr RenderPolicy renderPolicy(int w, int h) {
   const std::size_t frame = frameBytes(w, h);
+  const std::size_t beyond = frame > kReferenceFrameBytes ? frame - kReferenceFrameBytes : 0;
   RenderPolicy p{};
-  p.totalBytes = (std::size_t{30} << 20) +
-                 (frame > kReferenceFrameBytes ? (frame - kReferenceFrameBytes) / 2 : 0);
+  p.totalBytes = (std::size_t{30} << 20) + beyond / 2;
   p.rasterBytes = p.totalBytes / 5 * 4;
   p.tintedBytes = p.totalBytes / 15 * 4;
   p.staleBytes = p.tintedBytes;
   p.shelfBytes = p.totalBytes / 10;
-  p.drawingRoomBytes = frame / 2 * 3;
+  p.drawingRoomBytes = std::min(frame, kReferenceFrameBytes) / 2 * 3 + beyond / 2;
   return p;
 }
 
