@@ -310,8 +310,13 @@ bool AheadDrawer::collect() {
   }
   inQueuedOrder(done);
   for (const auto& job : done) {
-    if (!job->result) continue;
-    cache_.insert(job->picture, job->sx, job->sy, job->result, job->full, job->partial);
+    // Taken out of the job, which a worker may hold a moment longer: a raster the cache lets
+    // go then goes at once, whatever the threads do.
+    RasterPtr result = std::move(job->result);
+    job->standIn = nullptr;
+    job->tintedStandIns.clear();
+    if (!result) continue;
+    cache_.insert(job->picture, job->sx, job->sy, std::move(result), job->full, job->partial);
     cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
   }
   if (!done.empty()) {
