@@ -26,9 +26,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the run's own, for what the user did not name, removed at its end. Its random part sits in the middle of a long
-// path: a refused folder's name is drawn in the dialog shortened to its ends, so the same seed
-// draws the same pixels in every run, whatever the folder's unique name.
+// A folder of the run's own, for what the user did not name, removed at its end. Its random
+// part sits in the middle of a long path: a refused folder's name is drawn in the dialog
+// shortened to its ends, so the same seed draws the same pixels in every run, whatever the
+// folder's unique name.
 struct ScratchFolder {
   fs::path parent, path;
   explicit ScratchFolder(const char* what) {
