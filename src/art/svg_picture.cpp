@@ -2,8 +2,11 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 
@@ -171,8 +174,26 @@ bool SvgPicture::drawRows(double sx, double sy, const PixelRect& part, int row0,
 
 // librsvg draws straight into the pixels: no second surface, no copy. Whole rasters and bands
 // are drawn alike, so that one band of all the rows is the whole.
+namespace {
+
+// Text pictures drawn since the font caches were last let go.
+std::atomic<int> textDrawn{0};
+// Past this many, the fonts laid out for them may be let go: a font is kept per size, and
+// each scale a resize gives draws the notices at new sizes.
+constexpr int kTextDrawsKept = 32;
+
+}  // namespace
+
+void releaseFontCaches() {
+  if (textDrawn.load(std::memory_order_relaxed) < kTextDrawsKept) return;
+  textDrawn.store(0, std::memory_order_relaxed);
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(map));
+}
+
 SvgPicture::Drawn SvgPicture::draw(std::uint32_t* pixels, int width, int height, int x0, int y0,
                                    double sx, double sy) const {
+  if (drawsText_) textDrawn.fetch_add(1, std::memory_order_relaxed);
   const Measured& m = measure();
   const Handle handle(*this);
   if (!handle.get()) return Drawn::nothing;

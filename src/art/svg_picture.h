@@ -79,4 +79,9 @@ class SvgPicture final : public engine::Picture {
   mutable std::unique_ptr<Measured> measured_;
 };
 
+// The fonts librsvg laid text out with on this thread (the one that draws text) are let go
+// once many text pictures were drawn since the last time, so that a long run of new sizes
+// does not keep a font for each. Call it when the app goes idle.
+void releaseFontCaches();
+
 }  // namespace art

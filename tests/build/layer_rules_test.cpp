@@ -40,11 +40,19 @@ bool isPlatformInterface(const std::string& header) {
 
 // Third-party libraries by the headers they bring.
 std::string thirdParty(const std::string& header) {
-  static const std::pair<const char*, const char*> libs[] = {
-      {"SDL", "SDL"},           {"cairo", "cairo"},       {"librsvg/", "librsvg"},
-      {"pugixml", "pugixml"},   {"png.h", "libpng"},      {"zlib.h", "zlib"},
-      {"pngconf.h", "libpng"},  {"glib", "GLib"},         {"gio/", "GLib"},
-      {"gtest/", "GoogleTest"}, {"gmock/", "GoogleTest"}, {"benchmark/", "Google Benchmark"}};
+  static const std::pair<const char*, const char*> libs[] = {{"SDL", "SDL"},
+                                                             {"cairo", "cairo"},
+                                                             {"librsvg/", "librsvg"},
+                                                             {"pugixml", "pugixml"},
+                                                             {"png.h", "libpng"},
+                                                             {"zlib.h", "zlib"},
+                                                             {"pngconf.h", "libpng"},
+                                                             {"glib", "GLib"},
+                                                             {"gio/", "GLib"},
+                                                             {"pango/", "pango"},
+                                                             {"gtest/", "GoogleTest"},
+                                                             {"gmock/", "GoogleTest"},
+                                                             {"benchmark/", "Google Benchmark"}};
   for (auto [prefix, lib] : libs)
     if (header.rfind(prefix, 0) == 0) return lib;
   return {};
@@ -52,7 +60,7 @@ std::string thirdParty(const std::string& header) {
 
 std::set<std::string> allowedLibraries(const std::string& path) {
   const std::string top = topFolder(path);
-  if (top == "art") return {"pugixml", "librsvg", "cairo"};
+  if (top == "art") return {"pugixml", "librsvg", "cairo", "pango"};
   // Pictures are parsed and drawn by the art; the render layer composites what they give.
   if (top == "render") return {"cairo", "libpng"};
   if (top == "platform") {
