@@ -87,11 +87,17 @@ void RasterCache::followScreen(int w, int h) {
 void RasterCache::trim() {
   // A trim never drops what the frame uses: one count serves the shares and the shelf.
   const std::size_t inUse = inUseBytes();
-  const Shares room = shares(inUse);
-  trimMap(
-      tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; },
-      [](const TintKey&, const TintEntry&) {});
-  trimPlain(room);
+  // Rasters let go put their packed copies on the shelf, which takes its room before the
+  // shares do: the shares are worked out again until the shelf stops changing, so that they
+  // never keep room the shelf has just taken. Each pass that changes it drops a raster.
+  for (std::size_t shelved = shelf_.bytes() + 1; shelved != shelf_.bytes();) {
+    shelved = shelf_.bytes();
+    const Shares room = shares(inUse);
+    trimMap(
+        tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; },
+        [](const TintKey&, const TintEntry&) {});
+    trimPlain(room);
+  }
   const std::size_t taken = inUse + aheadBytes_;
   const std::size_t before = shelf_.bytes();
   shelf_.setBudget(std::min(shelfBudget_, totalBudget_ > taken ? totalBudget_ - taken : 0));
