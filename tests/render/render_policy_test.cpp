@@ -77,4 +77,42 @@ TEST(RasterCacheBudget, RastersOfEqualUseGoInTheOrderTheyCameNotByAddress) {
   }
 }
 
+// The rasters a trim lets go put their packed copies on the shelf, which takes its room before
+// the shares: what the trim keeps must fit the shares the shelf leaves after it, not before.
+TEST(RasterCacheBudget, ATrimLeavesNoMoreThanTheShelfItFilledLeavesRoomFor) {
+  auto picture = [](int line) {
+    return std::make_shared<art::SvgPicture>(
+        "<svg xmlns=\"http://www.w3.org/2000/svg\"><circle cx=\"30\" cy=\"30\" r=\"28\" "
+        "fill=\"#c63\" stroke=\"#333\" stroke-width=\"3\"/></svg>",
+        "(test)", line);
+  };
+  // Three alike: one on screen, two let go; the first trim finds what one packed copy costs.
+  auto fill = [&](render::RasterCache& cache, std::vector<std::shared_ptr<art::SvgPicture>>& p) {
+    for (int i = 0; i < 3; ++i) p.push_back(picture(i + 1));
+    cache.beginFrame();
+    for (const auto& pic : p) ASSERT_NE(cache.raster(pic, 1, 1), nullptr);
+    cache.packForShelf();
+    cache.beginFrame();
+    ASSERT_NE(cache.raster(p[0], 1, 1), nullptr);  // on screen
+  };
+  std::size_t b = 0, packed = 0;
+  {
+    render::RasterCache cache;
+    std::vector<std::shared_ptr<art::SvgPicture>> p;
+    fill(cache, p);
+    b = cache.find(p[0].get(), 1, 1)->bytes();
+    cache.setBudget(4 * b, 0, 0);
+    cache.setTotalBudget(b + b / 2);  // only the one on screen stays, and the copies
+    packed = cache.shelf().bytes() / 2;
+  }
+  ASSERT_GT(packed, 1u);
+  render::RasterCache cache;
+  std::vector<std::shared_ptr<art::SvgPicture>> p;
+  fill(cache, p);
+  cache.setBudget(4 * b, 0, 0);
+  // Room for one beside the frame's before the shelf takes its copy of the other, not after.
+  cache.setTotalBudget(2 * b + packed / 2);
+  EXPECT_LE(cache.rasterBytes() + cache.tintedBytes(), cache.inUseBytes() + cache.budgetBytes());
+}
+
 }  // namespace
