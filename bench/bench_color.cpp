@@ -21,7 +21,7 @@
 #include "zelwick/utils/qel_colorpicker.h"
 
 #include "counted_heap.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 
 using countedheap::gCount;
 using countedheap::gLive;
@@ -30,7 +30,7 @@ using countedheap::kHeader;
 namespace {
 
 // As the app's main does: the allocator keeps rasters in mappings of their own.
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 using zelwick::utils::QelColorpicker;
 

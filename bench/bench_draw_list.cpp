@@ -14,13 +14,13 @@
 #include <string>
 
 #include "frontend/app_host.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 #include "render/pixel_hit_tester.h"
 #include "render/renderer.h"
 
 namespace {
 
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 class App {
  public:

@@ -19,7 +19,7 @@
 #include "engine/clock.h"
 #include "frontend/app_host.h"
 #include "frontend/band_png.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 #include "platform/desktop/desktop_picture_file.h"
 #include "render/band_export.h"
 #include "render/draw_list.h"
@@ -28,7 +28,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 // The app on the editor at 1280x800 with the start doll and the watermark, as a save has it.
 struct Editor {

@@ -12,13 +12,13 @@
 #include <string>
 
 #include "frontend/app_host.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 #include "render/raster_cache.h"
 
 namespace {
 
 // As the app's main does: the allocator keeps rasters in mappings of their own.
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 class App {
  public:

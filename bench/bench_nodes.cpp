@@ -12,7 +12,7 @@
 #include "engine/picture.h"
 
 #include "counted_heap.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 
 using countedheap::gCount;
 using countedheap::gLive;
@@ -20,7 +20,7 @@ using countedheap::gLive;
 namespace {
 
 // As the app's main does: the allocator keeps rasters in mappings of their own.
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 constexpr int kSwatches = 12000;
 

@@ -10,13 +10,13 @@
 #include <string>
 
 #include "editor_app.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 
 namespace {
 
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 // The editor with the whole-doll boxes answered with "do not ask again".
 struct Editor : bench::EditorApp {

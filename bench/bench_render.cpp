@@ -8,7 +8,7 @@
 
 #include "art/svg_picture.h"
 #include "bench_scene.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 #include "platform/desktop/desktop_png_encoder.h"
 #include "render/color_transform_apply.h"
 #include "render/raster_cache.h"
@@ -17,7 +17,7 @@
 namespace {
 
 // As the app's main does: the allocator keeps rasters in mappings of their own.
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 constexpr int kW = 1080, kH = 1920;
 

@@ -12,8 +12,8 @@
 
 #include "bench_scene.h"
 #include "frontend/app_host.h"
-#include "frontend/memory_settings.h"
 #include "frontend/options.h"
+#include "memory/memory_settings.h"
 #include "platform/desktop/desktop_picture_file.h"
 #include "platform/desktop/desktop_png_encoder.h"
 #include "render/renderer.h"
@@ -21,7 +21,7 @@
 namespace {
 
 // As the app's main does: the allocator keeps rasters in mappings of their own.
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 namespace fs = std::filesystem;
 

@@ -17,14 +17,14 @@
 
 #include "art/art_library.h"
 #include "frontend/app_host.h"
-#include "frontend/memory_settings.h"
 #include "frontend/script.h"
+#include "memory/memory_settings.h"
 #include "render/raster_cache.h"
 
 namespace {
 
 // As the app's main does: the allocator keeps rasters in mappings of their own.
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 constexpr int kW = 1080, kH = 1920;
 

@@ -10,7 +10,7 @@
 
 #include "art/svg_picture.h"
 #include "editor_app.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 #include "render/draw_list.h"
 #include "render/picture_kinds.h"
 #include "render/raster_cache.h"
@@ -19,7 +19,7 @@
 namespace {
 
 // As the app's main does: the allocator keeps rasters in mappings of their own.
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 void goal(benchmark::State& state, double ms) { state.counters["goal_ms"] = ms; }
 

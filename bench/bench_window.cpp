@@ -7,13 +7,13 @@
 
 #include "bench_scene.h"
 #include "frontend/frame_presenter.h"
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 #include "render/renderer.h"
 
 namespace {
 
 // As the app's main does: the allocator keeps rasters in mappings of their own.
-const bool kMemorySettings = (frontend::applyMemorySettings(), true);
+const bool kMemorySettings = (memory::applyMemorySettings(), true);
 
 struct SdlWindow {
   SDL_Window* window = nullptr;

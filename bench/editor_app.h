@@ -13,8 +13,8 @@
 
 #include "engine/clock.h"
 #include "frontend/app_host.h"
-#include "frontend/idle_memory.h"
 #include "frontend/script.h"
+#include "memory/idle_memory.h"
 
 namespace bench {
 
@@ -76,7 +76,7 @@ class EditorApp {
 
   void run(const std::string& script) { runScript(*host, script); }
   // What the app does while the user pauses between taps, as a window does when it goes idle.
-  void idle() { frontend::goneIdle(host->renderer()); }
+  void idle() { memory::goneIdle(host->renderer()); }
   engine::Node& node(const char* name) {
     engine::Node* n = host->stage().root().find(name);
     if (!n) throw std::runtime_error(std::string("no node ") + name);

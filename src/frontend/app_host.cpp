@@ -1,8 +1,8 @@
 #include "frontend/app_host.h"
 
 #include "app/required_nodes.h"
-#include "frontend/idle_memory.h"
 #include "frontend/renderer_scene.h"
+#include "memory/idle_memory.h"
 #include "platform/text_safety.h"
 
 #include <algorithm>
@@ -70,7 +70,7 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   stage_->resize(options_.width, options_.height);
   // Packed copies are small blocks of the heap: let go together (a zoom takes the shelf's
   // room), they go back to the system before the zoom's rasters are made.
-  renderer_.cache().setShelfFreedHook(returnFreedMemory);
+  renderer_.cache().setShelfFreedHook(memory::returnFreedMemory);
   makeFirstFrameAhead();
 
   // The app starts on the start screen, whose layout measures all its pictures: they are

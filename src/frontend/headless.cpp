@@ -1,10 +1,10 @@
 #include <iostream>
 
 #include "frontend/app_host.h"
-#include "frontend/idle_memory.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
 #include "frontend/script_reader.h"
+#include "memory/idle_memory.h"
 
 namespace frontend {
 namespace {
@@ -40,7 +40,7 @@ int runHeadless(const Options& options) {
       }
       host.loop().runDue();
       // A wait is the app left idle, as a window would be.
-      if (ms && *ms >= kIdleMs) goneIdle(host.renderer());
+      if (ms && *ms >= kIdleMs) memory::goneIdle(host.renderer());
       // Ctrl+Q: the run ends here, once the pictures being written are whole.
       if (host.quitRequested()) {
         host.finishBackgroundWork();

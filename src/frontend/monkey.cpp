@@ -14,10 +14,10 @@
 
 #include "app/keys/key_combo.h"
 #include "frontend/app_host.h"
-#include "frontend/idle_memory.h"
 #include "frontend/monkey_invariants.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
+#include "memory/idle_memory.h"
 #include "platform/desktop/seeded_random_source.h"
 #include "render/raster_cache.h"
 
@@ -217,7 +217,7 @@ int runMonkey(const Options& given) {
     // Draw some frames, as a window would, so drawing and its cache are part of the run.
     if (frames() % 4 == 0) {
       host.frame();
-      goneIdle(host.renderer());  // as a window does when it goes idle after a frame
+      memory::goneIdle(host.renderer());  // as a window does when it goes idle after a frame
       // Every raster counts, wherever it is held, not the cache's alone.
       render::RasterCache& cache = host.renderer().cache();
       const std::size_t held = host.renderer().heldBytes();

@@ -11,7 +11,6 @@
 
 #include "frontend/app_host.h"
 #include "frontend/frame_presenter.h"
-#include "frontend/idle_memory.h"
 #include "frontend/install_layout.h"
 #include "frontend/key_names.h"
 #include "frontend/run.h"
@@ -20,6 +19,7 @@
 #include "frontend/start_times.h"
 #include "frontend/window_fit.h"
 #include "frontend/window_state.h"
+#include "memory/idle_memory.h"
 
 namespace frontend {
 namespace {
@@ -464,7 +464,7 @@ class WindowLoop {
     // Going idle after a frame: what drawing it freed goes back to the system.
     if (!trimmed_ && (timeout < 0 || timeout >= kIdleMs) &&
         !SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
-      goneIdle(host_.renderer());
+      memory::goneIdle(host_.renderer());
       trimmed_ = true;
     }
     SDL_Event e;

@@ -157,6 +157,8 @@ bool mayInclude(const std::string& path, const std::string& header) {
   if (from == to) return true;
   if (from == "art") return false;
   if (from == "render") return to == "art";
+  // Process-wide memory hands the renderer's and the pictures' idle memory back.
+  if (from == "memory") return to == "art" || to == "render";
   if (from == "platform" || from == "engine" || from == "doll") return false;
   if (kApplication.count(from))
     return to == "doll" || kApplication.count(to) || isPlatformInterface(header);

@@ -4,7 +4,7 @@ namespace render {
 class Renderer;
 }
 
-namespace frontend {
+namespace memory {
 
 // Hands the heap's free pages back to the system. Memory the drawing threads free stays in
 // their arenas otherwise, and the process keeps it. It takes about 0.4 ms, so it runs where
@@ -16,4 +16,4 @@ void returnFreedMemory();
 // new pictures, spread over a few threads), then returnFreedMemory().
 void goneIdle(render::Renderer& renderer);
 
-}  // namespace frontend
+}  // namespace memory

@@ -1,6 +1,6 @@
 // Freed pixel buffers kept for the next ones: what they held never shows through, they grow
 // and shrink to what is asked, and they go when unused.
-#include "frontend/pixel_pool.h"
+#include "memory/pixel_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 namespace {
 
-using frontend::PixelPool;
+using memory::PixelPool;
 using namespace std::chrono_literals;
 
 bool allAre(const void* p, std::size_t bytes, unsigned char v) {

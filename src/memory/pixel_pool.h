@@ -8,7 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
-namespace frontend {
+namespace memory {
 
 // Large pixel buffers, each in a mapping of its own. A freed one is kept a short while and
 // given, resized in place, to the next buffer asked for: a raster drawn in the memory of one
@@ -58,4 +58,4 @@ class PixelPool {
   std::thread unmapper_;  // started with the first buffer kept
 };
 
-}  // namespace frontend
+}  // namespace memory

@@ -1,4 +1,4 @@
-#include "frontend/idle_memory.h"
+#include "memory/idle_memory.h"
 
 #include <malloc.h>
 
@@ -6,7 +6,7 @@
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 
-namespace frontend {
+namespace memory {
 
 void returnFreedMemory() { malloc_trim(0); }
 
@@ -16,4 +16,4 @@ void goneIdle(render::Renderer& renderer) {
   returnFreedMemory();
 }
 
-}  // namespace frontend
+}  // namespace memory

@@ -1,4 +1,4 @@
-#include "frontend/pixel_pool.h"
+#include "memory/pixel_pool.h"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
-namespace frontend {
+namespace memory {
 namespace {
 
 std::size_t wholePages(std::size_t bytes) {
@@ -149,4 +149,4 @@ void PixelPool::empty() {
   for (const Kept& k : all) ::munmap(k.p, k.bytes);
 }
 
-}  // namespace frontend
+}  // namespace memory

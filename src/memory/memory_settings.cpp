@@ -1,13 +1,13 @@
-#include "frontend/memory_settings.h"
+#include "memory/memory_settings.h"
 
 #include <malloc.h>
 
 #include <chrono>
 
 #include "engine/bitmap.h"
-#include "frontend/pixel_pool.h"
+#include "memory/pixel_pool.h"
 
-namespace frontend {
+namespace memory {
 namespace {
 
 // Freed pixel buffers kept for the next ones: the new pictures of a tap (a random doll, new
@@ -42,4 +42,4 @@ void applyMemorySettings() {
        [](void* p, std::size_t bytes) { pool->release(p, bytes); }, std::size_t{32} * 1024});
 }
 
-}  // namespace frontend
+}  // namespace memory
