@@ -23,7 +23,8 @@ wmpid=$!
 # The window manager is up once it has claimed the screen.
 for _ in $(seq 50); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
 
-printf 'wait 6000\n' > "$work/hold.txt"
+# Long enough for a loaded machine: each run is killed once measured.
+printf 'wait 30000\n' > "$work/hold.txt"
 # Runs the window with the given options; sets the client's x, y, w, h and the frame's
 # left, right, top and bottom.
 place() {
