@@ -7,7 +7,6 @@
 #include <memory>
 #include <vector>
 
-#include "record/doll_record.h"
 #include "doll/doll_snapshot.h"
 #include "engine/clock.h"
 #include "frontend/app_host.h"
@@ -16,6 +15,7 @@
 #include "platform/desktop/desktop_picture_file.h"
 #include "platform/desktop/local_time.h"
 #include "platform/text_safety.h"
+#include "record/doll_record.h"
 #include "render/band_export.h"
 #include "render/draw_list.h"
 
