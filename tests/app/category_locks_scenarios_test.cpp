@@ -17,9 +17,9 @@ const char* kMarker = "{\"field\":\"locks\"";
 // The category whose pages change a slot, typed here from the tabs' pages.
 int categoryOf(const std::string& slot) {
   static const std::vector<std::pair<std::string, int>> prefixes = {
-      {"Nose", 1},  {"Mouth", 1}, {"Extra", 1},      {"Eye", 1},        {"Skincolor", 1},
-      {"Bodyextra", 1}, {"Hair", 2}, {"Torso", 3},   {"Bottomwear", 3}, {"Coat", 3},
-      {"Shoe", 3},  {"Bonusitem", 4}, {"Effect", 5}, {"Background", 5},
+      {"Nose", 1},      {"Mouth", 1},     {"Extra", 1},  {"Eye", 1},        {"Skincolor", 1},
+      {"Bodyextra", 1}, {"Hair", 2},      {"Torso", 3},  {"Bottomwear", 3}, {"Coat", 3},
+      {"Shoe", 3},      {"Bonusitem", 4}, {"Effect", 5}, {"Background", 5},
   };
   for (const auto& [p, k] : prefixes)
     if (slot.rfind(p, 0) == 0) return k;
@@ -81,14 +81,14 @@ TEST_P(CategoryLock, KeepsItsSlotsThroughBothDiceWhileTheOthersChange) {
   std::string script = "tap " + lock + "\nget locks\n" + dumpAll();
   // Twice each, so a draw that happens to give back a slot's look still leaves others changed.
   for (int i = 0; i < 2; ++i)
-    script += "tap Randomitembutton" + sfx + "\ntap areyousureboxyes\ntap Randomcolorbutton" +
-              sfx + "\ntap areyousureboxyes\n";
+    script += "tap Randomitembutton" + sfx + "\ntap areyousureboxyes\ntap Randomcolorbutton" + sfx +
+              "\ntap areyousureboxyes\n";
   script += "get locks\n" + dumpAll() + "tap " + lock + "\nget locks\n";
   const std::string dir = std::string("locks-") + layout.size + "-" + std::to_string(k);
   auto path = scratchDir(dir);
-  auto r = runApp(kToEditor + script,
-                  std::string("--size ") + layout.size + " --seed " + std::to_string(4100 + k),
-                  path);
+  auto r =
+      runApp(kToEditor + script,
+             std::string("--size ") + layout.size + " --seed " + std::to_string(4100 + k), path);
   std::filesystem::remove_all(path);
   ASSERT_EQ(r.exitCode, 0) << r.errors;
   const auto p = parts(r);

@@ -8,7 +8,8 @@ CategoryLocks::CategoryLocks(AppContext& ctx) : ctx_(ctx) {
   for (int k = 1; k <= doll::kSlotCategories; ++k)
     for (bool landscape : {false, true}) {
       const std::string name = lockName(k, landscape);
-      ctx_.onClick(name, "CategorylockClick", [this, k](const engine::PointerEvent&) { toggle(k); });
+      ctx_.onClick(name, "CategorylockClick",
+                   [this, k](const engine::PointerEvent&) { toggle(k); });
       // A bar made anew shows the locks the run has, not the art's open ones.
       ctx_.behaviours().onCreate(name, [this, k, name](engine::Node& n) { showLook(n, name, k); });
     }
