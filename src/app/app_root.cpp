@@ -18,6 +18,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       savePicture_(ctx_),
       zoom_(ctx_),
       wholeDoll_(ctx_),
+      locks_(ctx_),
       closingTaps_(ctx_),
       undoRedo_(ctx_),
       keyboard_(ctx_),

@@ -8,6 +8,7 @@
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
 #include "app/layout/layout.h"
+#include "app/locks/category_locks.h"
 #include "app/mouse/mouse.h"
 #include "app/screens/screens.h"
 #include "app/taps/closing_taps.h"
@@ -52,6 +53,7 @@ class AppRoot {
   Mouse& mouse() { return mouse_; }
   DollExchange& dollExchange() { return dollExchange_; }
   Layout& layout() { return layout_; }
+  const CategoryLocks& locks() const { return locks_; }
 
  private:
   AppContext ctx_;
@@ -64,6 +66,7 @@ class AppRoot {
   saving::SavePicture savePicture_;
   Zoom zoom_;
   WholeDollActions wholeDoll_;
+  CategoryLocks locks_;
   ClosingTaps closingTaps_;
   UndoRedo undoRedo_;
   Keyboard keyboard_;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -31,6 +32,8 @@ struct AppState {
   std::unique_ptr<engine::Timer> Resizetimer;
   std::optional<int> areyousure;
   std::optional<int> shownomore1, shownomore2, shownomore3;
+  // Per item category 1 to 5: locked against Random items and Random colours (for the run).
+  std::array<bool, 5> categoryLocks{};
 
   // The 38 hidden random-colour pickers, in creation order (color/HiddenPickers makes them as
   // the editor's last set-up step). Every random colour goes through one of them:

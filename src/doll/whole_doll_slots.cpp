@@ -14,9 +14,9 @@ void clearSlots(Slots& doll, std::span<const std::string_view> resetTints) {
 }
 
 template <class Slots>
-void drawItems(Slots& doll, const RandomDraw& draw) {
+void drawItems(Slots& doll, const RandomDraw& draw, const GroupFilter& mayChange) {
   for (const SlotGroup& g : slotGroups()) {
-    if (g.wholeRandomN == 0) continue;
+    if (g.wholeRandomN == 0 || (mayChange && !mayChange(g))) continue;
     doll.randomPick(g.lead(), g.wholeRandomN, draw);
     if (g.lead() == "Eye1") doll.applyEyebrowRule();
   }
@@ -30,7 +30,11 @@ void clearDoll(DollModel& doll, std::span<const std::string_view> resetTints) {
 void clearDoll(Doll& doll, std::span<const std::string_view> resetTints) {
   clearSlots(doll, resetTints);
 }
-void randomItems(DollModel& doll, const RandomDraw& draw) { drawItems(doll, draw); }
-void randomItems(Doll& doll, const RandomDraw& draw) { drawItems(doll, draw); }
+void randomItems(DollModel& doll, const RandomDraw& draw, const GroupFilter& mayChange) {
+  drawItems(doll, draw, mayChange);
+}
+void randomItems(Doll& doll, const RandomDraw& draw, const GroupFilter& mayChange) {
+  drawItems(doll, draw, mayChange);
+}
 
 }  // namespace doll

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string_view>
 
@@ -15,9 +16,13 @@ namespace doll {
 // and the tints of `resetTints` back to none. Visibility is the pages' business.
 void clearDoll(DollModel& doll, std::span<const std::string_view> resetTints);
 void clearDoll(Doll& doll, std::span<const std::string_view> resetTints);
+// Whether a whole-doll dice may change a group (a locked category's may not); empty: all.
+using GroupFilter = std::function<bool(const SlotGroup&)>;
+
 // One draw per group over its range (SlotGroup::wholeRandomN), in the groups' order, set on
-// every member; the eye draw decides the eyebrow, whatever the eyebrow's own draw gave.
-void randomItems(DollModel& doll, const RandomDraw& draw);
-void randomItems(Doll& doll, const RandomDraw& draw);
+// every member; the eye draw decides the eyebrow, whatever the eyebrow's own draw gave. A group
+// `mayChange` refuses gets no draw at all.
+void randomItems(DollModel& doll, const RandomDraw& draw, const GroupFilter& mayChange = {});
+void randomItems(Doll& doll, const RandomDraw& draw, const GroupFilter& mayChange = {});
 
 }  // namespace doll

@@ -52,6 +52,13 @@ const Field kFields[] = {
        const std::string& f = h.app().keyboard().focus();
        return f.empty() ? "null" : jsonString(f);
      }},
+    // The locked categories' numbers, in order: [] when none is locked.
+    {"locks",
+     [](AppHost& h, const app::AppState&) {
+       std::string o = "[";
+       for (int k : h.app().locks().locked()) o += (o.size() > 1 ? "," : "") + std::to_string(k);
+       return o + "]";
+     }},
     {"historySteps",
      [](AppHost& h, const app::AppState&) {
        return json(static_cast<double>(h.app().undoRedo().history().undoSteps()));

@@ -63,8 +63,8 @@ class BitReader {
   std::size_t at_ = 0;
 };
 
-// Places in reachableTints(), then two escapes: a swatch of any colour (24 bits), any tint
-// at all (eight doubles).
+// Places in reachableTints(), then two escapes: a swatch of any colour (24 bits; version 1
+// only), any tint at all (eight doubles).
 int tintBits() {
   const std::uint64_t values = reachableTints().size() + 2;
   return static_cast<int>(std::bit_width(values - 1));
@@ -72,13 +72,38 @@ int tintBits() {
 std::uint32_t swatchEscape() { return static_cast<std::uint32_t>(reachableTints().size()); }
 std::uint32_t anyEscape() { return swatchEscape() + 1; }
 
-// The colour whose swatch tint `t` is, if it is one.
-bool swatchColor(const engine::ColorTransform& t, zelwick::utils::ColorValue& c) {
-  auto channel = [](double m) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(m, 0.0, 1.0) * 255));
-  };
-  c = channel(t.redMultiplier) << 16 | channel(t.greenMultiplier) << 8 | channel(t.blueMultiplier);
-  return zelwick::utils::Common::GetColorTransform(c) == t;
+// From version 2 a tint is a flag, then either a place in reachableTints() (or the escape to
+// any tint), or a colour of one's own: a flag, then the colour's 24 bits when it is new, or
+// else its place among the colours of one's own met so far. With every slot wearing a colour
+// of its own, all different, the code stays within kMaxReachableCodeLength.
+int tableBits(std::size_t colors) {
+  return colors <= 1 ? 0 : static_cast<int>(std::bit_width(colors - 1));
+}
+
+void putAnyTint(BitWriter& w, const engine::ColorTransform& t) {
+  w.put(anyEscape(), tintBits());
+  for (double v : t.toArray()) w.put(std::bit_cast<std::uint64_t>(v), 64);
+}
+
+void putTint(BitWriter& w, const engine::ColorTransform& t, std::vector<std::uint32_t>& own) {
+  if (int i = reachableTintIndex(t); i >= 0) {
+    w.put(0, 1);
+    w.put(static_cast<std::uint32_t>(i), tintBits());
+  } else if (std::optional<std::uint32_t> c = swatchColorOf(t)) {
+    w.put(1, 1);
+    auto at = std::find(own.begin(), own.end(), *c);
+    if (at == own.end()) {
+      w.put(1, 1);
+      w.put(*c, 24);
+      own.push_back(*c);
+    } else {
+      w.put(0, 1);
+      w.put(static_cast<std::uint32_t>(at - own.begin()), tableBits(own.size()));
+    }
+  } else {
+    w.put(0, 1);
+    putAnyTint(w, t);
+  }
 }
 
 std::uint32_t crcOf(std::span<const std::uint8_t> bytes) {
@@ -123,7 +148,7 @@ std::string shown(char ch) {
 std::string dollCode(const doll::DollSnapshot& snap) {
   BitWriter w;
   w.put(kCodeVersion, 8);
-  const int tb = tintBits();
+  std::vector<std::uint32_t> own;
   for (const doll::SlotState& s : snap.slots) {
     if (s.variant >= 1 && static_cast<std::uint32_t>(s.variant) <= kVariantEscape) {
       w.put(static_cast<std::uint32_t>(s.variant - 1), kVariantBits);
@@ -132,16 +157,7 @@ std::string dollCode(const doll::DollSnapshot& snap) {
       w.put(static_cast<std::uint32_t>(s.variant), 32);
     }
     w.put(s.shown ? 1 : 0, 1);
-    zelwick::utils::ColorValue c = 0;
-    if (int i = reachableTintIndex(s.tint); i >= 0) {
-      w.put(static_cast<std::uint32_t>(i), tb);
-    } else if (swatchColor(s.tint, c)) {
-      w.put(swatchEscape(), tb);
-      w.put(c, 24);
-    } else {
-      w.put(anyEscape(), tb);
-      for (double v : s.tint.toArray()) w.put(std::bit_cast<std::uint64_t>(v), 64);
-    }
+    putTint(w, s.tint, own);
   }
   for (bool swapped : snap.swapped) w.put(swapped ? 1 : 0, 1);
   std::vector<std::uint8_t>& bytes = w.bytes();
@@ -155,7 +171,7 @@ namespace {
 
 // The code's characters as bytes, checksum and version checked: what follows the version, in
 // `payload`. The reason it is no doll code, or empty.
-std::string unpackCode(std::string_view code, std::vector<std::uint8_t>& payload) {
+std::string unpackCode(std::string_view code, std::vector<std::uint8_t>& payload, int& version) {
   auto space = [](char ch) { return ch == ' ' || ch == '\t' || ch == '\n' || ch == '\r'; };
   while (!code.empty() && space(code.front())) code.remove_prefix(1);
   while (!code.empty() && space(code.back())) code.remove_suffix(1);
@@ -187,23 +203,54 @@ std::string unpackCode(std::string_view code, std::vector<std::uint8_t>& payload
   for (std::size_t i = body; i < bytes.size(); ++i) stored = (stored << 8) | bytes[i];
   if (crcOf(std::span<const std::uint8_t>(bytes).first(body)) != stored)
     return "the code is mistyped (its checksum does not match)";
-  if (bytes[0] != kCodeVersion)
-    return "the code is of version " + std::to_string(bytes[0]) + "; this app reads version " +
-           std::to_string(kCodeVersion);
+  if (bytes[0] < 1 || bytes[0] > kCodeVersion)
+    return "the code is of version " + std::to_string(bytes[0]) +
+           "; this app reads versions 1 to " + std::to_string(kCodeVersion);
+  version = bytes[0];
   payload.assign(bytes.begin() + 1, bytes.begin() + static_cast<std::ptrdiff_t>(body));
   return {};
 }
 
 constexpr const char* kShortBy = "the code is cut short";
 
+// What a code holds besides its bits: its version and the colours of one's own met so far.
+struct CodeReading {
+  int version = kCodeVersion;
+  std::vector<std::uint32_t> own;
+};
+
+// A colour of one's own (version 2): new, or one met before.
+std::string readOwnTint(BitReader& in, CodeReading& code, engine::ColorTransform& tint) {
+  std::uint64_t v = 0;
+  if (!in.get(1, v)) return kShortBy;
+  if (v == 1) {
+    if (!in.get(24, v)) return kShortBy;
+    code.own.push_back(static_cast<std::uint32_t>(v));
+    v = code.own.size() - 1;
+  } else {
+    if (code.own.empty()) return "the code names a colour of its own before it gives any";
+    if (!in.get(tableBits(code.own.size()), v)) return kShortBy;
+    if (v >= code.own.size())
+      return "the code names colour of its own " + std::to_string(v + 1) + " of " +
+             std::to_string(code.own.size());
+  }
+  tint = zelwick::utils::Common::GetColorTransform(code.own[v]);
+  return {};
+}
+
 // The tint of slot `slot`: one of the tints a palette reaches, a swatch's colour, or any.
-std::string readTint(BitReader& in, std::size_t slot, engine::ColorTransform& tint) {
+std::string readTint(BitReader& in, std::size_t slot, CodeReading& code,
+                     engine::ColorTransform& tint) {
   const auto tints = reachableTints();
   std::uint64_t v = 0;
+  if (code.version >= 2) {
+    if (!in.get(1, v)) return kShortBy;
+    if (v == 1) return readOwnTint(in, code, tint);
+  }
   if (!in.get(tintBits(), v)) return kShortBy;
   if (v < tints.size()) {
     tint = tints[v];
-  } else if (v == swatchEscape()) {
+  } else if (v == swatchEscape() && code.version == 1) {
     if (!in.get(24, v)) return kShortBy;
     tint = zelwick::utils::Common::GetColorTransform(static_cast<std::uint32_t>(v));
   } else if (v == anyEscape()) {
@@ -221,7 +268,7 @@ std::string readTint(BitReader& in, std::size_t slot, engine::ColorTransform& ti
 }
 
 // Slot `slot`'s variant, shown flag and tint.
-std::string readSlot(BitReader& in, std::size_t slot, doll::SlotState& s) {
+std::string readSlot(BitReader& in, std::size_t slot, CodeReading& code, doll::SlotState& s) {
   std::uint64_t v = 0;
   if (!in.get(kVariantBits, v)) return kShortBy;
   if (v == kVariantEscape) {
@@ -232,7 +279,7 @@ std::string readSlot(BitReader& in, std::size_t slot, doll::SlotState& s) {
   }
   if (!in.get(1, v)) return kShortBy;
   s.shown = v == 1;
-  return readTint(in, slot, s.tint);
+  return readTint(in, slot, code, s.tint);
 }
 
 }  // namespace
@@ -244,12 +291,14 @@ DollRead readDollCode(std::string_view code, std::span<const int> variantCounts)
     return r;
   };
   std::vector<std::uint8_t> payload;
-  if (std::string why = unpackCode(code, payload); !why.empty()) return refuse(why);
+  CodeReading reading;
+  if (std::string why = unpackCode(code, payload, reading.version); !why.empty())
+    return refuse(why);
   BitReader in(payload);
   doll::DollSnapshot snap;
   for (std::size_t i = 0; i < doll::snapshotSlots().size(); ++i) {
     doll::SlotState s;
-    if (std::string why = readSlot(in, i, s); !why.empty()) return refuse(why);
+    if (std::string why = readSlot(in, i, reading, s); !why.empty()) return refuse(why);
     snap.slots.push_back(s);
   }
   for (bool& swapped : snap.swapped) {

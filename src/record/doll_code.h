@@ -17,7 +17,8 @@ namespace app {
 inline constexpr std::size_t kMaxReachableCodeLength = 300;
 // Longer text is no code at all (a doll whose every tint is off the palettes stays below).
 inline constexpr std::size_t kMaxCodeLength = 8192;
-inline constexpr int kCodeVersion = 1;
+// Version 1 codes (every colour a palette's) are still read.
+inline constexpr int kCodeVersion = 2;
 
 std::string dollCode(const doll::DollSnapshot& snap);
 

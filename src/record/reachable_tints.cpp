@@ -1,6 +1,7 @@
 #include "record/reachable_tints.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -43,11 +44,21 @@ int reachableTintIndex(const engine::ColorTransform& tint) {
   return it == t.end() ? -1 : static_cast<int>(it - t.begin());
 }
 
+std::optional<std::uint32_t> swatchColorOf(const engine::ColorTransform& tint) {
+  auto channel = [](double m) {
+    return static_cast<std::uint32_t>(std::lround(std::clamp(m, 0.0, 1.0) * 255));
+  };
+  const std::uint32_t c = channel(tint.redMultiplier) << 16 | channel(tint.greenMultiplier) << 8 |
+                          channel(tint.blueMultiplier);
+  if (zelwick::utils::Common::GetColorTransform(c) == tint) return c;
+  return std::nullopt;
+}
+
 std::string unreachableTintFault(const doll::DollSnapshot& snap) {
   const auto names = doll::snapshotSlots();
   for (std::size_t i = 0; i < snap.slots.size() && i < names.size(); ++i)
-    if (reachableTintIndex(snap.slots[i].tint) < 0)
-      return std::string(names[i]) + ": the tint is not one any swatch of the app gives";
+    if (reachableTintIndex(snap.slots[i].tint) < 0 && !swatchColorOf(snap.slots[i].tint))
+      return std::string(names[i]) + ": the tint is not one a swatch of any colour gives";
   return {};
 }
 

@@ -370,7 +370,7 @@ TEST(Focus, ReturnSpaceAndArrows) {
 // The group a focused button belongs to, by its name.
 int groupOf(const std::string& quoted, bool wide) {
   const std::string n = quoted.substr(1, quoted.size() - 2);
-  if (n.rfind("Panelsbutton", 0) == 0) return 0;
+  if (n.rfind("Panelsbutton", 0) == 0 || n.rfind("Categorylock", 0) == 0) return 0;
   for (const char* tool : {"Clearbutton", "Randomitembutton", "Randomcolorbutton", "zoombutton",
                            "Savepicbutton", "Undobutton", "Redobutton"})
     if (n.rfind(tool, 0) == 0) return 2;

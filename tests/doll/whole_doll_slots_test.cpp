@@ -121,3 +121,23 @@ TEST_F(WholeDollTest, ClearResetsVariantsAndTintsButKeepsWhatItLeavesAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+// A group the filter refuses gets no draw, so the draws go on to the next group it allows: the
+// eyes refused keep their variant and the eyebrow its shown flag, even after a hiding draw.
+TEST_F(WholeDollTest, RandomItemsSkipsTheGroupsTheFilterRefuses) {
+  doll().setVariant("Eye1", 3);
+  for (int i = 0; i < 30; ++i) draws.push_back(0.95);
+  doll::Doll d = doll();
+  doll::randomItems(d, draw, [](const doll::SlotGroup& g) {
+    return g.lead() != "Eye1" && !g.lead().starts_with("Hair");
+  });
+  EXPECT_EQ(draws.size(), 5u) << "no draw for the eyes and the four hair groups";
+  EXPECT_EQ(doll().currentVariant("Eye1"), 3);
+  EXPECT_TRUE(doll().isShown("Eyebrow"));
+  EXPECT_EQ(doll().currentVariant("Hairfront1"), 1);
+  EXPECT_EQ(doll().currentVariant("Torso1"), 9) << "0.95 of ten is 9";
+}
+
+}  // namespace

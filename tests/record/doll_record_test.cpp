@@ -86,16 +86,17 @@ TEST(DollRecord, EveryReachableStateComesBackExactlyFromTheRecordAndTheCode) {
   EXPECT_LE(longest, app::kMaxReachableCodeLength);
 }
 
-// A tint no swatch gives never opens: the app cannot show such a doll, and eight doubles per
-// slot would take its code far past the length codes keep.
-TEST(DollRecord, TintsOffThePalettesAreRefusedByTheRecordAndTheCode) {
+// A tint no swatch of any colour gives never opens: the app cannot show such a doll, and eight
+// doubles per slot would take its code far past the length codes keep.
+TEST(DollRecord, TintsNoSwatchGivesAreRefusedByTheRecordAndTheCode) {
   struct OffPalette {
     const char* name;
     engine::ColorTransform tint;
   };
   const OffPalette cases[] = {
-      {"a_colour_no_scheme_has", zelwick::utils::Common::GetColorTransform(0x123457)},
       {"offsets_and_alpha", engine::ColorTransform{0.1, 0.2, 0.3, 0.9, -12.5, 3, 0, 1e-9}},
+      {"between_two_colours", engine::ColorTransform{0.5, 0.5, 0.5, 1, 0, 0, 0, 0}},
+      {"alpha_off_one", engine::ColorTransform{0.2, 0.4, 0.6, 0.5, 0, 0, 0, 0}},
   };
   for (const OffPalette& c : cases) {
     SCOPED_TRACE(c.name);
@@ -105,10 +106,72 @@ TEST(DollRecord, TintsOffThePalettesAreRefusedByTheRecordAndTheCode) {
     for (const app::DollRead& r : {app::readDollCode(app::dollCode(d), counts()),
                                    app::readRecordJson(app::recordJson(d), counts())}) {
       EXPECT_FALSE(r.doll);
-      EXPECT_NE(r.error.find("Torso1: the tint is not one any swatch"), std::string::npos)
+      EXPECT_NE(r.error.find("Torso1: the tint is not one a swatch of any colour gives"),
+                std::string::npos)
           << r.error;
     }
   }
+}
+
+// Colours of one's own: every slot a swatch of a different colour none of the palettes has (the
+// longest a code gets), one colour on many slots, and a mix; each comes back exactly from the
+// record and the code, and the code keeps the length of a chat line.
+TEST(DollRecord, ColoursOfOnesOwnComeBackExactlyAndTheCodeStaysShort) {
+  std::mt19937 rng(37);
+  const auto names = doll::snapshotSlots();
+  auto offPalette = [&] {
+    for (;;) {
+      const auto c = static_cast<std::uint32_t>(rng() & 0xffffff);
+      const auto t = zelwick::utils::Common::GetColorTransform(c);
+      if (app::reachableTintIndex(t) < 0) return t;
+    }
+  };
+  std::vector<doll::DollSnapshot> dolls;
+  {
+    doll::DollSnapshot all = reachable(rng);  // every slot its own colour, all different
+    for (auto& s : all.slots) s.tint = offPalette();
+    dolls.push_back(all);
+    doll::DollSnapshot one = reachable(rng);  // one colour everywhere
+    const auto t = offPalette();
+    for (auto& s : one.slots) s.tint = t;
+    dolls.push_back(one);
+  }
+  for (int i = 0; i < 50; ++i) {
+    doll::DollSnapshot mix = reachable(rng);
+    for (std::size_t k = 0; k < names.size(); ++k)
+      if (rng() % 3 == 0) mix.slots[k].tint = offPalette();
+    dolls.push_back(mix);
+  }
+  for (const auto& d : dolls) {
+    const app::DollRead fromRecord = app::readRecordJson(app::recordJson(d), counts());
+    ASSERT_TRUE(fromRecord.doll) << fromRecord.error;
+    EXPECT_EQ(*fromRecord.doll, d);
+    const std::string code = app::dollCode(d);
+    EXPECT_LE(code.size(), app::kMaxReachableCodeLength);
+    const app::DollRead fromCode = app::readDollCode(code, counts());
+    ASSERT_TRUE(fromCode.doll) << fromCode.error;
+    EXPECT_EQ(*fromCode.doll, d);
+  }
+}
+
+// Codes written before colours of one's own (version 1) still open: the start doll and a random
+// doll with random colours, as the app wrote them then.
+TEST(DollRecord, CodesOfTheFirstVersionStillOpen) {
+  const app::DollRead start = app::readDollCode(
+      "AQgAIACAAgAIACAAgAIACAAgAIACAAgAIACAAgAIACAQgAIACAAgAIAGAAgAIACAAgAIACAAgAIACAAgAIACAAgA"
+      "IACAAgAIACAAgAIACAAgAIACAAgAIACAAAAT2u9U",
+      counts());
+  ASSERT_TRUE(start.doll) << start.error;
+  EXPECT_EQ(*start.doll, startDoll());
+  const app::DollRead dressed = app::readDollCode(
+      "ARtQLoCiwgAKwCADsAbnOADg0IACABgAIAGAAgAIAeolgBcNWRwsoLnG7VkZY5SNEudKPSgShYsPKfyvsa7GXAmw"
+      "KbWvFyE5kOpzqcKhDEDgs5iC7gkQL8CdAAClsSwi",
+      counts());
+  ASSERT_TRUE(dressed.doll) << dressed.error;
+  EXPECT_NE(*dressed.doll, startDoll());
+  // Written again, it is a code of this version that reads back the same doll.
+  const std::string again = app::dollCode(*dressed.doll);
+  EXPECT_EQ(*app::readDollCode(again, counts()).doll, *dressed.doll);
 }
 
 TEST(DollRecord, EveryMistypedCharacterOfACodeIsRefused) {

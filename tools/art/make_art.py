@@ -20,6 +20,7 @@ from svgkit import (W, L2, L3, INK, path, line, circle, ellipse, rect, g, text, 
 from ui import (PANEL, PANEL_EDGE, BAR, TILE, TILE_EDGE, PINK, PINK_DK, LAV, LAV_DK, MINT, MINT_DK,  # noqa: E402
                 SUN, SKY, UI_INK, UI_SW, ROSE_INK, LAV_INK, MINT_INK, button, picture, tile, uses, fit)
 import bbox  # noqa: E402
+import locks  # noqa: E402
 import doll_scene  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -540,12 +541,24 @@ def tab_art(w, h, i):
 
 
 def build_panels1():
+    # Tabs 1 to 5 share their place with their category's padlock: below the tab on the
+    # portrait bar, to its right on the wide one. Tab 6 holds no slots and has none.
     body = picture(rect(2, 2, 86, 536, rx=20, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     for i in range(6):
-        body += button("Panelsbutton%d" % (i + 1), 7, 8 + i * 88.5, tab_art(76, 80, i))
+        y = 8 + i * 88.5
+        if i < 5:
+            body += button("Panelsbutton%d" % (i + 1), 7, y, tab_art(76, 56, i))
+            body += locks.lock_button("Categorylock%d" % (i + 1), 7, y + 58, 76, 26)
+        else:
+            body += button("Panelsbutton%d" % (i + 1), 7, y, tab_art(76, 80, i))
     land = picture(rect(2, 2, 596, 76, rx=20, fill=PANEL, stroke=PANEL_EDGE, sw=4))
     for i in range(6):
-        land += button("Panelsbuttonlandscape%d" % (i + 1), 8 + i * 98, 6, tab_art(92, 68, i))
+        x = 8 + i * 98
+        if i < 5:
+            land += button("Panelsbuttonlandscape%d" % (i + 1), x, 6, tab_art(62, 68, i))
+            land += locks.lock_button("Categorylocklandscape%d" % (i + 1), x + 64, 6, 28, 68)
+        else:
+            land += button("Panelsbuttonlandscape%d" % (i + 1), x, 6, tab_art(92, 68, i))
     return ('<g id="Panels1" doll:kind="group" transform="translate(5 65)">%s</g>' % body,
             '<g id="Panels1landscape" doll:kind="group" transform="translate(0 1440)">%s</g>' % land)
 

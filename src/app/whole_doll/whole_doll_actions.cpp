@@ -1,5 +1,7 @@
 #include "app/whole_doll/whole_doll_actions.h"
 
+#include "app/locks/category_locks.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -87,11 +89,19 @@ void WholeDollActions::clearDoll() {
 void WholeDollActions::randomItems() {
   if (!ctx_.root()) return;
   doll::DollModel& d = ctx_.doll();
-  doll::randomItems(d, [this] { return ctx_.services().random.next(); });
+  const AppState& s = ctx_.state();
+  doll::randomItems(
+      d, [this] { return ctx_.services().random.next(); },
+      [&s](const doll::SlotGroup& g) { return CategoryLocks::mayChange(s, g.lead()); });
 }
 
+// A picker of a locked category draws nothing; its slots all share the category.
 void WholeDollActions::randomColors() {
-  for (const color::HiddenPickerRow& p : color::hiddenPickerRows()) ctx_.setRandomColor(p.name);
+  for (const color::HiddenPickerRow& p : color::hiddenPickerRows()) {
+    const std::vector<std::string_view> tints = color::hiddenPickerTints(p.name);
+    if (!tints.empty() && !CategoryLocks::mayChange(ctx_.state(), tints.front())) continue;
+    ctx_.setRandomColor(p.name);
+  }
 }
 
 }  // namespace app
