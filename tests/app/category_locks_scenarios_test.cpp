@@ -98,10 +98,16 @@ TEST_P(CategoryLock, KeepsItsSlotsThroughBothDiceWhileTheOthersChange) {
   ASSERT_EQ(p[0].slots.size(), allSlots().size());
   const std::set<int> moved = changed(p[0], p[1]);
   EXPECT_FALSE(moved.count(k)) << "a slot of locked category " << k << " changed";
-  for (const auto& [slot, line] : p[0].slots)
-    if (categoryOf(slot) == k) EXPECT_EQ(p[1].slots.at(slot), line) << slot;
-  for (int other = 1; other <= 5; ++other)
-    if (other != k) EXPECT_TRUE(moved.count(other)) << "category " << other << " never changed";
+  for (const auto& [slot, line] : p[0].slots) {
+    if (categoryOf(slot) == k) {
+      EXPECT_EQ(p[1].slots.at(slot), line) << slot;
+    }
+  }
+  for (int other = 1; other <= 5; ++other) {
+    if (other != k) {
+      EXPECT_TRUE(moved.count(other)) << "category " << other << " never changed";
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
