@@ -46,6 +46,9 @@ class ExportBox {
   // permission; `report` hears how it ended (a refusal included).
   void exportWith(int height, bool backdrop, Report report);
 
+  // Whoever asked no longer listens.
+  void dropReport() { report_ = {}; }
+
   int size() const { return size_; }
   bool backdrop() const { return backdrop_; }
   // The save's height now: the backdrop's on the screen, in whole pixels.
