@@ -152,8 +152,9 @@ void Keyboard::escape() {
         return;
       }
       if (box->name() == "exportBox") {
-        if (!tap("exportClose"))
-          if (engine::Node* close = box->find("exportClose")) close->click();
+        // Its X, clicked at once: a tap there could be taken for the second of a double tap
+        // when the box opened again right after the last one closed.
+        if (engine::Node* close = box->find("exportClose")) close->click();
         return;
       }
       if (box->name() == "dialogBox") {
