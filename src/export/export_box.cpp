@@ -21,7 +21,8 @@ bool shownOnScreen(const engine::Node* n) {
 
 }  // namespace
 
-ExportBox::ExportBox(app::AppContext& ctx, SavePicture& save) : ctx_(ctx), save_(save) {
+ExportBox::ExportBox(app::AppContext& ctx, SavePicture& save)
+    : ctx_(ctx), save_(save), veil_(ctx, "exportBoxVeil") {
   auto& reg = ctx_.behaviours();
   for (const SaveButton& b : kSaveButtons) {
     const std::string_view button = b.button;
@@ -61,13 +62,14 @@ void ExportBox::open() {
   if (!ctx_.editorShown() || ctx_.openBox()) return;
   ctx_.setShown("toolTip", false);
   showChoice();
-  ctx_.setShown("Settingboxes", true);
+  veil_.show();
   ctx_.setShown(kBox, true);
 }
 
 void ExportBox::close() {
   if (!isOpen()) return;
   ctx_.setShown(kBox, false);
+  veil_.hide();
   // What the box covered was not seen: the second tap of a double tap stays off it.
   ctx_.stage().absorbDoubleTap();
 }

@@ -7,6 +7,7 @@
 
 #include "context/app_context.h"
 #include "export/save_picture.h"
+#include "export/veil.h"
 
 namespace saving {
 
@@ -15,7 +16,8 @@ namespace saving {
 // (`exportBackdrop`), drawn from the art, not scaled from the screen. Opened by Ctrl+E or by
 // holding a save button; `exportGo` writes as a save writes (the permission and its box, the
 // pictures folder and its names, the watermark, the doll record, the check mark and the
-// note), `exportClose` and Escape close it. The choice lasts for the run.
+// note), `exportClose` and Escape close it. The choice lasts for the run. While it shows, a
+// veil (`exportBoxVeil`) keeps taps off the editor.
 //
 // The picture is drawn a band of rows at a time as it is written, off the event loop, so
 // memory holds a few bands whatever its height.
@@ -64,6 +66,7 @@ class ExportBox {
 
   app::AppContext& ctx_;
   SavePicture& save_;
+  Veil veil_;
   int size_ = 1;
   bool backdrop_ = true;
   int presses_ = 0;  // counts presses, so a released one's timer does nothing

@@ -189,6 +189,12 @@ TEST_F(ExportBoxScenario, TheBoxByKeysKeepsTheFocusInsideAndEscapeClosesIt) {
   EXPECT_NE(r.line("{\"node\":\"exportBackdropOn\"").find("\"visible\":false"), std::string::npos);
   EXPECT_NE(r.line("{\"field\":\"note\"").find("zoomed"), std::string::npos);
   EXPECT_TRUE(filesIn(dir_ / "pictures").empty()) << "nothing was exported";
+
+  // While it shows, its veil keeps taps off the editor.
+  AppRun covered = runApp(std::string(kToEditor) + "key ctrl+e\ntap Clearbuttonlandscape\n",
+                          "--size 1280x800", dir_ / "covered");
+  EXPECT_EQ(covered.exitCode, 2);
+  EXPECT_NE(covered.errors.find("covered by 'exportBoxVeil'"), std::string::npos) << covered.errors;
 }
 
 // On either tool bar: a press held 500 ms opens the box and its release saves nothing; a tap
