@@ -2,15 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
+#include <utility>
 
 namespace platform {
 
 void PhotoLibrary::addBandedPicture(std::shared_ptr<const BandedPicture> picture,
                                     std::vector<PictureText> texts, Done done) {
+  const std::shared_ptr<const BandedPicture> p = std::move(picture);
   engine::Bitmap whole;
-  if (picture && picture->width() > 0 && picture->height() > 0) {
-    whole = engine::Bitmap(picture->width(), picture->height());
-    picture->drawRows(0, picture->height(), whole.pixels.data());
+  if (p && p->width() > 0 && p->height() > 0) {
+    whole = engine::Bitmap(p->width(), p->height());
+    p->drawRows(0, p->height(), whole.pixels.data());
   }
   addPicture(std::move(whole), std::move(texts), std::move(done));
 }
