@@ -14,8 +14,8 @@ TIDY_FILES   = $(shell git ls-files 'src/*.cpp')
 FORMAT_FILES = $(shell git ls-files 'src/*.cpp' 'src/*.h' 'tests/*.cpp' 'tests/*.h' \
                  'bench/*.cpp' 'bench/*.h' 'tools/*.cpp' 'fuzz/*.cpp')
 
-.PHONY: all deps build run test test-asan test-tsan lint format bench fuzz soak contact-sheet \
-        screenshots goldens package clean
+.PHONY: all deps build run test test-asan test-tsan lint format bench fuzz soak soak-release \
+        contact-sheet screenshots goldens package clean
 
 all: build
 
@@ -77,6 +77,16 @@ bench: deps
 SOAK_PEAK_RSS_MB ?= 120
 soak: build
 	tools/soak.sh $(BUILD)/dollmaker $(or $(EVENTS),1000000) $(or $(SEED),1) $(SOAK_PEAK_RSS_MB)
+
+# CI's long run: 100,000 events on the Release build (about two minutes), its peak resident
+# memory checked against SOAK_RELEASE_PEAK_RSS_MB. The bound guards against growth: it is the
+# peak the run had before the render core was reworked, not yet the 100 MB it should meet.
+SOAK_RELEASE_PEAK_RSS_MB ?= 135
+soak-release: deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target dollmaker
+	tools/soak.sh $(BENCH_BUILD)/dollmaker $(or $(EVENTS),100000) $(or $(SEED),1) \
+	  $(SOAK_RELEASE_PEAK_RSS_MB)
 
 fuzz: deps
 	tools/run-fuzzer.sh $(or $(SECONDS_BUDGET),60)

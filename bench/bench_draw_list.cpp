@@ -73,12 +73,11 @@ App& app() {
   return a;
 }
 
-// As the window's hit test: the frame is brought up to date (it stands), then the pixels under
-// the point are read.
+// As the window's hit test after a frame: the pixels under the point are read from its rasters.
 void BM_HitTestUnchangedFrame(benchmark::State& state) {
   App& a = app();
   frontend::AppHost& h = a.host();
-  render::PixelHitTester tester(h.renderer(), [&h] { h.frame(); });
+  render::PixelHitTester tester(h.renderer());
   const auto [x, y] = a.centre("Nosebutton2");
   h.frame();
   engine::Node* first = tester.pick(h.stage().root(), x, y);

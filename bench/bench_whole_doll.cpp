@@ -4,11 +4,15 @@
 //   build/bench/bench_whole_doll --benchmark_repetitions=9 --benchmark_report_aggregates_only=true
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
+#include "art/svg_picture.h"
 #include "editor_app.h"
 #include "frontend/memory_settings.h"
+#include "render/draw_list.h"
+#include "render/picture_kinds.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 
@@ -165,6 +169,37 @@ void BM_FullRerender(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_FullRerender)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// The plain anchor: what the editor shows drawn by librsvg one picture after the other on one
+// thread, each at its scale and cut to the screen, nothing kept: what a tap would cost a
+// renderer with no cache, no threads and no list. Argument: 1 = 1080x1920, 2 = 2160x3840.
+void BM_PlainLibrsvgRender(benchmark::State& state) {
+  const int k = static_cast<int>(state.range(0));
+  bench::EditorApp e("plain", 1080 * k, 1920 * k);
+  engine::Stage& stage = e.host->stage();
+  render::DrawList list;
+  list.update(stage.root());
+  double pixels = 0;
+  for (auto _ : state) {
+    pixels = 0;
+    for (std::uint32_t i : list.shown()) {
+      const render::DrawItem& item = list.items()[i];
+      const art::SvgPicture* svg = render::vectorPicture(item.picture);
+      if (!svg) continue;
+      const double sx = item.placement.scaleX, sy = item.placement.scaleY;
+      const art::SvgPicture::PixelRect all = svg->extent(sx, sy);
+      const int x0 = std::max(all.x, -item.originX), y0 = std::max(all.y, -item.originY);
+      const int x1 = std::min(all.x + all.w, stage.width() - item.originX);
+      const int y1 = std::min(all.y + all.h, stage.height() - item.originY);
+      if (x1 <= x0 || y1 <= y0) continue;
+      const art::SvgPicture::Raster r = svg->rasterize(sx, sy, {x0, y0, x1 - x0, y1 - y0});
+      pixels += static_cast<double>(r.bitmap.pixels.size());
+      benchmark::DoNotOptimize(r.bitmap.pixels.data());
+    }
+  }
+  state.counters["pixels"] = pixels;
+}
+BENCHMARK(BM_PlainLibrsvgRender)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -48,10 +48,10 @@ class EditorApp {
 
   // `tag` names its scratch folders, which are of this process: two runs at once must not
   // share a consent record.
-  explicit EditorApp(const char* tag) : tag_(tag) {
+  explicit EditorApp(const char* tag, int width = 1080, int height = 1920) : tag_(tag) {
     frontend::Options o;
-    o.width = 1080;
-    o.height = 1920;
+    o.width = width;
+    o.height = height;
     o.headless = true;
     o.seed = 7;
     o.seedGiven = true;

@@ -4,8 +4,8 @@
 # static checks, and the benchmarks), only when one is missing. `install-deps.sh --list` prints them.
 set -e
 # The build and the app.
-BUILD="cmake g++ make pkg-config binutils libsdl2-dev libx11-dev libcairo2-dev librsvg2-dev libpugixml-dev \
-zlib1g-dev libpng-dev liblz4-dev nlohmann-json3-dev fonts-comfortaa fonts-dejavu-core"
+BUILD="cmake g++ make pkg-config binutils libsdl2-dev libx11-dev libcairo2-dev librsvg2-dev libpango1.0-dev \
+libpugixml-dev zlib1g-dev libpng-dev liblz4-dev nlohmann-json3-dev fonts-comfortaa fonts-dejavu-core"
 # The tests: unit tests, the sanitizer build, windows on a virtual screen with a window manager.
 TEST="libgtest-dev libgmock-dev clang libclang-rt-14-dev xvfb xauth xdotool xclip x11-utils openbox wmctrl"
 # The package and its checks: dependency scan (dpkg-shlibdeps and file), hardening flags, man

@@ -10,6 +10,7 @@
 #include "art/references.h"
 #include "art/svg_picture.h"
 #include "art/text_scan.h"
+#include "engine/worker_pool.h"
 
 namespace art::detail {
 namespace {
@@ -51,7 +52,7 @@ void PictureDocuments::writeAhead(
     if (a.early != b.early) return a.early;
     return a.early && tree_.elems[a.idx].expanded > tree_.elems[b.idx].expanded;
   });
-  const unsigned cores = std::max(2u, std::thread::hardware_concurrency());
+  const unsigned cores = std::max(2u, engine::coreCount());
   const auto threads = std::min<std::size_t>({std::size_t{4}, cores - 1, jobs.size()});
   if (threads < 2 && !take) return;
   std::vector<Written> out(jobs.size());
@@ -78,14 +79,8 @@ void PictureDocuments::writeAhead(
       }
     }
   };
-  std::vector<std::thread> pool;
-  try {
-    for (std::size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  } catch (const std::system_error&) {
-    // No more threads to be had: the ones made share the work.
-  }
-  work();
-  for (std::thread& t : pool) t.join();
+  // On the app's kept workers: each part takes documents until none is left.
+  engine::WorkerPool::shared().run(threads, [&work](std::size_t) { work(); });
   for (std::size_t k = 0; k < jobs.size(); ++k)
     if (done[k]) written_.insert_or_assign(jobs[k].idx, std::move(out[k]));
 }

@@ -2,8 +2,11 @@
 
 #include <cairo.h>
 #include <librsvg/rsvg.h>
+#include <pango/pangocairo.h>
+#include <pango/pangofc-fontmap.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <iostream>
 
@@ -18,8 +21,8 @@ namespace {
 // with the full one a single filtered picture took ~180 ms to measure instead of ~4 ms.
 constexpr RsvgRectangle kMeasureViewport{0, 0, 1, 1};
 constexpr double kMaxExtent = 1e6;
-constexpr int kMaxSide = 16384;
-constexpr long long kMaxPixels = 1LL << 26;
+constexpr int kMaxSide = engine::kMaxBitmapSide;
+constexpr long long kMaxPixels = engine::kMaxBitmapPixels;
 // Keeps 10.0000001 from growing a raster by a whole row of empty pixels.
 constexpr double kEdgeSlack = 1e-6;
 
@@ -65,7 +68,10 @@ class SvgPicture::Handle {
 };
 
 SvgPicture::SvgPicture(std::string document, std::string file, int line)
-    : document_(std::move(document)), file_(std::move(file)), line_(line) {}
+    : document_(std::move(document)),
+      file_(std::move(file)),
+      line_(line),
+      drawsText_(document_.find("<text") != std::string::npos) {}
 
 SvgPicture::~SvgPicture() { ParsedHandles::shared().forget(this); }
 
@@ -168,8 +174,26 @@ bool SvgPicture::drawRows(double sx, double sy, const PixelRect& part, int row0,
 
 // librsvg draws straight into the pixels: no second surface, no copy. Whole rasters and bands
 // are drawn alike, so that one band of all the rows is the whole.
+namespace {
+
+// Text pictures drawn since the font caches were last let go.
+std::atomic<int> textDrawn{0};
+// Past this many, the fonts laid out for them may be let go: a font is kept per size, and
+// each scale a resize gives draws the notices at new sizes.
+constexpr int kTextDrawsKept = 32;
+
+}  // namespace
+
+void releaseFontCaches() {
+  if (textDrawn.load(std::memory_order_relaxed) < kTextDrawsKept) return;
+  textDrawn.store(0, std::memory_order_relaxed);
+  PangoFontMap* map = pango_cairo_font_map_get_default();
+  if (PANGO_IS_FC_FONT_MAP(map)) pango_fc_font_map_cache_clear(PANGO_FC_FONT_MAP(map));
+}
+
 SvgPicture::Drawn SvgPicture::draw(std::uint32_t* pixels, int width, int height, int x0, int y0,
                                    double sx, double sy) const {
+  if (drawsText_) textDrawn.fetch_add(1, std::memory_order_relaxed);
   const Measured& m = measure();
   const Handle handle(*this);
   if (!handle.get()) return Drawn::nothing;

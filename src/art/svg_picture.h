@@ -21,7 +21,10 @@ class SvgPicture final : public engine::Picture {
 
   // Ink extent in local units. Parses on first use; an unparsable picture has empty bounds.
   engine::Rect bounds() const override;
+  engine::PictureKind kind() const override { return engine::PictureKind::vector; }
   bool parsed() const;
+  // It holds text: drawing it builds the font state of the thread that draws it.
+  bool drawsText() const { return drawsText_; }
   // Measures now, as bounds() would, for a picture soon to show: its parsed handle is kept
   // only where it fits beside those drawn lately, instead of pushing them out.
   void measureAhead() const;
@@ -71,8 +74,14 @@ class SvgPicture final : public engine::Picture {
   std::string document_;
   std::string file_;
   int line_;
+  bool drawsText_;
   mutable std::once_flag once_;
   mutable std::unique_ptr<Measured> measured_;
 };
+
+// The fonts librsvg laid text out with on this thread (the one that draws text) are let go
+// once many text pictures were drawn since the last time, so that a long run of new sizes
+// does not keep a font for each. Call it when the app goes idle.
+void releaseFontCaches();
 
 }  // namespace art

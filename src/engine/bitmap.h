@@ -9,6 +9,14 @@
 
 namespace engine {
 
+// Limits on pixels, typed once. Cairo refuses an image surface wider or taller than this: the
+// most a frame, or the whole extent of a picture the cache takes on, may be.
+constexpr int kMaxSurfaceSide = 32767;
+// The most one bitmap drawn from the art may be, a side and in all: a scale gone wrong must
+// not take the machine's memory (2^26 pixels: 256 MB).
+constexpr int kMaxBitmapSide = 16384;
+constexpr long long kMaxBitmapPixels = 1LL << 26;
+
 // Zeroed memory (calloc: a block fresh from a mapping of its own is not cleared again) whose
 // elements added without a value are left as they are. Out of line: a compiler that sees the
 // calloc drops the zeros a Bitmap writes on purpose (below).

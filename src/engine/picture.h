@@ -6,12 +6,17 @@
 
 namespace engine {
 
-// What a node draws itself, under its children. The renderer knows the concrete kinds.
+// The kinds of picture the renderer tells apart: vector art it rasterizes, and solid
+// rectangles it fills.
+enum class PictureKind { vector, solid };
+
+// What a node draws itself, under its children.
 class Picture {
  public:
   virtual ~Picture() = default;
   // Extent of the drawing in the owning node's local units.
   virtual Rect bounds() const = 0;
+  virtual PictureKind kind() const = 0;
 };
 
 // A solid rectangle made at run time (swatches): no art file, nothing rasterized until drawn.
@@ -20,6 +25,7 @@ class RectPicture final : public Picture {
  public:
   RectPicture(Rect rect, std::uint32_t argb) : rect_(rect), argb_(argb) {}
   Rect bounds() const override { return rect_; }
+  PictureKind kind() const override { return PictureKind::solid; }
   // Straight (not premultiplied) 0xAARRGGBB.
   std::uint32_t argb() const { return argb_; }
 

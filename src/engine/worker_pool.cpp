@@ -66,15 +66,42 @@ void WorkerPool::helpWith(Batch& batch) {
 void WorkerPool::loop() {
   for (;;) {
     std::shared_ptr<Batch> batch;
+    std::function<void()> task;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
-      if (queue_.empty()) return;
-      batch = std::move(queue_.front());
-      queue_.pop_front();
+      ready_.wait(lock, [this] { return stopping_ || !queue_.empty() || !posted_.empty(); });
+      if (!queue_.empty()) {
+        batch = std::move(queue_.front());
+        queue_.pop_front();
+      } else if (!posted_.empty() && !stopping_) {
+        task = std::move(posted_.front());
+        posted_.pop_front();
+      } else {
+        return;
+      }
     }
-    helpWith(*batch);
+    if (batch) {
+      helpWith(*batch);
+    } else {
+      try {
+        task();
+      } catch (...) {
+        // A posted task reports its own failures; the thread goes on.
+      }
+    }
   }
+}
+
+void WorkerPool::post(std::function<void()> task) {
+  if (threads_.empty()) {
+    task();  // no threads to be had: done here, at once
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    posted_.push_back(std::move(task));
+  }
+  ready_.notify_one();
 }
 
 void WorkerPool::run(std::size_t parts, const std::function<void(std::size_t)>& work) {

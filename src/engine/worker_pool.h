@@ -34,6 +34,10 @@ class WorkerPool {
   // are done; a part's exception comes out here then (the first one). A part may run parts of
   // its own: whatever the pool is busy with, the caller does what nobody has taken.
   void run(std::size_t parts, const std::function<void(std::size_t)>& work);
+  // `task` on a pool thread once one is free, in the order posted; returns at once. For work
+  // that goes on beside the frames (drawing ahead for a zoom): the poster waits for it by its
+  // own means, and must not post work that waits for a part of run() to be taken by the pool.
+  void post(std::function<void()> task);
 
  private:
   struct Batch;
@@ -43,6 +47,7 @@ class WorkerPool {
   std::mutex mutex_;
   std::condition_variable ready_;
   std::deque<std::shared_ptr<Batch>> queue_;  // one entry per pool thread wanted
+  std::deque<std::function<void()>> posted_;  // after the batches: a frame's parts go first
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -81,11 +81,9 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
   art_ = art::ArtLibrary::load(
       options_.artFile, art::ArtLibrary::EarlyParse{std::string(app::AppRoot::kNodeName), 1, 2});
 
-  // The window's hit tests read the rasters of the frame it shows. Headless, no frame shows
-  // until a capture: a hit test draws only what lies under its point.
-  std::function<void()> drawFrame;
-  if (!options_.headless) drawFrame = [this] { frame(); };
-  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_, std::move(drawFrame));
+  // Hit tests read the rasters of the last frame; headless, where no frame shows until a
+  // capture, they draw only what lies under their point.
+  hitTester_ = std::make_unique<render::PixelHitTester>(renderer_);
   stage_->setHitTester(hitTester_.get());
 
   engine::Node& overlay = stage_->root().addChild(std::make_unique<engine::Node>("Overlays"));
@@ -157,8 +155,13 @@ void AppHost::makeAdService(engine::Node& overlay) {
 void AppHost::makePictureServices() {
   OwnedServices& s = *services_;
   const std::string pictures = picturesFolder(options_);
+  // The monkey names its pictures by its virtual clock: a name drawn in the saved notice then
+  // has the same pixels in every run of a seed, which its memory rules depend on.
+  platform::DesktopPhotoLibrary::NameStem stem;
+  if (options_.monkey)
+    stem = [c = clock_.get()] { return "dollmaker-monkey-" + std::to_string(c->nowMs()); };
   s.library = std::make_unique<platform::DesktopPhotoLibrary>(
-      pictures, *loop_, platform::DesktopPhotoLibrary::NameStem{},
+      pictures, *loop_, std::move(stem),
       options_.headless ? platform::DesktopPhotoLibrary::Delivery::WhenFinished
                         : platform::DesktopPhotoLibrary::Delivery::Immediate);
   if (options_.headless) {

@@ -2,6 +2,7 @@
 
 #include <malloc.h>
 
+#include "art/svg_picture.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 
@@ -11,6 +12,7 @@ void returnFreedMemory() { malloc_trim(0); }
 
 void goneIdle(render::Renderer& renderer) {
   renderer.cache().packForShelf();
+  art::releaseFontCaches();
   returnFreedMemory();
 }
 

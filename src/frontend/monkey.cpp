@@ -26,18 +26,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A folder of the run's own, removed at the end, for what the user did not name.
+// A folder of the run's own, for what the user did not name, removed at its end. Its random
+// part sits in the middle of a long path: a refused folder's name is drawn in the dialog
+// shortened to its ends, so the same seed draws the same pixels in every run, whatever the
+// folder's unique name.
 struct ScratchFolder {
-  fs::path path;
+  fs::path parent, path;
   explicit ScratchFolder(const char* what) {
-    std::string tmpl =
-        (fs::temp_directory_path() / (std::string("dollmaker-monkey-") + what + "-XXXXXX"))
-            .string();
-    if (char* made = ::mkdtemp(tmpl.data())) path = made;
+    std::string tmpl = (fs::temp_directory_path() / "dollmaker-monkey-XXXXXX").string();
+    if (char* made = ::mkdtemp(tmpl.data())) {
+      parent = made;
+      std::error_code ec;
+      path = parent / (std::string(what) + "-folder-of-this-monkey-run");
+      fs::create_directory(path, ec);
+    }
   }
   ~ScratchFolder() {
     std::error_code ec;
-    if (!path.empty()) fs::remove_all(path, ec);
+    if (!parent.empty()) fs::remove_all(parent, ec);
   }
 };
 

@@ -520,6 +520,7 @@ int runWindow(const Options& options) {
     return 1;
   }
   times.windowOpen = StartTimes::Clock::now();
+  survivePassingXErrors();  // after SDL's own set-up, which puts in a handler of its own
   // Made now, while the frame is still being drawn.
   FramePresenter::prepareSurface(sdlWindow);
   std::unique_ptr<AppHost> host;

@@ -4,7 +4,21 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+#include <cstdio>
+
 namespace frontend {
+namespace {
+
+int reportXError(Display* display, XErrorEvent* e) {
+  char text[128] = "";
+  XGetErrorText(display, e->error_code, text, sizeof text);
+  std::fprintf(stderr, "dollmaker: X error ignored: %s (request %d)\n", text, e->request_code);
+  return 0;
+}
+
+}  // namespace
+
+void survivePassingXErrors() { XSetErrorHandler(reportXError); }
 
 std::optional<bool> fullScreenByWindowManager(SDL_Window* window) {
   SDL_SysWMinfo info;

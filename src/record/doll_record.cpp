@@ -10,8 +10,8 @@
 #include <set>
 #include <vector>
 
-#include "record/reachable_tints.h"
 #include "doll/snapshot_check.h"
+#include "record/reachable_tints.h"
 
 namespace app {
 namespace {

@@ -7,14 +7,16 @@
 
 #include "art/svg_picture.h"
 #include "engine/worker_pool.h"
+#include "render/picture_kinds.h"
+#include "render/render_policy.h"
 
 namespace render {
 namespace {
 
 // The limits and edges the art puts on a raster it draws itself, so that a raster made here
 // is, to a unit in the last place of a gradient, the one the cache would have made.
-constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
-constexpr double kMaxRasterSide = 16384;
+constexpr double kMaxRasterPixels = engine::kMaxBitmapPixels;
+constexpr double kMaxRasterSide = engine::kMaxBitmapSide;
 constexpr double kEdgeSlack = 1e-6;
 // Bands of about this many pixels, and never more than this many per picture.
 constexpr double kBandPixels = 256.0 * 1024;
@@ -42,6 +44,13 @@ IntRect rasterBox(const engine::Rect& b, double sx, double sy) {
 
 }  // namespace
 
+// The cache gets the rasters in the order they were asked for, whatever their addresses, so
+// that its trims, which break ties by that order, replay exactly.
+void AheadDrawer::inQueuedOrder(std::vector<std::shared_ptr<Job>>& jobs) {
+  std::sort(jobs.begin(), jobs.end(),
+            [](const auto& a, const auto& b) { return a->queued < b->queued; });
+}
+
 AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads)
     : cache_(cache), threadCount_(threads) {
   if (threadCount_ == 0) {
@@ -52,18 +61,24 @@ AheadDrawer::AheadDrawer(RasterCache& cache, unsigned threads)
 }
 
 AheadDrawer::~AheadDrawer() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    stopping_ = true;
-    queue_.clear();
-  }
-  wake_.notify_all();
-  for (auto& t : workers_) t.join();
+  std::unique_lock<std::mutex> lock(mutex_);
+  stopping_ = true;
+  queue_.clear();
+  finished_.wait(lock, [this] { return drainers_ == 0; });
 }
 
-void AheadDrawer::startWorkers() {
-  if (!workers_.empty()) return;
-  for (unsigned i = 0; i < threadCount_; ++i) workers_.emplace_back([this] { work(); });
+// The bands are drawn by tasks on the app's kept workers, each taking bands until none is
+// left (or the work is held again), as many as there are bands, up to the share of cores.
+void AheadDrawer::startDrainers() {
+  std::size_t more = 0;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    const std::size_t wanted = std::min<std::size_t>(threadCount_, queue_.size());
+    if (held_ || stopping_ || drainers_ >= wanted) return;
+    more = wanted - drainers_;
+    drainers_ += more;
+  }
+  for (std::size_t i = 0; i < more; ++i) engine::WorkerPool::shared().post([this] { drain(); });
 }
 
 void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH) {
@@ -74,8 +89,8 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
     const engine::ColorTransform& t = item.tint;
     const auto& pic = in.picture;
     if (!pic || invisibleTint(t) || !(in.fromSx != 0) || !(in.fromSy != 0)) return;
-    const auto* svg = dynamic_cast<const art::SvgPicture*>(pic.get());
-    if (!svg) return;
+    const auto* svg = vectorPicture(pic.get());
+    if (!svg || !drawnOnWorkers(*svg)) return;
     const double sx = quantized(g.scaleX), sy = quantized(g.scaleY);
     const Key key{pic.get(), RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)};
     IntRect box;
@@ -110,6 +125,7 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
       const int bands = std::clamp(static_cast<int>(std::ceil(job->pixels / kBandPixels)), 1,
                                    std::min(kMaxBands, part.h));
       job->rowsPerBand = (part.h + bands - 1) / bands;
+      job->queued = ++queuedCount_;
       job->bands = job->bandsLeft = (part.h + job->rowsPerBand - 1) / job->rowsPerBand;
       jobs_.emplace(key, job);
       fresh.push_back(std::move(job));
@@ -127,6 +143,7 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
     for (const Item& item : items) add(item);
   }
   if (fresh.empty()) return;
+  room_.setBound(renderPolicy(screenW, screenH).drawingRoomBytes);
   cache_.setAheadBytes(heldBytes());
   cache_.trim();  // between frames: the last frame's rasters are still marked
   {
@@ -135,7 +152,6 @@ void AheadDrawer::queue(const std::vector<Item>& items, int screenW, int screenH
                      [](const auto& a, const auto& b) { return a->pixels > b->pixels; });
     for (const auto& job : fresh)
       for (int band = 0; band < job->bands; ++band) queue_.push_back({job, band});
-    startWorkers();
     held_ = true;
   }
 }
@@ -146,7 +162,7 @@ void AheadDrawer::release() {
     if (!held_) return;
     held_ = false;
   }
-  wake_.notify_all();
+  startDrainers();
 }
 
 void AheadDrawer::makeStandIns() {
@@ -157,6 +173,7 @@ void AheadDrawer::makeStandIns() {
       if (!job->done && !job->standIn && job->tintedStandIns.empty()) jobs.push_back(job);
   }
   if (jobs.empty()) return;
+  inQueuedOrder(jobs);
   makeStandIns(jobs);
   // Each stand-in replaces its picture's raster at the old scale, which then stays only while
   // the shares have room, so the old, the stand-in and the new are not all held.
@@ -218,19 +235,26 @@ void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
   }
 }
 
-void AheadDrawer::work() {
+void AheadDrawer::drain() {
   for (;;) {
     Task task;
     {
-      std::unique_lock<std::mutex> lock(mutex_);
-      wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
-      if (stopping_) return;
+      std::lock_guard<std::mutex> lock(mutex_);
+      if (stopping_ || held_ || queue_.empty()) {
+        --drainers_;
+        finished_.notify_all();
+        return;
+      }
       task = queue_.front();
       queue_.pop_front();
       ++running_;
     }
     Job& job = *task.job;
-    std::call_once(job.allocated, [&job] { job.bitmap = engine::Bitmap(job.width, job.height); });
+    std::call_once(job.allocated, [this, &job] {
+      job.roomTaken = static_cast<std::size_t>(job.width) * job.height * 4;
+      room_.take(job.roomTaken);
+      job.bitmap = engine::Bitmap(job.width, job.height);
+    });
     const bool ok = drawBand(job, task.band);
     bool last, failed;
     {
@@ -244,6 +268,10 @@ void AheadDrawer::work() {
     // reports it.
     RasterPtr made;
     if (last && !failed) made = std::make_shared<Raster>(std::move(job.bitmap), job.x0, job.y0);
+    if (last) {
+      job.bitmap = engine::Bitmap();
+      room_.give(job.roomTaken);  // kept in pieces now, if at all
+    }
     {
       std::lock_guard<std::mutex> lock(mutex_);
       --running_;
@@ -280,9 +308,15 @@ bool AheadDrawer::collect() {
       }
     }
   }
+  inQueuedOrder(done);
   for (const auto& job : done) {
-    if (!job->result) continue;
-    cache_.insert(job->picture, job->sx, job->sy, job->result, job->full, job->partial);
+    // Taken out of the job, which a worker may hold a moment longer: a raster the cache lets
+    // go then goes at once, whatever the threads do.
+    RasterPtr result = std::move(job->result);
+    job->standIn = nullptr;
+    job->tintedStandIns.clear();
+    if (!result) continue;
+    cache_.insert(job->picture, job->sx, job->sy, std::move(result), job->full, job->partial);
     cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
   }
   if (!done.empty()) {
@@ -302,6 +336,7 @@ void AheadDrawer::finish() {
       for (const auto& [key, job] : jobs_)
         if (!job->done && !job->standIn && job->tintedStandIns.empty()) pending.push_back(job);
     }
+    inQueuedOrder(pending);
     for (const auto& job : pending)
       cache_.retireScale(job->picture.get(), job->fromSx, job->fromSy);
     if (!pending.empty()) cache_.trim();

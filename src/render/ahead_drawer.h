@@ -13,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/picture.h"
 #include "render/draw_list.h"
+#include "render/drawing_room.h"
 #include "render/nearest_resize.h"
 #include "render/raster_cache.h"
 
@@ -81,6 +82,7 @@ class AheadDrawer {
     int bands = 1, rowsPerBand = 0, bandsLeft = 1;
     bool failed = false;
     std::once_flag allocated;
+    std::size_t roomTaken = 0;  // of room_, by the first band, given back by the last
     engine::Bitmap bitmap;
     RasterPtr standIn;
     // The tints the frame shows it with, and their stand-ins (null where the old scale has no
@@ -90,27 +92,32 @@ class AheadDrawer {
     bool plainShows = false;
     RasterPtr result;
     bool done = false;
+    std::uint64_t queued = 0;  // the order it came in: jobs_ is keyed on addresses
   };
   struct Task {
     std::shared_ptr<Job> job;
     int band = 0;
   };
 
-  void work();
+  void drain();
+  static void inQueuedOrder(std::vector<std::shared_ptr<Job>>& jobs);
   static bool drawBand(Job& job, int band);
   void makeStandIns(std::vector<std::shared_ptr<Job>>& jobs);
-  void startWorkers();
+  void startDrainers();
 
   RasterCache& cache_;
   unsigned threadCount_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_, finished_;
+  std::condition_variable finished_;
   std::map<Key, std::shared_ptr<Job>> jobs_;  // queued, running or done, until collected
   std::deque<Task> queue_;                    // bands not yet started, largest picture first
   std::size_t running_ = 0;
+  std::uint64_t queuedCount_ = 0;
+  // Whole bitmaps being drawn at once, bounded as the first draw's are.
+  DrawingRoom room_{0};
   bool held_ = false;  // queued work waits for release()
   bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  std::size_t drainers_ = 0;  // tasks posted to the workers that have not ended
 };
 
 }  // namespace render

@@ -12,6 +12,14 @@ namespace render {
 class DrawingRoom {
  public:
   explicit DrawingRoom(std::size_t bound) : bound_(bound) {}
+  // A new bound, for the bitmaps taken from now on (a screen of another size).
+  void setBound(std::size_t bound) {
+    {
+      const std::lock_guard lock(mutex_);
+      bound_ = bound;
+    }
+    freed_.notify_all();
+  }
   void take(std::size_t n) {
     std::unique_lock lock(mutex_);
     freed_.wait(lock, [&] { return drawing_ < 2 || used_ + n <= bound_; });
@@ -28,7 +36,7 @@ class DrawingRoom {
   }
 
  private:
-  const std::size_t bound_;
+  std::size_t bound_;
   std::mutex mutex_;
   std::condition_variable freed_;
   std::size_t used_ = 0;

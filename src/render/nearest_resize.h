@@ -181,7 +181,7 @@ class NearestResize {
       out_ = engine::Bitmap::toOverwrite(w_, h_);
   }
 
-  static constexpr double kMaxPixels = 64.0 * 1024 * 1024;  // as the art allows a raster
+  static constexpr double kMaxPixels = engine::kMaxBitmapPixels;  // as the art allows a raster
   const Raster& src_;
   bool valid_ = false, blank_ = false;
   double fx_ = 1, fy_ = 1;

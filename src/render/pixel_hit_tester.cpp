@@ -4,6 +4,7 @@
 
 #include "engine/picture.h"
 #include "render/draw_list.h"
+#include "render/picture_kinds.h"
 #include "render/raster_cache.h"
 #include "render/renderer.h"
 
@@ -15,7 +16,7 @@ bool hits(RasterCache& cache, const DrawItem& item, int px, int py) {
   const engine::Placement& g = item.placement;
   const engine::ColorTransform& t = item.tint;
   const auto& pic = item.node->picture();
-  if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get()))
+  if (const auto* rect = solidPicture(pic.get()))
     return snappedRect(rect->bounds(), g).contains(px, py);
   // Nowhere near its ink, the picture takes no touch: no raster of it is looked up or drawn
   // (two pixels of slack for the raster's rounding).
@@ -60,9 +61,6 @@ bool hits(RasterCache& cache, const DrawItem& item, int px, int py) {
 engine::Node* PixelHitTester::pick(engine::Node& root, double x, double y) {
   if (!std::isfinite(x) || !std::isfinite(y) || std::abs(x) > 1e9 || std::abs(y) > 1e9)
     return nullptr;
-  // The rasters of the frame as the screen shows it now; drawing it first costs nothing when
-  // it is up to date, and the hit test then rasterizes only what the frame skips.
-  if (drawFrame_) drawFrame_();
   RasterCache& cache = renderer_.cache();
   const auto made = cache.rasterizations();
   cache.beginPick();

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/hit_tester.h"
 #include "engine/node.h"
 
@@ -9,18 +7,17 @@ namespace render {
 
 class Renderer;
 
-// Hit testing by the pictures' pixels (alpha above a small threshold), topmost first.
-// `drawFrame` brings the screen's frame up to date (the window's or the headless one): the
-// test then reads the rasters drawn for it, so a tap after a resize makes no rasters of its own.
+// Hit testing by the pictures' pixels (alpha above a small threshold), topmost first. It reads
+// the draw list and the rasters the last frame drew, and never draws a frame inside an input
+// event: a picture with no raster yet (no frame showed it at this scale) is drawn only around
+// the point.
 class PixelHitTester final : public engine::HitTester {
  public:
-  explicit PixelHitTester(Renderer& renderer, std::function<void()> drawFrame = {})
-      : renderer_(renderer), drawFrame_(std::move(drawFrame)) {}
+  explicit PixelHitTester(Renderer& renderer) : renderer_(renderer) {}
   engine::Node* pick(engine::Node& root, double x, double y) override;
 
  private:
   Renderer& renderer_;
-  std::function<void()> drawFrame_;
 };
 
 }  // namespace render

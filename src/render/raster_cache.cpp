@@ -1,17 +1,19 @@
 #include "render/raster_cache.h"
+#include "render/render_policy.h"
 
 #include <algorithm>
 #include <cmath>
 #include <vector>
 
 #include "art/svg_picture.h"
+#include "render/picture_kinds.h"
 
 namespace render {
 namespace {
 
 // Larger rasters are refused: a scale gone wrong must not take the machine's memory.
-constexpr double kMaxRasterPixels = 64.0 * 1024 * 1024;
-constexpr double kMaxSideWhole = 32767;
+constexpr double kMaxRasterPixels = engine::kMaxBitmapPixels;
+constexpr double kMaxSideWhole = engine::kMaxSurfaceSide;
 
 // Pictures are drawn whole unless the part that can show is under fifteen sixteenths of them:
 // nodes move only on a relayout or a zoom, so a part drawn again on a move costs little, and
@@ -60,20 +62,14 @@ std::size_t RasterCache::TintKeyHash::operator()(const TintKey& k) const {
   return h;
 }
 
-// The editor's hidden panels at 1080 x 1920 and a few screens of old pages and tints, all
-// within 30 MB together with what the frame shows and what is drawn ahead. Mostly see-through
-// rasters keep only what they cover, so this holds nearly as many as 40 MB did when every
-// raster was kept whole: a Random items tap draws about 41 pictures instead of 39, and the
-// monkey's peak is 4 MB lower than at 34 MB. Past the total only the frame's rasters stay.
-// The shelf: packed about twenty to one, 3 MB holds the rasters of a few dolls. It takes its
-// room from what the total leaves before the shares do, and counts in the total: a frame that
-// fills the total (a zoom) leaves it none.
+// The budgets of a phone's screen until the first frame gives its own (render_policy.h).
 RasterCache::RasterCache()
-    : rasterBudget_(24u << 20),
-      tintedBudget_(8u << 20),
-      staleBudget_(8u << 20),
-      totalBudget_(30u << 20),
-      shelf_(kShelfBytes) {}
+    : rasterBudget_(renderPolicy(1080, 1920).rasterBytes),
+      tintedBudget_(renderPolicy(1080, 1920).tintedBytes),
+      staleBudget_(renderPolicy(1080, 1920).staleBytes),
+      totalBudget_(renderPolicy(1080, 1920).totalBytes),
+      shelfBudget_(renderPolicy(1080, 1920).shelfBytes),
+      shelf_(shelfBudget_) {}
 RasterCache::~RasterCache() = default;
 
 std::int64_t RasterCache::scaleKey(double s) {
@@ -105,7 +101,7 @@ RasterPtr RasterCache::findServing(const std::shared_ptr<const engine::Picture>&
 
 RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& picture, double sx,
                               double sy, const Raster::Box* visible) {
-  const auto* svg = dynamic_cast<const art::SvgPicture*>(picture.get());
+  const auto* svg = vectorPicture(picture.get());
   if (!svg || !std::isfinite(sx) || !std::isfinite(sy) || std::abs(sx) > 1e6 || std::abs(sy) > 1e6)
     return nullptr;
   const PictureKey key{picture.get(), scaleKey(sx), scaleKey(sy)};
@@ -163,6 +159,7 @@ RasterPtr RasterCache::raster(const std::shared_ptr<const engine::Picture>& pict
   // A hit test's raster is not one the frame shows.
   PictureEntry entry{picture, made, picking_ ? frame_ - 1 : frame_, full, partial && made, frame_};
   if (picking_) entry.lastPicked = pick_;
+  entry.seq = ++inserted_;
   rasters_[key] = std::move(entry);
   return made;
 }
@@ -189,6 +186,7 @@ void RasterCache::insert(const std::shared_ptr<const engine::Picture>& picture, 
   PictureEntry entry{picture, std::move(made), forTintsOnly ? frame_ - 1 : frame_, full,
                      part,    frame_};
   entry.packed = std::move(unpackedFrom);
+  entry.seq = ++inserted_;
   rasters_[key] = std::move(entry);
 }
 
@@ -203,7 +201,7 @@ void RasterCache::insertTinted(const std::shared_ptr<const engine::Picture>& pic
     tinted_.erase(it);
   }
   tintedBytes_ += made->bytes();
-  tinted_.emplace(key, TintEntry{picture, std::move(made), frame_, full, partial});
+  tinted_.emplace(key, TintEntry{picture, std::move(made), frame_, full, partial, 0, ++inserted_});
 }
 
 void RasterCache::retireScale(const engine::Picture* picture, double sx, double sy) {
@@ -276,7 +274,7 @@ RasterPtr RasterCache::tinted(const std::shared_ptr<const engine::Picture>& pict
   if (fromIt == rasters_.end() || fromIt->second.raster != base) return made;
   PictureEntry& from = fromIt->second;
   tintedBytes_ += made->bytes();
-  tinted_.emplace(key, TintEntry{picture, made, frame_, from.full, from.partial});
+  tinted_.emplace(key, TintEntry{picture, made, frame_, from.full, from.partial, 0, ++inserted_});
   // The frame shows the copy, not the plain raster: that stays only within its share, and
   // goes now if the share is full, so that a frame of many new tints (a zoom of a tinted doll)
   // does not hold both.

@@ -145,6 +145,9 @@ class RasterCache {
   // One bound over every raster held, the frame's and what is drawn ahead included: the
   // shares get only what the frame and the rasters on the way leave of it.
   void setTotalBudget(std::size_t bytes);
+  // The budgets of the render policy for frames of w x h pixels (render_policy.h), unless
+  // budgets were set by hand.
+  void followScreen(int w, int h);
   std::size_t totalBudget() const { return totalBudget_; }
   // Bytes the cache may hold beyond what the current frame uses.
   std::size_t budgetBytes() const;
@@ -181,6 +184,7 @@ class RasterCache {
     std::uint64_t lastPicked = 0;
     PackedPtr packed = nullptr;  // goes on the shelf with the raster let go
     bool packTried = false;      // packForShelf() looked at it
+    std::uint64_t seq = 0;       // when it came in: breaks ties of use in a fixed order
   };
   struct TintKey {
     const engine::Picture* picture;
@@ -198,6 +202,7 @@ class RasterCache {
     Raster::Box full;  // as in the plain raster's entry
     bool partial = false;
     std::uint64_t lastPicked = 0;
+    std::uint64_t seq = 0;  // as in the plain raster's entry
   };
 
   void trimPlain(const Shares& room);
@@ -220,7 +225,8 @@ class RasterCache {
   std::size_t rasterBytes_ = 0, tintedBytes_ = 0, aheadBytes_ = 0;
   std::size_t rasterBudget_, tintedBudget_, staleBudget_, totalBudget_;
   // The most the shelf keeps, when the total leaves that much.
-  static constexpr std::size_t kShelfBytes = std::size_t{3} << 20;
+  std::size_t shelfBudget_;
+  bool followsScreen_ = true;  // no budget was set by hand
   // The shares as the total bound leaves them now, beside `inUse` bytes the frame uses.
   Shares shares() const { return shares(inUseBytes()); }
   Shares shares(std::size_t inUse) const;
@@ -229,6 +235,9 @@ class RasterCache {
   bool picking_ = false;
   std::uint64_t showableFrame_ = 0;  // before any pass, every raster counts as showable
   std::uint64_t rasterizations_ = 0;
+  // Entries put in so far. Trims go by last use, then by this: never by the order of a hash
+  // map keyed on addresses, which differ from run to run, so a seed replays exactly.
+  std::uint64_t inserted_ = 0;
   std::uint64_t unpackings_ = 0;
   RasterShelf shelf_;
   std::function<void()> shelfFreed_;

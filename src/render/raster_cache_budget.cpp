@@ -1,10 +1,12 @@
 // The cache's budgets: the shares the total leaves beside the frame, and the trims that keep
 // each kind of raster within its share.
 #include <algorithm>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "render/raster_cache.h"
+#include "render/render_policy.h"
 
 namespace render {
 namespace {
@@ -20,15 +22,17 @@ template <class Map, class Pred, class Dropped>
 void RasterCache::trimMap(Map& map, std::size_t& bytes, std::size_t budget, Pred counts,
                           Dropped dropped) {
   std::size_t held = 0;
-  std::vector<std::pair<std::uint64_t, typename Map::key_type>> old;
+  std::vector<std::tuple<std::uint64_t, std::uint64_t, typename Map::key_type>> old;
   for (const auto& [k, e] : map)
     if (!inUse(e) && counts(e)) {
-      old.emplace_back(e.lastUsed, k);
+      old.emplace_back(e.lastUsed, e.seq, k);
       if (e.raster) held += e.raster->bytes();
     }
   if (held <= budget) return;
-  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& [used, k] : old) {
+  std::sort(old.begin(), old.end(), [](const auto& a, const auto& b) {
+    return std::tie(std::get<0>(a), std::get<1>(a)) < std::tie(std::get<0>(b), std::get<1>(b));
+  });
+  for (const auto& [used, seq, k] : old) {
     if (held <= budget) break;
     auto it = map.find(k);
     if (it->second.raster) {
@@ -64,21 +68,39 @@ std::size_t RasterCache::budgetBytes() const {
 }
 
 void RasterCache::setTotalBudget(std::size_t bytes) {
+  followsScreen_ = false;
   totalBudget_ = bytes;
   trim();
+}
+
+void RasterCache::followScreen(int w, int h) {
+  if (!followsScreen_) return;
+  const RenderPolicy p = renderPolicy(w, h);
+  if (p.totalBytes == totalBudget_ && p.rasterBytes == rasterBudget_) return;
+  rasterBudget_ = p.rasterBytes;
+  tintedBudget_ = p.tintedBytes;
+  staleBudget_ = p.staleBytes;
+  totalBudget_ = p.totalBytes;
+  shelfBudget_ = p.shelfBytes;
 }
 
 void RasterCache::trim() {
   // A trim never drops what the frame uses: one count serves the shares and the shelf.
   const std::size_t inUse = inUseBytes();
-  const Shares room = shares(inUse);
-  trimMap(
-      tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; },
-      [](const TintKey&, const TintEntry&) {});
-  trimPlain(room);
+  // Rasters let go put their packed copies on the shelf, which takes its room before the
+  // shares do: the shares are worked out again until the shelf stops changing, so that they
+  // never keep room the shelf has just taken. Each pass that changes it drops a raster.
+  for (std::size_t shelved = shelf_.bytes() + 1; shelved != shelf_.bytes();) {
+    shelved = shelf_.bytes();
+    const Shares room = shares(inUse);
+    trimMap(
+        tinted_, tintedBytes_, room.tinted, [](const TintEntry&) { return true; },
+        [](const TintKey&, const TintEntry&) {});
+    trimPlain(room);
+  }
   const std::size_t taken = inUse + aheadBytes_;
   const std::size_t before = shelf_.bytes();
-  shelf_.setBudget(std::min(kShelfBytes, totalBudget_ > taken ? totalBudget_ - taken : 0));
+  shelf_.setBudget(std::min(shelfBudget_, totalBudget_ > taken ? totalBudget_ - taken : 0));
   if (shelfFreed_ && before - shelf_.bytes() >= kShelfFreedMuch) shelfFreed_();
 }
 
@@ -95,6 +117,7 @@ void RasterCache::trimPlain(const Shares& room) {
 
 void RasterCache::setBudget(std::size_t rasterBytes, std::size_t tintedBytes,
                             std::size_t staleBytes) {
+  followsScreen_ = false;
   rasterBudget_ = rasterBytes;
   tintedBudget_ = tintedBytes;
   staleBudget_ = staleBytes;

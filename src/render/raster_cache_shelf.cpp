@@ -44,6 +44,7 @@ RasterPtr RasterCache::unpackShelved(const std::shared_ptr<const engine::Picture
                      item->full, item->partial, frame_,
                      0,          item->packed};
   if (picking_) entry.lastPicked = pick_;
+  entry.seq = ++inserted_;
   rasters_[key] = std::move(entry);
   return back;
 }

@@ -12,13 +12,13 @@
 #include "render/compositor.h"
 #include "render/draw_list.h"
 #include "render/parallel_misses.h"
+#include "render/picture_kinds.h"
 #include "render/raster_cache.h"
 
 namespace render {
 namespace {
 
-// Cairo's limit for an image surface side.
-constexpr int kMaxSide = 32767;
+constexpr int kMaxSide = engine::kMaxSurfaceSide;
 
 // A large area is composited in bands of rows side by side. Each pixel is blended from the
 // layers over it alone, so the bands give the pixels of one pass.
@@ -57,7 +57,7 @@ class ListBuilder {
     const engine::ColorTransform& t = item.tint;
     const auto& pic = item.node->picture();
     if (invisibleTint(t)) return;
-    if (const auto* rect = dynamic_cast<const engine::RectPicture*>(pic.get())) {
+    if (const auto* rect = solidPicture(pic.get())) {
       Layer layer;
       layer.solid = transformStraight(rect->argb(), t);
       layer.rect = snappedRect(rect->bounds(), g).intersected(bounds_);
@@ -129,6 +129,21 @@ std::vector<AheadDrawer::Item> zooms(DrawList& list) {
   return out;
 }
 
+// What changed between two frames' lists, on a w x h target.
+std::vector<IntRect> areasToRedraw(const DisplayList& before, const DisplayList& now, int w,
+                                   int h) {
+  const IntRect whole{0, 0, w, h};
+  std::vector<IntRect> areas = changedAreas(before, now);
+  long long sum = 0;
+  for (auto& a : areas) {
+    a = a.intersected(whole);
+    sum += a.area();
+  }
+  // Past about half the frame, one pass over everything is cheaper than many partial ones.
+  if (sum * 2 > whole.area()) areas.assign(1, whole);
+  return areas;
+}
+
 }  // namespace
 
 struct Renderer::Frame {
@@ -163,6 +178,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   if (target.width != w || target.height != h ||
       target.pixels.size() != static_cast<std::size_t>(w) * h)
     target = engine::Bitmap();
+  cache_->followScreen(w, h);  // trimmed below, once the frame marked what it reuses
   list_.update(root);
   const DrawList& drawn = list_;
   // What shows at a new scale (a zoom) is drawn ahead, between frames as far as the cache is
@@ -189,20 +205,8 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
       target.pixels.size() != static_cast<std::size_t>(w) * h)
     target = engine::Bitmap(w, h);
 
-  const IntRect whole{0, 0, w, h};
-  std::vector<IntRect> areas;
-  if (sameTarget) {
-    areas = changedAreas(last_->list, list);
-    long long sum = 0;
-    for (auto& a : areas) {
-      a = a.intersected(whole);
-      sum += a.area();
-    }
-    // Past about half the frame, one pass over everything is cheaper than many partial ones.
-    if (sum * 2 > whole.area()) areas.assign(1, whole);
-  } else {
-    areas.assign(1, whole);
-  }
+  const std::vector<IntRect> areas =
+      sameTarget ? areasToRedraw(last_->list, list, w, h) : std::vector<IntRect>{{0, 0, w, h}};
   const std::uint32_t bg = premultiply(backgroundArgb);
   lastRedrawn_ = 0;
   for (const IntRect& a : areas) {

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "live_app.h"
 #include "app/keys/tap_targets.h"
+#include "live_app.h"
 
 namespace {
 

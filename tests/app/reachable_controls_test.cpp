@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "live_app.h"
 #include "app/keys/tap_targets.h"
+#include "live_app.h"
 #include "window_sizes.h"
 
 namespace {
@@ -115,8 +115,8 @@ TEST(ReachableControls, UndoAndRedoAreAsLargeAsTheToolsAndFreeOfTheCheckMark) {
       toolsRoomy = toolsRoomy && r.w >= 44 && r.h >= 44;
     }
     const engine::Rect mark = onScreen(app, "checkMark" + sfx);
-    for (const std::string& n : {"Undobutton", "Redobutton"})
-      for (const std::string& name : {n + sfx, n + sfx + "false"}) {
+    for (const char* undoOrRedo : {"Undobutton", "Redobutton"})
+      for (const std::string& name : {undoOrRedo + sfx, undoOrRedo + sfx + "false"}) {
         const engine::Rect r = onScreen(app, name);
         if (toolsRoomy) {
           EXPECT_GE(r.w, 44) << name << " at " << at;

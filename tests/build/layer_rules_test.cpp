@@ -57,6 +57,7 @@ const std::vector<Library>& libraries() {
       {"PkgConfig::GLIB", "GLib", {"glib", "gio/"}},
       {"PkgConfig::LZ4", "LZ4", {"lz4"}},
       {"PkgConfig::X11", "Xlib", {"X11/"}},
+      {"PkgConfig::PANGO", "pango", {"pango/"}},
       {"nlohmann_json::nlohmann_json", "nlohmann-json", {"nlohmann/"}},
       {"Threads::Threads", "Threads", {"pthread.h"}},
       {"GTest::gtest", "GoogleTest", {"gtest/", "gmock/"}},

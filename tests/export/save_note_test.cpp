@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "live_app.h"
 #include "app/keys/tap_targets.h"
+#include "live_app.h"
 #include "run_app.h"
 #include "window_sizes.h"
 

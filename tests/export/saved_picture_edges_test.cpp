@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "live_app.h"
 #include "golden.h"
+#include "live_app.h"
 #include "window_sizes.h"
 
 namespace fs = std::filesystem;

@@ -91,7 +91,8 @@ def main():
     build = os.path.abspath(args.build)
 
     whole = medians(os.path.join(build, "bench/bench_whole_doll"), args.repetitions,
-                    "RandomItemsWarm|RandomColors|ZoomFirstFrame|ZoomCrispFrame|FullRerender")
+                    "RandomItemsWarm|RandomColors|ZoomFirstFrame|ZoomCrispFrame|FullRerender|"
+                    "PlainLibrsvgRender")
     items = medians(os.path.join(build, "bench/bench_items"), args.repetitions, "PageChange")
     pages, pages_zoom = peak_rss_mb(build)
     monkey = monkey_mb(build)
@@ -99,9 +100,11 @@ def main():
     exported = export_figures(build)
     one_piece = medians(os.path.join(build, "bench/bench_export"), args.repetitions,
                         "Rsvg_OnePiece/4096")
+    plain = whole["BM_PlainLibrsvgRender/1"]
     def tap(ms, zoomed=False):
         full = whole["BM_FullRerender/1" if zoomed else "BM_FullRerender/0"]
-        return f"full re-render{' zoomed' if zoomed else ''} {full:.1f} ms: {full / ms:.1f}x"
+        return (f"full re-render{' zoomed' if zoomed else ''} {full:.1f} ms: {full / ms:.1f}x; "
+                f"plain librsvg {plain:.1f} ms: {plain / ms:.1f}x")
 
     rows = [
         ("peak RSS, every page and the colour panel", pages, "MB", 90, ""),
