@@ -16,6 +16,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       colorPanel_(ctx_),
       items_(ctx_),
       savePicture_(ctx_),
+      exportBox_(ctx_, savePicture_),
       zoom_(ctx_),
       wholeDoll_(ctx_),
       locks_(ctx_),
@@ -34,6 +35,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
   keyboard_.setClipboardControl(
       {[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});
   keyboard_.setZoomedSaveNote([this] { savePicture_.refuseWhileZoomed(); });
+  keyboard_.setExportBox([this] { exportBox_.open(); });
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

@@ -17,6 +17,7 @@
 #include "color/color_panel.h"
 #include "color/hidden_pickers.h"
 #include "context/app_context.h"
+#include "export/export_box.h"
 #include "export/save_picture.h"
 #include "items/item_selection.h"
 #include "record/doll_exchange.h"
@@ -48,6 +49,7 @@ class AppRoot {
   const color::ColorPanel& colorPanel() const { return colorPanel_; }
   saving::SavePicture& savePicture() { return savePicture_; }
   const saving::SavePicture& savePicture() const { return savePicture_; }
+  saving::ExportBox& exportBox() { return exportBox_; }
   UndoRedo& undoRedo() { return undoRedo_; }
   Keyboard& keyboard() { return keyboard_; }
   Mouse& mouse() { return mouse_; }
@@ -64,6 +66,7 @@ class AppRoot {
   color::ColorPanel colorPanel_;
   items::ItemSelection items_;
   saving::SavePicture savePicture_;
+  saving::ExportBox exportBox_;
   Zoom zoom_;
   WholeDollActions wholeDoll_;
   CategoryLocks locks_;

@@ -27,6 +27,8 @@ std::span<const engine::NodeRequirement> requiredNodes() {
         {"Settingboxes"},
         {"areyousurebox"},
         {"dialogBox"},
+        {"exportBox"},
+        {"exportBackdropOn"},
         {"Savepicbuttonfalse"},
         {"checkMark", false, 13},
         {"Savepicbuttonlandscapefalse"},
@@ -34,6 +36,8 @@ std::span<const engine::NodeRequirement> requiredNodes() {
         {"Colorselectionmarker"},
         {"Hidesecondpalette"},
     };
+    // The export box's chosen height.
+    for (int k = 1; k <= 4; ++k) n.push_back({"exportSize" + std::to_string(k) + "On"});
     // The colour panel's containers, one per family.
     for (int k = 1; k <= 14; ++k) n.push_back({"Color" + std::to_string(k) + "container"});
     for (const auto& g : doll::slotGroups())

@@ -39,7 +39,8 @@ engine::Node* AppContext::openBox() const {
   if (!boxes || !boxes->visible()) return nullptr;
   for (std::size_t i = boxes->childCount(); i-- > 0;) {
     engine::Node* box = boxes->childAt(i);
-    if (box->visible() && (box->name() == "areyousurebox" || box->name() == "dialogBox"))
+    if (box->visible() && (box->name() == "areyousurebox" || box->name() == "dialogBox" ||
+                           box->name() == "exportBox"))
       return box;
   }
   return nullptr;

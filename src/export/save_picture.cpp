@@ -98,8 +98,25 @@ void SavePicture::landscapeSetup() {
   log("url_txt:" + filelandscape_);
 }
 
-void SavePicture::saveToDiscSave() { requestPermission(); }
-void SavePicture::saveToDiscSavelandscape() { requestPermission(); }
+void SavePicture::saveToDiscSave() {
+  if (clickTaken_) {
+    clickTaken_ = false;
+    return;
+  }
+  pendingExport_ = {};
+  requestPermission();
+}
+
+void SavePicture::saveToDiscSavelandscape() { saveToDiscSave(); }
+
+void SavePicture::requestExport(std::function<void()> routine) {
+  pendingExport_ = std::move(routine);
+  requestPermission();
+}
+
+CheckMark& SavePicture::shownCheckMark() {
+  return ctx_.isWide() ? checkMarklandscape_ : checkMark_;
+}
 
 void SavePicture::grantPermission_fnc() {
   // Hidden first, so the box is gone even when the request fails.
@@ -110,6 +127,7 @@ void SavePicture::grantPermission_fnc() {
 void SavePicture::closeDialogBox() {
   engine::Node* box = ctx_.find("dialogBox");
   if (!box || !box->visible()) return;
+  pendingExport_ = {};
   hideDialogBox();
 }
 
@@ -198,6 +216,12 @@ void SavePicture::permissionListener(bool granted) {
   }
   ctx_.setShown("dialogBox", false);
   ctx_.setShown(kVeil, false);
+  if (pendingExport_) {
+    const std::function<void()> routine = std::move(pendingExport_);
+    pendingExport_ = {};
+    routine();
+    return;
+  }
   if (ctx_.isWide())
     saveScreenShotlandscape();
   else
@@ -247,17 +271,19 @@ void SavePicture::captureAndAdd(CheckMark& mark) {
       {std::string(app::kRecordKeyword), app::recordJson(ctx_.doll().state())}};
   // The mark means the file is there: it waits for the library's answer.
   photos.addPicture(std::move(picture), std::move(texts),
-                    [this, &mark](const platform::PictureStored& r) {
-                      if (r.ok) {
-                        mark.play();
-                        const std::filesystem::path file(r.file);
-                        showNote({"Saved " + file.filename().string(),
-                                  "in " + shortened(homeShortened(file.parent_path().string()))});
-                      } else {
-                        log("save failed: " + r.file + ": " + r.reason);
-                        showNote({"Not saved: " + r.reason});
-                      }
-                    });
+                    [this, &mark](const platform::PictureStored& r) { pictureStored(r, mark); });
+}
+
+void SavePicture::pictureStored(const platform::PictureStored& r, CheckMark& mark) {
+  if (r.ok) {
+    mark.play();
+    const std::filesystem::path file(r.file);
+    showNote({"Saved " + file.filename().string(),
+              "in " + shortened(homeShortened(file.parent_path().string()))});
+  } else {
+    log("save failed: " + r.file + ": " + r.reason);
+    showNote({"Not saved: " + r.reason});
+  }
 }
 
 void SavePicture::hideNote() {

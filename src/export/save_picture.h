@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -50,6 +51,18 @@ class SavePicture {
   // Ctrl+S while zoomed in, where no save button can be tapped: the note says why.
   void refuseWhileZoomed();
 
+  // Asks for the storage permission as a save does (the same box while it is refused) and runs
+  // `routine` instead of a save on the grant; closing the box drops it.
+  void requestExport(std::function<void()> routine);
+  // The next click on a save button does nothing: its press was held and opened the export box.
+  void takeNextClick(bool taken) { clickTaken_ = taken; }
+  // The check mark of the tool bar shown now.
+  CheckMark& shownCheckMark();
+  // The check mark and the note for a picture stored, or the note and debug line of a failure.
+  void pictureStored(const platform::PictureStored& r, CheckMark& mark);
+  // For a few seconds: where the picture went, or why it was not saved.
+  void showNote(const std::vector<std::string>& lines);
+
   // The file references the permission is asked on (URLs; empty until set up).
   const std::string& file() const { return file_; }
   const std::string& filelandscape() const { return filelandscape_; }
@@ -64,8 +77,6 @@ class SavePicture {
   void showDialogBox(const platform::StoragePermission::Refusal& why);
   void hideDialogBox();
   void placeVeil();
-  // For a few seconds: where the picture went, or why it was not saved.
-  void showNote(const std::vector<std::string>& lines);
   void hideNote();
   engine::Rect noteRoom() const;
   void log(const std::string& line) { ctx_.services().log.line(line); }
@@ -73,6 +84,8 @@ class SavePicture {
   app::AppContext& ctx_;
   std::string file_, filelandscape_;
   CheckMark checkMark_, checkMarklandscape_;
+  std::function<void()> pendingExport_;  // run on the next grant instead of a save
+  bool clickTaken_ = false;
   int noteShown_ = 0;
   std::string noteText_;  // the lines of the note shown, joined by spaces  // counts notes, so an
                           // older note's timeout leaves a newer one up

@@ -1,77 +1,53 @@
 #include "frontend/band_png.h"
 
-#include <algorithm>
 #include <vector>
 
-#include "engine/bitmap.h"
-#include "engine/row_bands.h"
-#include "platform/desktop/desktop_png_encoder.h"
+#include "platform/desktop/desktop_band_png.h"
 
 namespace frontend {
 namespace {
 
-// A band of about a million pixels (4 MB), four of them at once: enough rows per band that
-// librsvg's cost of going over a picture's paths once per band stays small beside the
-// drawing, and few enough bands in flight that a 16384-pixel picture stays within tens of MB.
-constexpr long long kBandPixels = 1LL << 20;
-constexpr int kBandsAtOnce = 4;
-constexpr int kMinRows = 16;
+// Without the backdrop, the doll's ink with this share of its height around it on every side.
+constexpr double kDollMargin = 0.03;
+
+// A band export borrowed, not owned: the command line keeps its own.
+class BorrowedExport final : public platform::BandedPicture {
+ public:
+  BorrowedExport(const render::BandExport& picture, bool alpha) : p_(picture), alpha_(alpha) {}
+  int width() const override { return p_.width(); }
+  int height() const override { return p_.height(); }
+  bool alpha() const override { return alpha_; }
+  bool drawRows(int y0, int rows, std::uint32_t* out) const override {
+    return p_.drawRows(y0, rows, out);
+  }
+
+ private:
+  const render::BandExport& p_;
+  bool alpha_;
+};
 
 }  // namespace
+
+std::shared_ptr<const BandExportPicture> drawnExport(const engine::Node* backdrop,
+                                                     const engine::Node& doll,
+                                                     const engine::Rect& area, int height) {
+  std::unique_ptr<render::BandExport> picture;
+  if (backdrop)
+    picture =
+        std::make_unique<render::BandExport>(std::vector<const engine::Node*>{backdrop, &doll},
+                                             render::frameFilling(area, height), 0xFFFFFFFFu);
+  else
+    picture = std::make_unique<render::BandExport>(
+        std::vector<const engine::Node*>{&doll},
+        render::frameAround(render::shownInk(doll), kDollMargin, area, height), 0u);
+  if (picture->width() <= 0 || picture->height() <= 0) return nullptr;
+  return std::make_shared<BandExportPicture>(std::move(picture), backdrop == nullptr);
+}
 
 bool writeBandPng(const render::BandExport& picture, bool alpha,
                   std::span<const platform::PictureText> texts, platform::PictureFileDraft& draft,
                   std::string& error) {
-  const int w = picture.width(), h = picture.height();
-  platform::PngBandWriter png(w, h, alpha);
-  std::vector<std::uint8_t> bytes = png.head(texts);
-  if (bytes.empty()) {
-    error = "the picture's doll record could not be stored";
-    return false;
-  }
-  if (!draft.write(bytes)) {
-    error = draft.error();
-    return false;
-  }
-  const int rows = static_cast<int>(
-      std::clamp<long long>(kBandPixels / std::max(w, 1), kMinRows, std::max(h, kMinRows)));
-  // Each band is drawn with the row above it, which the PNG's filter takes its differences from.
-  std::vector<engine::Bitmap> buffers;
-  buffers.reserve(kBandsAtOnce);
-  for (int i = 0; i < kBandsAtOnce; ++i) buffers.emplace_back(w, rows + 1);
-  std::vector<platform::PngBandWriter::Deflated> done(kBandsAtOnce);
-  for (int top = 0; top < h; top += rows * kBandsAtOnce) {
-    std::vector<engine::RowBand> wave;
-    for (int i = 0; i < kBandsAtOnce && top + i * rows < h; ++i)
-      wave.push_back({i, top + i * rows, std::min(h, top + (i + 1) * rows)});
-    engine::runBands(wave, [&](const engine::RowBand& b) {
-      const int first = std::max(0, b.y0 - 1);
-      std::uint32_t* px = buffers[static_cast<std::size_t>(b.index)].pixels.data();
-      // A picture librsvg cannot draw is left out, as the screen leaves it out.
-      picture.drawRows(first, b.y1 - first, px);
-      const std::uint32_t* band = px + static_cast<std::size_t>(b.y0 - first) * w;
-      done[static_cast<std::size_t>(b.index)] =
-          png.deflate(band, b.y0, b.y1 - b.y0, b.y0 > 0 ? px : nullptr);
-    });
-    for (std::size_t i = 0; i < wave.size(); ++i) {
-      bytes.clear();
-      if (!png.addBand(done[i], bytes)) {
-        error = "out of memory while compressing the picture";
-        return false;
-      }
-      done[i] = {};
-      if (!draft.write(bytes)) {
-        error = draft.error();
-        return false;
-      }
-    }
-  }
-  bytes.clear();
-  if (!png.end(bytes) || !draft.write(bytes)) {
-    error = draft.ok() ? "the picture could not be finished" : draft.error();
-    return false;
-  }
-  return true;
+  return platform::writeBandedPng(BorrowedExport(picture, alpha), texts, draft, error);
 }
 
 }  // namespace frontend

@@ -12,20 +12,17 @@
 #include "frontend/app_host.h"
 #include "frontend/band_png.h"
 #include "frontend/run.h"
+#include "platform/desktop/desktop_band_png.h"
 #include "platform/desktop/desktop_picture_file.h"
 #include "platform/desktop/local_time.h"
 #include "platform/text_safety.h"
 #include "record/doll_record.h"
-#include "render/band_export.h"
-#include "render/draw_list.h"
 
 namespace frontend {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Without the backdrop, the doll's ink with this share of its height around it on every side.
-constexpr double kDollMargin = 0.03;
 // The editor is laid out by its first relayout tick, 200 ms after it shows.
 constexpr std::int64_t kLaidOutMs = 250;
 
@@ -168,21 +165,14 @@ std::string DollExporter::write(const doll::DollSnapshot& snap, const ExportTarg
   const bool withBackdrop = !options_.noBackdrop;
   // The watermark as the save draws it, on the backdrop's picture; the doll alone is just that.
   doll.setShown("Watermark", withBackdrop);
-  std::unique_ptr<render::BandExport> picture;
-  if (withBackdrop)
-    picture =
-        std::make_unique<render::BandExport>(std::vector<const engine::Node*>{backdrop, character},
-                                             render::frameFilling(area, height), 0xFFFFFFFFu);
-  else
-    picture = std::make_unique<render::BandExport>(
-        std::vector<const engine::Node*>{character},
-        render::frameAround(render::shownInk(*character), kDollMargin, area, height), 0u);
+  const std::shared_ptr<const BandExportPicture> picture =
+      drawnExport(withBackdrop ? backdrop : nullptr, *character, area, height);
   doll.setShown("Watermark", false);
-  if (picture->width() <= 0) return "nothing of the doll shows";
+  if (!picture) return "nothing of the doll shows";
 
   platform::PictureFileDraft draft(target.folder());
   std::string error;
-  if (!draft.ok() || !writeBandPng(*picture, !withBackdrop, texts, draft, error))
+  if (!draft.ok() || !platform::writeBandedPng(*picture, texts, draft, error))
     return "cannot write into " + platform::quote(target.folder()) + ": " +
            (draft.ok() ? error : draft.error());
   const platform::PictureStored stored = draft.commit(target.stem());

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "art/svg_picture.h"
+#include "frontend/band_png.h"
 #include "platform/text_safety.h"
 
 namespace frontend {
@@ -90,6 +91,12 @@ engine::Bitmap RendererScene::capture(int w, int h) {
 
 engine::Bitmap RendererScene::cut(const engine::Bitmap& source, int x, int y, int w, int h) {
   return render::crop(source, x, y, w, h);
+}
+
+std::shared_ptr<const platform::BandedPicture> RendererScene::exportPicture(
+    const ExportRequest& r) {
+  if (!r.doll || r.height <= 0) return nullptr;
+  return drawnExport(r.backdrop, *r.doll, r.area, r.height);
 }
 
 }  // namespace frontend

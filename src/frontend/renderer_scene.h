@@ -16,6 +16,7 @@ class RendererScene final : public platform::SceneRenderer {
 
   engine::Bitmap capture(int w, int h) override;
   engine::Bitmap cut(const engine::Bitmap& source, int x, int y, int w, int h) override;
+  std::shared_ptr<const platform::BandedPicture> exportPicture(const ExportRequest& r) override;
   std::shared_ptr<const engine::Picture> textPicture(const Text& text) override;
   std::shared_ptr<const engine::Picture> framePicture(engine::Rect r, double thickness,
                                                       double radius, std::uint32_t argb) override;

@@ -173,6 +173,7 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
       {"key", 1, 1, "key [ctrl+][shift+][alt+]NAME", &ScriptRunner::keyVerb},
       {"open", 1, SIZE_MAX, "open FILE", &ScriptRunner::openVerb},
       {"paste", 1, 1, "paste CODE", &ScriptRunner::pasteVerb},
+      {"export", 2, 2, "export HEIGHT on|off", &ScriptRunner::exportVerb},
   };
   for (const Verb& v : verbs)
     if (v.name == name) return &v;
@@ -304,6 +305,35 @@ std::optional<std::int64_t> ScriptRunner::openVerb(const ScriptCommand& c) {
 // goes on.
 std::optional<std::int64_t> ScriptRunner::pasteVerb(const ScriptCommand& c) {
   host_.loop().dispatch([&] { host_.app().dollExchange().paste(c.args[0]); });
+  return std::nullopt;
+}
+
+// What the export box's Export does, at any height: the permission as the script set it, the
+// picture written, then one line on how it ended. A refusal is an answer, not a broken script.
+std::optional<std::int64_t> ScriptRunner::exportVerb(const ScriptCommand& c) {
+  const int height = static_cast<int>(whole(c, c.args[0], "height", 16, 16384));
+  if (c.args[1] != "on" && c.args[1] != "off")
+    fail(c, "usage: " + std::string(verb("export")->usage));
+  const bool backdrop = c.args[1] == "on";
+  saving::ExportBox& box = host_.app().exportBox();
+  std::optional<saving::ExportBox::Outcome> got;
+  host_.loop().dispatch(
+      [&] { box.exportWith(height, backdrop, [&got](const auto& o) { got = o; }); });
+  host_.loop().runDue();  // the permission's answer starts the picture
+  host_.settle();         // which is written
+  host_.loop().runDue();  // and its outcome told
+  if (!got) {
+    box.dropReport();  // a grant later still exports, and tells no one
+    got = saving::ExportBox::Outcome{false, "", "the storage permission was not granted"};
+  }
+  std::string o =
+      "{\"export\":" + (got->file.empty() ? std::string("null") : jsonString(got->file)) +
+      ",\"ok\":" + (got->ok ? "true" : "false");
+  if (got->ok)
+    o += ",\"width\":" + std::to_string(got->width) + ",\"height\":" + std::to_string(got->height);
+  else
+    o += ",\"error\":" + jsonString(got->error);
+  out_ << o << "}\n" << std::flush;
   return std::nullopt;
 }
 

@@ -8,6 +8,7 @@
 #include "engine/bitmap.h"
 #include "engine/node.h"
 #include "engine/picture.h"
+#include "platform/banded_picture.h"
 
 namespace platform {
 
@@ -20,6 +21,21 @@ class SceneRenderer {
   virtual engine::Bitmap capture(int w, int h) = 0;
   // The rectangle (x, y, w, h) of `source`, whole pixels; what lies outside is transparent.
   virtual engine::Bitmap cut(const engine::Bitmap& source, int x, int y, int w, int h) = 0;
+
+  // The doll drawn from the art for an export, `height` pixels tall, its width following its
+  // shape: with a `backdrop`, the rectangle `area` of the screen (the saved picture's) with the
+  // backdrop and the doll on opaque white; without, the doll alone on transparent, cropped to
+  // it with a small margin. The nodes are read now; the picture is drawn later, a band of rows
+  // at a time, on any thread. Null where the platform draws none or nothing shows.
+  struct ExportRequest {
+    const engine::Node* backdrop = nullptr;
+    const engine::Node* doll = nullptr;
+    engine::Rect area;
+    int height = 0;
+  };
+  virtual std::shared_ptr<const BandedPicture> exportPicture(const ExportRequest&) {
+    return nullptr;
+  }
 
   // Words only known at run time (a folder's name, a saved file's): lines of text, each
   // centred on x = 0, the first line's top at y = 0, `size` local units per line, the first

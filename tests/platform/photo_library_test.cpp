@@ -8,6 +8,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -268,6 +270,71 @@ TEST_F(LibraryTest, AFolderThatCannotBeMadeCannotTakePictures) {
   EXPECT_FALSE(lib.canAddPictures());
   platform::DesktopPhotoLibrary below(dir / "file/Dollmaker", loop);
   EXPECT_FALSE(below.canAddPictures());
+}
+
+// A picture drawn a band at a time: each row a colour of its own, so a band drawn for the
+// wrong rows, or rows left out, shows in the file.
+class StripedPicture final : public platform::BandedPicture {
+ public:
+  StripedPicture(int w, int h, bool alpha) : w_(w), h_(h), alpha_(alpha) {}
+  int width() const override { return w_; }
+  int height() const override { return h_; }
+  bool alpha() const override { return alpha_; }
+  bool drawRows(int y0, int rows, std::uint32_t* out) const override {
+    for (int y = y0; y < y0 + rows; ++y)
+      for (int x = 0; x < w_; ++x)
+        out[static_cast<std::size_t>(y - y0) * w_ + x] =
+            alpha_ && x < 3 ? 0u : 0xFF000000u | static_cast<std::uint32_t>(y % 251) << 8 | 0x40u;
+    return true;
+  }
+
+ private:
+  int w_, h_;
+  bool alpha_;
+};
+
+// Written through the same worker, names and atomic file as a whole picture; RGB or RGBA as
+// the picture says, every row where it belongs, the texts inside. A folder that cannot be
+// made is a failed picture with its reason.
+TEST_F(LibraryTest, ABandedPictureIsWrittenRowForRowUnderAFreeName) {
+  platform::DesktopPhotoLibrary lib(
+      dir / "made/here", loop, [] { return std::string("p"); },
+      platform::DesktopPhotoLibrary::Delivery::WhenFinished);
+  for (const bool alpha : {false, true})
+    lib.addBandedPicture(std::make_shared<StripedPicture>(37, 3000, alpha),
+                         {{"dollmaker", "{\"doll\":1}"}}, record());
+  lib.finishPending();
+  loop.runDue();
+  ASSERT_EQ(outcomes.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_TRUE(outcomes[i].ok) << outcomes[i].reason;
+    EXPECT_EQ(outcomes[i].file, dir / (i == 0 ? "made/here/p.png" : "made/here/p-2.png"));
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> rgba;
+    ASSERT_TRUE(decode(outcomes[i].file, w, h, rgba));
+    ASSERT_EQ(w, 37);
+    ASSERT_EQ(h, 3000);
+    for (int y = 0; y < h; ++y) {
+      const std::uint8_t* row = &rgba[static_cast<std::size_t>(y) * w * 4];
+      ASSERT_EQ(row[4 * 5 + 1], y % 251) << "row " << y;
+      ASSERT_EQ(row[3], i == 1 ? 0 : 255) << "row " << y;
+    }
+    std::ifstream f(outcomes[i].file, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(f)), {});
+    EXPECT_NE(bytes.find("{\"doll\":1}"), std::string::npos) << "the texts are inside";
+  }
+
+  std::ofstream(dir / "file") << "x";
+  platform::DesktopPhotoLibrary blocked(dir / "file/below", loop, {},
+                                        platform::DesktopPhotoLibrary::Delivery::WhenFinished);
+  blocked.addBandedPicture(std::make_shared<StripedPicture>(8, 8, false), {}, record());
+  blocked.finishPending();
+  loop.runDue();
+  ASSERT_EQ(outcomes.size(), 3u);
+  EXPECT_FALSE(outcomes[2].ok);
+  EXPECT_FALSE(outcomes[2].reason.empty());
+  EXPECT_FALSE(fs::exists(dir / "file/below"));
 }
 
 TEST_F(LibraryTest, ClosingFinishesEveryPictureHandedOver) {

@@ -22,6 +22,7 @@ from ui import (PANEL, PANEL_EDGE, BAR, TILE, TILE_EDGE, PINK, PINK_DK, LAV, LAV
 import bbox  # noqa: E402
 import locks  # noqa: E402
 import doll_scene  # noqa: E402
+import export_box  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -697,7 +698,8 @@ def build_settingboxes():
                   line("M 14 14 L 30 30 M 30 14 L 14 30", stroke=UI_INK, sw=4))
     box += readable_pill("okaybtn", 160, 286, 180, 66, LAV, LAV_DK, "Try again", 26)
     return ('<g id="Settingboxes" doll:kind="group" transform="translate(50 300)">'
-            '<g id="areyousurebox" doll:kind="group">%s</g><g id="dialogBox" doll:kind="group">%s</g></g>' % (sure, box))
+            '<g id="areyousurebox" doll:kind="group">%s</g><g id="dialogBox" doll:kind="group">%s</g>%s</g>'
+            % (sure, box, export_box.build_export_box(readable_pill, BUTTON_INK)))
 
 
 def card(w, h):

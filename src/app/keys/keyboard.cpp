@@ -10,6 +10,7 @@ namespace {
 
 // Where the focus goes when a box opens: the answer that changes nothing.
 std::string_view safeAnswer(const engine::Node& box) {
+  if (box.name() == "exportBox") return "exportClose";
   return box.name() == "areyousurebox" ? "areyousureboxno" : "dialogBoxClose";
 }
 
@@ -72,6 +73,8 @@ void Keyboard::handle(const KeyCombo& c) {
       tap(onToolBar("Redobutton"));
     else if (k == "s" && !c.shift)
       save();
+    else if (k == "e" && !c.shift)
+      exportBox();
     else if (k == "q" && !c.shift && window_.quit)
       window_.quit();
     else if (k == "c" && !c.shift && clipboard_.copy)
@@ -108,6 +111,18 @@ void Keyboard::save() {
     zoomedSaveNote_();
 }
 
+// The box opens where a tap on the save button would save now; while zoomed in, the note
+// says why nothing opens, as for Ctrl+S.
+void Keyboard::exportBox() {
+  engine::Node* button = ctx_.find(onToolBar("Savepicbutton"));
+  if (button && tapPoint(ctx_.stage(), *button)) {
+    if (openExportBox_) openExportBox_();
+    return;
+  }
+  if (ctx_.editorShown() && ctx_.state().zoomstate == 2 && !ctx_.openBox() && zoomedSaveNote_)
+    zoomedSaveNote_();
+}
+
 bool Keyboard::tap(std::string_view name) {
   if (name.empty()) return false;
   engine::Node* n = ctx_.find(name);
@@ -134,6 +149,12 @@ void Keyboard::escape() {
         // Its "no", as a tap would give it.
         if (!tap("areyousureboxno"))
           if (engine::Node* no = box->find("areyousureboxno")) no->click();
+        return;
+      }
+      if (box->name() == "exportBox") {
+        // Its X, clicked at once: a tap there could be taken for the second of a double tap
+        // when the box opened again right after the last one closed.
+        if (engine::Node* close = box->find("exportClose")) close->click();
         return;
       }
       if (box->name() == "dialogBox") {

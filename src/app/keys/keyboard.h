@@ -14,10 +14,10 @@ namespace app {
 // What the keys do, for the window and for scripts alike. Keys only stand for taps: a key that
 // means a button taps that button through the real pointer path, so it does exactly what the
 // button does and nothing where the button cannot be tapped now (hidden, disabled, covered).
-//   ctrl+z undo; ctrl+shift+z, ctrl+y redo; ctrl+s save; escape closes the topmost box or
-//   leaves the zoom; tab, shift+tab, the arrows, home and end move the focus; return and space
-//   tap the focused button; pageup and pagedown flip the item page; f11 and alt+return full
-//   screen; ctrl+q quits; ctrl+c and ctrl+v copy and paste the doll code.
+//   ctrl+z undo; ctrl+shift+z, ctrl+y redo; ctrl+s save; ctrl+e the export box; escape closes the
+//   topmost box or leaves the zoom; tab, shift+tab, the arrows, home and end move the focus; return
+//   and space tap the focused button; pageup and pagedown flip the item page; f11 and alt+return
+//   full screen; ctrl+q quits; ctrl+c and ctrl+v copy and paste the doll code.
 class Keyboard {
  public:
   // What only the host of the app can do.
@@ -42,6 +42,9 @@ class Keyboard {
   // Ctrl+S while zoomed in, where no save button can be tapped: says why nothing was saved.
   void setZoomedSaveNote(std::function<void()> note) { zoomedSaveNote_ = std::move(note); }
 
+  // Ctrl+E: the export box, where a save button could be tapped now.
+  void setExportBox(std::function<void()> open) { openExportBox_ = std::move(open); }
+
   // One key press, handled as an event of its own.
   void press(const KeyCombo& combo);
   // A pointer event from the user (not one a key makes): the focus and its ring go.
@@ -58,6 +61,7 @@ class Keyboard {
   std::string onToolBar(std::string_view portraitName) const;
   void escape();
   void save();
+  void exportBox();
   void flip(int by);
   // Where the focus may go now: inside an open box, else anywhere a tap reaches.
   engine::Node& focusScope();
@@ -73,6 +77,7 @@ class Keyboard {
   WindowControl window_;
   ClipboardControl clipboard_;
   std::function<void()> zoomedSaveNote_;
+  std::function<void()> openExportBox_;
   std::string focus_;
   engine::Rect focusRect_;      // where the focused button was last seen, on the screen
   int focusGroup_ = 0;          // and its group

@@ -10,6 +10,7 @@
 
 #include <exception>
 
+#include "platform/desktop/desktop_band_png.h"
 #include "platform/desktop/desktop_png_encoder.h"
 #include "platform/desktop/local_time.h"
 
@@ -83,10 +84,51 @@ void DesktopPhotoLibrary::addPicture(engine::Bitmap picture, std::vector<Picture
                                      Done done) {
   {
     std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(Job{std::move(picture), std::move(texts), stem_(), std::move(done)});
+    jobs_.push_back(Job{std::move(picture), nullptr, std::move(texts), stem_(), std::move(done)});
     if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
   }
   wake_.notify_one();
+}
+
+void DesktopPhotoLibrary::addBandedPicture(std::shared_ptr<const BandedPicture> picture,
+                                           std::vector<PictureText> texts, Done done) {
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    jobs_.push_back(Job{{}, std::move(picture), std::move(texts), stem_(), std::move(done)});
+    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
+  }
+  wake_.notify_one();
+}
+
+PictureStored DesktopPhotoLibrary::store(Job& job) {
+  PictureStored result;
+  result.file = folder_ + "/" + job.stem + ".png";
+  if (job.banded) {
+    if (job.banded->width() <= 0 || job.banded->height() <= 0) {
+      result.reason = "the picture has no size";
+      return result;
+    }
+    if (std::string why = makePictureFolder(folder_); !why.empty()) {
+      result.reason = why;
+      return result;
+    }
+    PictureFileDraft draft(folder_, calls_);
+    std::string error;
+    if (!draft.ok() || !writeBandedPng(*job.banded, job.texts, draft, error)) {
+      result.file = folder_;
+      result.reason = draft.ok() ? error : draft.error();
+      return result;
+    }
+    job.banded.reset();
+    return draft.commit(job.stem);
+  }
+  std::vector<std::uint8_t> png = encodePng(job.picture, job.texts);
+  job.picture = {};
+  if (png.empty()) {
+    result.reason = "the picture could not be encoded";
+    return result;
+  }
+  return storePictureFile(folder_, job.stem, png, calls_);
 }
 
 void DesktopPhotoLibrary::work() {
@@ -103,12 +145,7 @@ void DesktopPhotoLibrary::work() {
     PictureStored result;
     result.file = folder_ + "/" + job.stem + ".png";
     try {
-      std::vector<std::uint8_t> png = encodePng(job.picture, job.texts);
-      job.picture = {};
-      if (png.empty())
-        result.reason = "the picture could not be encoded";
-      else
-        result = storePictureFile(folder_, job.stem, png, calls_);
+      result = store(job);
     } catch (const std::exception& e) {
       // Out of memory on this thread: a failure like any other, reported on the loop.
       result.ok = false;

@@ -36,6 +36,10 @@ class DesktopPhotoLibrary final : public PhotoLibrary {
   // The folder exists, or can be made.
   bool canAddPictures() const override;
   void addPicture(engine::Bitmap picture, std::vector<PictureText> texts, Done done) override;
+  // Drawn, deflated and written a few bands at a time on the same worker, after the pictures
+  // handed over before it, as an unnamed file named once whole.
+  void addBandedPicture(std::shared_ptr<const BandedPicture> picture,
+                        std::vector<PictureText> texts, Done done) override;
 
   // Blocks until every picture handed over so far is stored or has failed, and its outcome is
   // queued on the loop.
@@ -46,11 +50,13 @@ class DesktopPhotoLibrary final : public PhotoLibrary {
  private:
   struct Job {
     engine::Bitmap picture;
+    std::shared_ptr<const BandedPicture> banded;  // instead of `picture`
     std::vector<PictureText> texts;
     std::string stem;
     Done done;
   };
   void work();
+  PictureStored store(Job& job);
 
   std::string folder_;
   engine::EventLoop& loop_;

@@ -84,6 +84,11 @@ FileCalls FileCalls::system() {
                    [](int fd) { return ::fsync(fd); }};
 }
 
+std::string makePictureFolder(const std::string& folder) {
+  if (g_mkdir_with_parents(folder.c_str(), 0755) == 0) return {};
+  return std::strerror(folderError(folder, errno));
+}
+
 PictureStored storePictureFile(const std::string& folder, const std::string& stem,
                                std::span<const std::uint8_t> bytes, const FileCalls& calls,
                                StoreTimes* times) {

@@ -34,6 +34,9 @@ PictureStored storePictureFile(const std::string& folder, const std::string& ste
                                const FileCalls& calls = FileCalls::system(),
                                StoreTimes* times = nullptr);
 
+// Makes `folder` and its parents where missing; why it cannot be made, or empty.
+std::string makePictureFolder(const std::string& folder);
+
 // A picture file written piece by piece (a picture too large to hold whole), kept as
 // storePictureFile keeps one: unnamed (or hidden) in `folder` until commit() names it, and
 // gone without a trace when dropped uncommitted or when a write fails. The folder must exist.

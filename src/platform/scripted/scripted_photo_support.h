@@ -15,6 +15,10 @@ class ScriptedPhotoSupport final : public PhotoLibrary {
   void addPicture(engine::Bitmap picture, std::vector<PictureText> texts, Done done) override {
     inner_.addPicture(std::move(picture), std::move(texts), std::move(done));
   }
+  void addBandedPicture(std::shared_ptr<const BandedPicture> picture,
+                        std::vector<PictureText> texts, Done done) override {
+    inner_.addBandedPicture(std::move(picture), std::move(texts), std::move(done));
+  }
   void setSupported(bool s) { supported_ = s; }
 
  private:
