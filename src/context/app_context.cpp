@@ -14,7 +14,7 @@ engine::HandlerKey afterEventKey(const AppContext* ctx) {
 }  // namespace
 
 AppContext::AppContext(engine::Stage& stage, Services services)
-    : stage_(stage), services_(services) {
+    : stage_(stage), services_(services), note_(std::make_unique<ScreenNote>(*this)) {
   stage_.loop().endOfEvent().add(afterEventKey(this), [this] { runAfterEvent(); });
 }
 

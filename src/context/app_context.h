@@ -8,6 +8,7 @@
 
 #include "context/after_event.h"
 #include "context/app_state.h"
+#include "context/screen_note.h"
 #include "context/services.h"
 #include "doll/doll.h"
 #include "doll/doll_model.h"
@@ -59,6 +60,10 @@ class AppContext {
     return doll_;
   }
 
+  // The one note area every unit says short things in.
+  ScreenNote& note() { return *note_; }
+  const ScreenNote& note() const { return *note_; }
+
   // Wide screen: the test every unit shares.
   bool isWide() const;
 
@@ -95,6 +100,7 @@ class AppContext {
   Services services_;
   AppState state_;
   engine::Node* root_ = nullptr;
+  std::unique_ptr<ScreenNote> note_;
   bool editorShown_ = false;
   std::array<std::function<void()>, static_cast<std::size_t>(AfterEvent::Count)> afterEvent_;
   // Taken up on a const read too: taking it up changes nothing the doll shows.

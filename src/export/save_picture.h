@@ -46,7 +46,7 @@ class SavePicture {
   void closeDialogBox();
 
   // The note shown now, as one line of text; nothing when none shows.
-  std::optional<std::string> note() const;
+  std::optional<std::string> note() const { return ctx_.note().text(); }
   // Ctrl+S while zoomed in, where no save button can be tapped: the note says why.
   void refuseWhileZoomed();
 
@@ -65,17 +65,13 @@ class SavePicture {
   void hideDialogBox();
   void placeVeil();
   // For a few seconds: where the picture went, or why it was not saved.
-  void showNote(const std::vector<std::string>& lines);
-  void hideNote();
-  engine::Rect noteRoom() const;
+  void showNote(const std::vector<std::string>& lines) { ctx_.note().show(lines); }
+  void hideNote() { ctx_.note().hide(); }
   void log(const std::string& line) { ctx_.services().log.line(line); }
 
   app::AppContext& ctx_;
   std::string file_, filelandscape_;
   CheckMark checkMark_, checkMarklandscape_;
-  int noteShown_ = 0;
-  std::string noteText_;  // the lines of the note shown, joined by spaces  // counts notes, so an
-                          // older note's timeout leaves a newer one up
 };
 
 }  // namespace saving

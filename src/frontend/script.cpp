@@ -173,6 +173,7 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
       {"key", 1, 1, "key [ctrl+][shift+][alt+]NAME", &ScriptRunner::keyVerb},
       {"open", 1, SIZE_MAX, "open FILE", &ScriptRunner::openVerb},
       {"paste", 1, 1, "paste CODE", &ScriptRunner::pasteVerb},
+      {"clipboard", 1, SIZE_MAX, "clipboard TEXT", &ScriptRunner::clipboardVerb},
   };
   for (const Verb& v : verbs)
     if (v.name == name) return &v;
@@ -304,6 +305,12 @@ std::optional<std::int64_t> ScriptRunner::openVerb(const ScriptCommand& c) {
 // goes on.
 std::optional<std::int64_t> ScriptRunner::pasteVerb(const ScriptCommand& c) {
   host_.loop().dispatch([&] { host_.app().dollExchange().paste(c.args[0]); });
+  return std::nullopt;
+}
+
+// What a user might have copied from anywhere, for `key ctrl+v` to find.
+std::optional<std::int64_t> ScriptRunner::clipboardVerb(const ScriptCommand& c) {
+  host_.app().context().services().clipboard.setText(c.rest);
   return std::nullopt;
 }
 

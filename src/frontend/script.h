@@ -79,6 +79,7 @@ class ScriptRunner {
   std::optional<std::int64_t> keyVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> openVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> pasteVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> clipboardVerb(const ScriptCommand& cmd);
 
   engine::Node* findNode(const ScriptCommand& cmd, const std::string& name);
   void touch(const ScriptCommand& cmd, bool release);
