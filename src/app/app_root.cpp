@@ -22,6 +22,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       undoRedo_(ctx_),
       keyboard_(ctx_),
       mouse_(ctx_),
+      lastDoll_(ctx_),
       dollExchange_(ctx_) {
   if (check) {
     std::vector<engine::NodeRequirement> needs(requiredNodes().begin(), requiredNodes().end());

@@ -7,6 +7,7 @@
 #include "app/consent/consent_and_ads.h"
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
+#include "app/last_doll/last_doll.h"
 #include "app/layout/layout.h"
 #include "app/mouse/mouse.h"
 #include "app/screens/screens.h"
@@ -51,6 +52,7 @@ class AppRoot {
   Keyboard& keyboard() { return keyboard_; }
   Mouse& mouse() { return mouse_; }
   DollExchange& dollExchange() { return dollExchange_; }
+  const LastDoll& lastDoll() const { return lastDoll_; }
   Layout& layout() { return layout_; }
 
  private:
@@ -68,6 +70,7 @@ class AppRoot {
   UndoRedo undoRedo_;
   Keyboard keyboard_;
   Mouse mouse_;
+  LastDoll lastDoll_;  // ahead of the exchange: it sees the start doll before an opened one
   DollExchange dollExchange_;
 };
 

@@ -4,6 +4,7 @@
 #include "platform/browser.h"
 #include "platform/clipboard.h"
 #include "platform/debug_log.h"
+#include "platform/kept_doll.h"
 #include "platform/key_value_store.h"
 #include "platform/photo_library.h"
 #include "platform/picture_text.h"
@@ -25,6 +26,7 @@ struct Services {
   platform::SceneRenderer& scene;
   platform::PictureTextReader& pictureTexts;
   platform::Clipboard& clipboard;
+  platform::KeptDoll& kept;
 };
 
 }  // namespace app

@@ -9,6 +9,7 @@
 #include <system_error>
 #include "platform/desktop/desktop_browser.h"
 #include "platform/desktop/desktop_clipboard.h"
+#include "platform/desktop/desktop_kept_doll.h"
 #include "platform/desktop/desktop_key_value_store.h"
 #include "platform/desktop/desktop_photo_library.h"
 #include "platform/desktop/desktop_png_text.h"
@@ -61,6 +62,7 @@ struct AppHost::OwnedServices {
   std::unique_ptr<RendererScene> scene;
   platform::DesktopPictureTextReader pictureTexts;
   std::unique_ptr<platform::Clipboard> clipboard;
+  std::unique_ptr<platform::KeptDoll> kept;
 };
 
 AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
@@ -108,7 +110,7 @@ void AppHost::makeFirstFrameAhead() {
   }
 }
 
-// The log, the consent store, the browser, the random source and the clipboard.
+// The log, the consent store, the browser, the random source, the clipboard and the kept doll.
 void AppHost::makeDesktopServices() {
   OwnedServices& s = *services_;
   // A quiet terminal: the debug log reaches standard error only when asked for.
@@ -125,6 +127,13 @@ void AppHost::makeDesktopServices() {
     s.clipboard = std::make_unique<platform::MemoryClipboard>();
   else
     s.clipboard = std::make_unique<platform::DesktopClipboard>();
+  // The monkey's and the export's dolls are not the user's: their steps are kept in memory.
+  if (options_.monkey || options_.exportTo) {
+    s.kept = std::make_unique<platform::MemoryKeptDoll>();
+  } else {
+    s.kept = std::make_unique<platform::DesktopKeptDoll>(
+        options_.dataDir.value_or(platform::userDataFolder()), s.log);
+  }
   s.scene = std::make_unique<RendererScene>(
       renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
 }
@@ -187,7 +196,10 @@ std::string AppHost::picturesFolder(const Options& options) {
   return pictures + (pictures.empty() || pictures.back() == '/' ? "" : "/") + "Dollmaker";
 }
 
-void AppHost::finishBackgroundWork() { services_->library->finishPending(); }
+void AppHost::finishBackgroundWork() {
+  services_->library->finishPending();
+  services_->kept->flush();
+}
 
 void AppHost::start() {
   loop_->dispatch([this] {
@@ -195,7 +207,7 @@ void AppHost::start() {
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene, s.pictureTexts, *s.clipboard},
+                      *s.scene, s.pictureTexts, *s.clipboard, *s.kept},
         [this](std::span<const engine::NodeRequirement> needs) {
           art_->require({needs.begin(), needs.end()});
         });

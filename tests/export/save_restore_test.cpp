@@ -49,12 +49,13 @@ TEST(SaveRestore, AFailedCaptureLeavesTheScreenAsASaveDoesAndSavesNothing) {
   FailingScene scene;
   platform::DesktopPictureTextReader pictureTexts;
   platform::MemoryClipboard clipboard;
+  platform::MemoryKeptDoll kept;
   std::unique_ptr<app::AppRoot> root;
   loop.dispatch([&] {
     root =
         std::make_unique<app::AppRoot>(stage, *art->root(app::AppRoot::kNodeName),
                                        app::Services{stores, browser, log, ads, random, permission,
-                                                     photos, scene, pictureTexts, clipboard});
+                                                     photos, scene, pictureTexts, clipboard, kept});
   });
   loop.dispatch([&] { root->context().switchToEditor(); });
   loop.advanceBy(250);

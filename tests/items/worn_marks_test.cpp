@@ -85,8 +85,9 @@ class WornMarksTest : public ::testing::Test {
   NoScene scene;
   platform::DesktopPictureTextReader pictureTexts;
   platform::MemoryClipboard clipboard;
+  platform::MemoryKeptDoll kept;
   app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos,
-                                           scene, pictureTexts, clipboard}};
+                                           scene, pictureTexts, clipboard, kept}};
   items::WornMarks marks{ctx};
   engine::NodeDef def = sceneDef();
 };
