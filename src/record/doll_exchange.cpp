@@ -49,6 +49,7 @@ DollExchange::Outcome DollExchange::open(const std::string& file) {
     DollRead read = readRecordJson(*text.text, variantCounts());
     if (read.doll) {
       take(*read.doll);
+      openedName_ = std::filesystem::path(file).filename().string();
       o.ok = true;
       return o;
     }
@@ -66,6 +67,7 @@ DollExchange::Outcome DollExchange::paste(std::string_view code) {
   DollRead read = readDollCode(code, variantCounts());
   if (read.doll) {
     take(*read.doll);
+    openedName_.clear();
     o.ok = true;
     return o;
   }

@@ -59,6 +59,20 @@ echo "doll pixels that differ from the opened doll: $same, from the start doll: 
 [ "$started" -gt 1000 ] || { echo "the window shows the start doll"; exit 1; }
 grep -q '{"field":"historySteps","value":0}' "$work/window.out" || { echo "opening from the command line was a step: $(cat "$work/window.out")"; exit 1; }
 
+# The window's title names the file opened.
+printf 'tap Firstbutton\nwait 2500\n' > "$work/title.txt"
+timeout 30 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" \
+  --script "$work/title.txt" "$picture" > "$work/title.out" 2>&1 &
+tpid=$!
+want="$(basename "$picture") - Doll Maker"
+titled=""
+for _ in $(seq 40); do
+  sleep 0.1
+  xdotool search --name "^$want\$" >/dev/null 2>&1 && { titled=yes; break; }
+done
+wait $tpid || true
+[ -n "$titled" ] || { echo "no window titled '$want'"; exit 1; }
+
 # A bad picture on the command line: the start doll, and the line and the note that say why
 # (the doll is compared once the note has gone, 4 s later).
 echo "not a picture" > "$work/bad.png"
@@ -75,7 +89,7 @@ printf 'tap Firstbutton\nwait 500\nget dollcode\nwait 2500\nget dollcode\nget hi
 timeout 30 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" \
   --script "$work/keys.txt" "$picture" > "$work/keys.out" 2>"$work/keys.err" &
 app=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1)
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name 'Doll Maker$' | head -n 1)
 for _ in $(seq 100); do grep -q dollcode "$work/keys.out" && break; sleep 0.05; done
 xdotool key --window "$wid" ctrl+c
 sleep 0.3
