@@ -23,7 +23,8 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       keyboard_(ctx_),
       mouse_(ctx_),
       lastDoll_(ctx_),
-      dollExchange_(ctx_) {
+      dollExchange_(ctx_),
+      gallery_(ctx_, lastDoll_) {
   if (check) {
     std::vector<engine::NodeRequirement> needs(requiredNodes().begin(), requiredNodes().end());
     for (const std::string& b : stage.behaviours().hookedButtons()) needs.push_back({b, true});
@@ -33,6 +34,10 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
   dollExchange_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
   keyboard_.setClipboardControl(
       {[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});
+  gallery_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
+  keyboard_.setGalleryControl({[this] { gallery_.open(); }, [this] { return gallery_.isOpen(); },
+                               [this] { gallery_.escape(); },
+                               [this](int by) { gallery_.flip(by); }});
   keyboard_.setZoomedSaveNote([this] { savePicture_.refuseWhileZoomed(); });
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });

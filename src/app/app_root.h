@@ -5,6 +5,7 @@
 #include <span>
 
 #include "app/consent/consent_and_ads.h"
+#include "app/gallery/gallery.h"
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
 #include "app/last_doll/last_doll.h"
@@ -53,6 +54,8 @@ class AppRoot {
   Mouse& mouse() { return mouse_; }
   DollExchange& dollExchange() { return dollExchange_; }
   const LastDoll& lastDoll() const { return lastDoll_; }
+  Gallery& gallery() { return gallery_; }
+  const Gallery& gallery() const { return gallery_; }
   Layout& layout() { return layout_; }
 
  private:
@@ -72,6 +75,7 @@ class AppRoot {
   Mouse mouse_;
   LastDoll lastDoll_;  // ahead of the exchange: it sees the start doll before an opened one
   DollExchange dollExchange_;
+  Gallery gallery_;
 };
 
 }  // namespace app

@@ -35,6 +35,11 @@ void AppContext::takeUpDollFromScene() const {
 }
 
 engine::Node* AppContext::openBox() const {
+  // The gallery lies over everything; its question over the rest of it.
+  if (engine::Node* gallery = child("Gallery"); gallery && gallery->visible()) {
+    engine::Node* ask = gallery->child("Gallerytrashask");
+    return ask && ask->visible() ? ask : gallery;
+  }
   const engine::Node* boxes = child("Settingboxes");
   if (!boxes || !boxes->visible()) return nullptr;
   for (std::size_t i = boxes->childCount(); i-- > 0;) {

@@ -45,8 +45,8 @@ class AppContext {
   void setShown(std::string_view name, bool shown) {
     if (engine::Node* n = find(name)) n->setVisible(shown);
   }
-  // The box shown over the editor (`areyousurebox` or `dialogBox`; the one drawn on top when
-  // both are), or null.
+  // The box shown over the editor (`Gallery`, or its question while it asks; else
+  // `areyousurebox` or `dialogBox`, the one drawn on top when both are), or null.
   engine::Node* openBox() const;
   // The doll: the one model every unit changes and reads. The scene under the root is its
   // view; it is taken up, as the art made it, the first time the doll is asked for once the

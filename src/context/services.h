@@ -7,6 +7,7 @@
 #include "platform/kept_doll.h"
 #include "platform/key_value_store.h"
 #include "platform/photo_library.h"
+#include "platform/picture_folder.h"
 #include "platform/picture_text.h"
 #include "platform/random_source.h"
 #include "platform/scene_renderer.h"
@@ -27,6 +28,7 @@ struct Services {
   platform::PictureTextReader& pictureTexts;
   platform::Clipboard& clipboard;
   platform::KeptDoll& kept;
+  platform::PictureFolder& pictureFolder;
 };
 
 }  // namespace app

@@ -12,6 +12,7 @@
 #include "platform/desktop/desktop_kept_doll.h"
 #include "platform/desktop/desktop_key_value_store.h"
 #include "platform/desktop/desktop_photo_library.h"
+#include "platform/desktop/desktop_picture_folder.h"
 #include "platform/desktop/desktop_png_text.h"
 #include "platform/desktop/desktop_storage_permission.h"
 #include "platform/desktop/house_ad_service.h"
@@ -63,6 +64,7 @@ struct AppHost::OwnedServices {
   platform::DesktopPictureTextReader pictureTexts;
   std::unique_ptr<platform::Clipboard> clipboard;
   std::unique_ptr<platform::KeptDoll> kept;
+  std::unique_ptr<platform::DesktopPictureFolder> pictureFolder;
 };
 
 AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
@@ -134,6 +136,7 @@ void AppHost::makeDesktopServices() {
     s.kept = std::make_unique<platform::DesktopKeptDoll>(
         options_.dataDir.value_or(platform::userDataFolder()), s.log);
   }
+  s.pictureFolder = std::make_unique<platform::DesktopPictureFolder>(picturesFolder(options_));
   s.scene = std::make_unique<RendererScene>(
       renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
 }
@@ -207,7 +210,7 @@ void AppHost::start() {
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene, s.pictureTexts, *s.clipboard, *s.kept},
+                      *s.scene, s.pictureTexts, *s.clipboard, *s.kept, *s.pictureFolder},
         [this](std::span<const engine::NodeRequirement> needs) {
           art_->require({needs.begin(), needs.end()});
         });

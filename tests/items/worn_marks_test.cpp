@@ -7,6 +7,7 @@
 #include "items/worn_marks.h"
 #include "memory_key_value_store.h"
 #include "platform/clipboard.h"
+#include "platform/desktop/desktop_picture_folder.h"
 #include "platform/desktop/desktop_png_text.h"
 #include "platform/desktop/none_ad_service.h"
 #include "platform/desktop/seeded_random_source.h"
@@ -86,8 +87,9 @@ class WornMarksTest : public ::testing::Test {
   platform::DesktopPictureTextReader pictureTexts;
   platform::MemoryClipboard clipboard;
   platform::MemoryKeptDoll kept;
+  platform::DesktopPictureFolder folder{"/nonexistent"};
   app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos,
-                                           scene, pictureTexts, clipboard, kept}};
+                                           scene, pictureTexts, clipboard, kept, folder}};
   items::WornMarks marks{ctx};
   engine::NodeDef def = sceneDef();
 };
