@@ -11,7 +11,7 @@ namespace platform {
 namespace {
 
 // A record is a few hundred bytes; anything far larger is not one of ours.
-constexpr gsize kMostBytes = 64 * 1024;
+constexpr gsize kMostBytes = gsize{64} * 1024;
 
 std::string joined(const std::string& folder, const char* name) {
   return folder.empty() || folder.back() == '/' ? folder + name : folder + "/" + name;
@@ -19,7 +19,7 @@ std::string joined(const std::string& folder, const char* name) {
 
 }  // namespace
 
-DesktopKeptDoll::DesktopKeptDoll(std::string folder, DebugLog& log)
+DesktopKeptDoll::DesktopKeptDoll(const std::string& folder, DebugLog& log)
     : file_(joined(folder, kFileName)), log_(log) {
   gchar* text = nullptr;
   gsize size = 0;

@@ -22,7 +22,7 @@ class DesktopKeptDoll final : public KeptDoll {
   static constexpr const char* kFileName = "lastdoll.json";
   static constexpr int kCoalesceMs = 300;
 
-  DesktopKeptDoll(std::string folder, DebugLog& log);
+  DesktopKeptDoll(const std::string& folder, DebugLog& log);
   // Writes what is still waiting, then stops the thread.
   ~DesktopKeptDoll() override;
   DesktopKeptDoll(const DesktopKeptDoll&) = delete;
