@@ -35,6 +35,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
   keyboard_.setClipboardControl(
       {[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});
   gallery_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
+  gallery_.setOpenFile([this](const std::string& file) { dollExchange_.open(file); });
   keyboard_.setGalleryControl({[this] { gallery_.open(); }, [this] { return gallery_.isOpen(); },
                                [this] { gallery_.escape(); },
                                [this](int by) { gallery_.flip(by); }});

@@ -166,9 +166,12 @@ void Gallery::tapTile(int tile) {
     ctx_.setShown(kAsk, true);
     return;
   }
-  const doll::DollSnapshot snap = dolls_[at].doll;
+  const Saved picked = dolls_[at];
   close();
-  if (apply_) apply_(snap);
+  if (openFile_)
+    openFile_(picked.path);
+  else if (apply_)
+    apply_(picked.doll);
 }
 
 void Gallery::tapLast() {

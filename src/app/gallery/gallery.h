@@ -27,6 +27,10 @@ class Gallery {
   // How an opened doll is put on the editor (the history's one step).
   using Apply = std::function<void(const doll::DollSnapshot&)>;
   void setApply(Apply apply) { apply_ = std::move(apply); }
+  // How a tile's picture is opened: as any picture is (one step, the title names it, a file
+  // gone meanwhile is said).
+  using OpenFile = std::function<void(const std::string&)>;
+  void setOpenFile(OpenFile open) { openFile_ = std::move(open); }
 
   void open();
   void close();
@@ -56,6 +60,7 @@ class Gallery {
   AppContext& ctx_;
   const LastDoll& last_;
   Apply apply_;
+  OpenFile openFile_;
   std::vector<Saved> dolls_;
   int page_ = 1;
   bool trashMode_ = false;
