@@ -24,7 +24,9 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       undoRedo_(ctx_),
       keyboard_(ctx_),
       mouse_(ctx_),
-      dollExchange_(ctx_) {
+      lastDoll_(ctx_),
+      dollExchange_(ctx_),
+      gallery_(ctx_, lastDoll_) {
   if (check) {
     std::vector<engine::NodeRequirement> needs(requiredNodes().begin(), requiredNodes().end());
     for (const std::string& b : stage.behaviours().hookedButtons()) needs.push_back({b, true});
@@ -34,6 +36,11 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
   dollExchange_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
   keyboard_.setClipboardControl(
       {[this] { dollExchange_.copyCode(); }, [this] { dollExchange_.pasteClipboard(); }});
+  gallery_.setApply([this](const doll::DollSnapshot& snap) { undoRedo_.applyAsStep(snap); });
+  gallery_.setOpenFile([this](const std::string& file) { dollExchange_.open(file); });
+  keyboard_.setGalleryControl({[this] { gallery_.open(); }, [this] { return gallery_.isOpen(); },
+                               [this] { gallery_.escape(); },
+                               [this](int by) { gallery_.flip(by); }});
   keyboard_.setZoomedSaveNote([this] { savePicture_.refuseWhileZoomed(); });
   keyboard_.setExportBox([this] { exportBox_.open(); });
   // Registered before the units' page routines run: creation routines come first.

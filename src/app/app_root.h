@@ -5,8 +5,10 @@
 #include <span>
 
 #include "app/consent/consent_and_ads.h"
+#include "app/gallery/gallery.h"
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
+#include "app/last_doll/last_doll.h"
 #include "app/layout/layout.h"
 #include "app/locks/category_locks.h"
 #include "app/mouse/mouse.h"
@@ -54,6 +56,9 @@ class AppRoot {
   Keyboard& keyboard() { return keyboard_; }
   Mouse& mouse() { return mouse_; }
   DollExchange& dollExchange() { return dollExchange_; }
+  const LastDoll& lastDoll() const { return lastDoll_; }
+  Gallery& gallery() { return gallery_; }
+  const Gallery& gallery() const { return gallery_; }
   Layout& layout() { return layout_; }
   const CategoryLocks& locks() const { return locks_; }
 
@@ -74,7 +79,9 @@ class AppRoot {
   UndoRedo undoRedo_;
   Keyboard keyboard_;
   Mouse mouse_;
+  LastDoll lastDoll_;  // ahead of the exchange: it sees the start doll before an opened one
   DollExchange dollExchange_;
+  Gallery gallery_;
 };
 
 }  // namespace app

@@ -55,6 +55,13 @@ const Field kFields[] = {
        const auto text = a.savePicture().note();
        return text ? Reading(*text) : Reading();
      }},
+    // How many pictures the gallery lists (while it shows), and its page (null when closed).
+    {"galleryPictures",
+     [](const AppRoot& a, const AppState&) {
+       return a.gallery().isOpen() ? Reading(static_cast<double>(a.gallery().pictureCount()))
+                                   : Reading();
+     }},
+    {"galleryPage", [](const AppRoot& a, const AppState&) { return value(a.gallery().page()); }},
     // The colour panel's target code: unset until the panel's pages choose one.
     {"colorselection",
      [](const AppRoot& a, const AppState&) { return value(a.colorPanel().colorselection()); }},

@@ -14,6 +14,10 @@ enum class AfterEvent : std::size_t {
   // What the event changed on the doll becomes one undo step; the arrows' looks follow. Before
   // the focus: the looks decide which arrow can hold it.
   History,
+  // The doll's last step goes to disk (off the loop): after the history, whose steps it keeps.
+  Keep,
+  // The gallery follows the screen's size while it shows: before the focus, which it moves.
+  Gallery,
   // The focus ring follows its button or leaves one that can no longer be tapped: after
   // everything that shows, hides or moves buttons.
   Focus,

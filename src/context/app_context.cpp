@@ -14,7 +14,7 @@ engine::HandlerKey afterEventKey(const AppContext* ctx) {
 }  // namespace
 
 AppContext::AppContext(engine::Stage& stage, Services services)
-    : stage_(stage), services_(services) {
+    : stage_(stage), services_(services), note_(std::make_unique<ScreenNote>(*this)) {
   stage_.loop().endOfEvent().add(afterEventKey(this), [this] { runAfterEvent(); });
 }
 
@@ -35,6 +35,11 @@ void AppContext::takeUpDollFromScene() const {
 }
 
 engine::Node* AppContext::openBox() const {
+  // The gallery lies over everything; its question over the rest of it.
+  if (engine::Node* gallery = child("Gallery"); gallery && gallery->visible()) {
+    engine::Node* ask = gallery->child("Gallerytrashask");
+    return ask && ask->visible() ? ask : gallery;
+  }
   const engine::Node* boxes = child("Settingboxes");
   if (!boxes || !boxes->visible()) return nullptr;
   for (std::size_t i = boxes->childCount(); i-- > 0;) {

@@ -8,6 +8,7 @@
 
 #include "context/after_event.h"
 #include "context/app_state.h"
+#include "context/screen_note.h"
 #include "context/services.h"
 #include "doll/doll.h"
 #include "doll/doll_model.h"
@@ -44,8 +45,8 @@ class AppContext {
   void setShown(std::string_view name, bool shown) {
     if (engine::Node* n = find(name)) n->setVisible(shown);
   }
-  // The box shown over the editor (`areyousurebox` or `dialogBox`; the one drawn on top when
-  // both are), or null.
+  // The box shown over the editor (`Gallery`, or its question while it asks; else
+  // `areyousurebox` or `dialogBox`, the one drawn on top when both are), or null.
   engine::Node* openBox() const;
   // The doll: the one model every unit changes and reads. The scene under the root is its
   // view; it is taken up, as the art made it, the first time the doll is asked for once the
@@ -58,6 +59,10 @@ class AppContext {
     takeUpDoll();
     return doll_;
   }
+
+  // The one note area every unit says short things in.
+  ScreenNote& note() { return *note_; }
+  const ScreenNote& note() const { return *note_; }
 
   // Wide screen: the test every unit shares.
   bool isWide() const;
@@ -95,6 +100,7 @@ class AppContext {
   Services services_;
   AppState state_;
   engine::Node* root_ = nullptr;
+  std::unique_ptr<ScreenNote> note_;
   bool editorShown_ = false;
   std::array<std::function<void()>, static_cast<std::size_t>(AfterEvent::Count)> afterEvent_;
   // Taken up on a const read too: taking it up changes nothing the doll shows.

@@ -4,8 +4,10 @@
 #include "platform/browser.h"
 #include "platform/clipboard.h"
 #include "platform/debug_log.h"
+#include "platform/kept_doll.h"
 #include "platform/key_value_store.h"
 #include "platform/photo_library.h"
+#include "platform/picture_folder.h"
 #include "platform/picture_text.h"
 #include "platform/random_source.h"
 #include "platform/scene_renderer.h"
@@ -25,6 +27,8 @@ struct Services {
   platform::SceneRenderer& scene;
   platform::PictureTextReader& pictureTexts;
   platform::Clipboard& clipboard;
+  platform::KeptDoll& kept;
+  platform::PictureFolder& pictureFolder;
 };
 
 }  // namespace app

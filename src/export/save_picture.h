@@ -47,7 +47,7 @@ class SavePicture {
   void closeDialogBox();
 
   // The note shown now, as one line of text; nothing when none shows.
-  std::optional<std::string> note() const;
+  std::optional<std::string> note() const { return ctx_.note().text(); }
   // Ctrl+S while zoomed in, where no save button can be tapped: the note says why.
   void refuseWhileZoomed();
 
@@ -61,7 +61,7 @@ class SavePicture {
   // The check mark and the note for a picture stored, or the note and debug line of a failure.
   void pictureStored(const platform::PictureStored& r, CheckMark& mark);
   // For a few seconds: where the picture went, or why it was not saved.
-  void showNote(const std::vector<std::string>& lines);
+  void showNote(const std::vector<std::string>& lines) { ctx_.note().show(lines); }
 
   // The file references the permission is asked on (URLs; empty until set up).
   const std::string& file() const { return file_; }
@@ -77,8 +77,7 @@ class SavePicture {
   void showDialogBox(const platform::StoragePermission::Refusal& why);
   void hideDialogBox();
   void placeVeil();
-  void hideNote();
-  engine::Rect noteRoom() const;
+  void hideNote() { ctx_.note().hide(); }
   void log(const std::string& line) { ctx_.services().log.line(line); }
 
   app::AppContext& ctx_;
@@ -86,9 +85,6 @@ class SavePicture {
   CheckMark checkMark_, checkMarklandscape_;
   std::function<void()> pendingExport_;  // run on the next grant instead of a save
   bool clickTaken_ = false;
-  int noteShown_ = 0;
-  std::string noteText_;  // the lines of the note shown, joined by spaces  // counts notes, so an
-                          // older note's timeout leaves a newer one up
 };
 
 }  // namespace saving

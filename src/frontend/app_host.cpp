@@ -9,8 +9,10 @@
 #include <system_error>
 #include "platform/desktop/desktop_browser.h"
 #include "platform/desktop/desktop_clipboard.h"
+#include "platform/desktop/desktop_kept_doll.h"
 #include "platform/desktop/desktop_key_value_store.h"
 #include "platform/desktop/desktop_photo_library.h"
+#include "platform/desktop/desktop_picture_folder.h"
 #include "platform/desktop/desktop_png_text.h"
 #include "platform/desktop/desktop_storage_permission.h"
 #include "platform/desktop/house_ad_service.h"
@@ -61,6 +63,8 @@ struct AppHost::OwnedServices {
   std::unique_ptr<RendererScene> scene;
   platform::DesktopPictureTextReader pictureTexts;
   std::unique_ptr<platform::Clipboard> clipboard;
+  std::unique_ptr<platform::KeptDoll> kept;
+  std::unique_ptr<platform::DesktopPictureFolder> pictureFolder;
 };
 
 AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
@@ -106,7 +110,7 @@ void AppHost::makeFirstFrameAhead() {
   }
 }
 
-// The log, the consent store, the browser, the random source and the clipboard.
+// The log, the consent store, the browser, the random source, the clipboard and the kept doll.
 void AppHost::makeDesktopServices() {
   OwnedServices& s = *services_;
   // A quiet terminal: the debug log reaches standard error only when asked for.
@@ -123,6 +127,14 @@ void AppHost::makeDesktopServices() {
     s.clipboard = std::make_unique<platform::MemoryClipboard>();
   else
     s.clipboard = std::make_unique<platform::DesktopClipboard>();
+  // The monkey's and the export's dolls are not the user's: their steps are kept in memory.
+  if (options_.monkey || options_.exportTo) {
+    s.kept = std::make_unique<platform::MemoryKeptDoll>();
+  } else {
+    s.kept = std::make_unique<platform::DesktopKeptDoll>(
+        options_.dataDir.value_or(platform::userDataFolder()), s.log);
+  }
+  s.pictureFolder = std::make_unique<platform::DesktopPictureFolder>(picturesFolder(options_));
   s.scene = std::make_unique<RendererScene>(
       renderer_, [this]() -> const engine::Node* { return app_ ? &app_->node() : nullptr; });
 }
@@ -190,7 +202,10 @@ std::string AppHost::picturesFolder(const Options& options) {
   return pictures + (pictures.empty() || pictures.back() == '/' ? "" : "/") + "Dollmaker";
 }
 
-void AppHost::finishBackgroundWork() { services_->library->finishPending(); }
+void AppHost::finishBackgroundWork() {
+  services_->library->finishPending();
+  services_->kept->flush();
+}
 
 void AppHost::start() {
   loop_->dispatch([this] {
@@ -198,7 +213,7 @@ void AppHost::start() {
     app_ = std::make_unique<app::AppRoot>(
         *stage_, *art_->root(app::AppRoot::kNodeName),
         app::Services{*s.stores, *s.browser, s.log, *s.ads, *s.random, *s.permission, *s.photos,
-                      *s.scene, s.pictureTexts, *s.clipboard},
+                      *s.scene, s.pictureTexts, *s.clipboard, *s.kept, *s.pictureFolder},
         [this](std::span<const engine::NodeRequirement> needs) {
           art_->require({needs.begin(), needs.end()});
         });

@@ -118,6 +118,7 @@ std::string usage() {
          "  PageUp, PageDown  the item page before or after, where there is one\n"
          "  F11, Alt+Return   full screen on or off\n"
          "  Ctrl+C, Ctrl+V    copy the doll's code to the clipboard, apply a code from it\n"
+         "  Ctrl+O            your saved dolls (the gallery); the last doll comes back there\n"
          "  Ctrl+Q            quit (a picture being saved is finished first)\n"
          "\n"
          "To quit, close the window. Ctrl+Q does the same.\n";

@@ -174,6 +174,7 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
       {"open", 1, SIZE_MAX, "open FILE", &ScriptRunner::openVerb},
       {"paste", 1, 1, "paste CODE", &ScriptRunner::pasteVerb},
       {"export", 2, 2, "export HEIGHT on|off", &ScriptRunner::exportVerb},
+      {"clipboard", 1, SIZE_MAX, "clipboard TEXT", &ScriptRunner::clipboardVerb},
   };
   for (const Verb& v : verbs)
     if (v.name == name) return &v;
@@ -334,6 +335,12 @@ std::optional<std::int64_t> ScriptRunner::exportVerb(const ScriptCommand& c) {
   else
     o += ",\"error\":" + jsonString(got->error);
   out_ << o << "}\n" << std::flush;
+  return std::nullopt;
+}
+
+// What a user might have copied from anywhere, for `key ctrl+v` to find.
+std::optional<std::int64_t> ScriptRunner::clipboardVerb(const ScriptCommand& c) {
+  host_.app().context().services().clipboard.setText(c.rest);
   return std::nullopt;
 }
 

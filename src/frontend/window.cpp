@@ -20,6 +20,7 @@
 #include "frontend/window_fit.h"
 #include "frontend/window_state.h"
 #include "memory/idle_memory.h"
+#include "platform/text_safety.h"
 
 namespace frontend {
 namespace {
@@ -408,7 +409,17 @@ class WindowLoop {
     return askedAt_ != 0;
   }
 
+  // The title names the file the doll shown was opened from.
+  void followTitle() {
+    const std::string& name = host_.app().dollExchange().openedName();
+    std::string title = name.empty() ? "Doll Maker" : platform::validUtf8(name) + " - Doll Maker";
+    if (title == title_) return;
+    title_ = std::move(title);
+    SDL_SetWindowTitle(sdl_, title_.c_str());
+  }
+
   void presentIfChanged() {
+    followTitle();
     // Pictures made ahead on worker threads replace their stand-ins as they arrive.
     if (host_.renderer().collectDrawnAhead()) window_.dirty_ = true;
     if (!window_.dirty_ && !host_.stage().hasChanges()) return;
@@ -491,6 +502,7 @@ class WindowLoop {
   bool fullScreen_ = false;  // as the window was last seen or asked to be
   Uint64 askedAt_ = 0;       // when a change of full screen was asked, 0 once it shows
   bool presented_ = false;
+  std::string title_ = "Doll Maker";
   bool trimmed_ = true;  // since the last frame presented
 };
 

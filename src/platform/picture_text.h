@@ -16,8 +16,11 @@ struct PictureText {
 
 // What reading a picture's text gave: the text, or why there is none.
 struct PictureTextRead {
+  // What kind of fault, for a word on the screen; the error says it in full.
+  enum class Fault { None, Missing, Unreadable, NoText };
   std::optional<std::string> text;
   std::string error;  // a short reason for a person; empty when `text` is set
+  Fault fault = Fault::None;
 };
 
 // Limits that keep a read quick and small whatever the file is.

@@ -1,10 +1,35 @@
 #include "record/doll_exchange.h"
 
+#include <filesystem>
+
 #include "doll/snapshot_check.h"
 #include "record/doll_code.h"
 #include "record/doll_record.h"
 
 namespace app {
+namespace {
+
+// What the screen says of a picture that did not open: the reason in a few words, and the
+// file's own name (the debug line has the whole path and the full reason).
+std::vector<std::string> openNote(const std::string& file, platform::PictureTextRead::Fault f,
+                                  bool recordRefused) {
+  std::string name = std::filesystem::path(file).filename().string();
+  if (name.size() > 40) {
+    // Cut between letters, never inside one.
+    auto letter = [&](std::size_t i) {
+      while (i < name.size() && (static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) ++i;
+      return i;
+    };
+    name = name.substr(0, letter(18)) + "\u2026" + name.substr(letter(name.size() - 18));
+  }
+  using Fault = platform::PictureTextRead::Fault;
+  if (recordRefused) return {"This picture's doll cannot be read", name};
+  if (f == Fault::NoText) return {"This picture holds no doll", name};
+  if (f == Fault::Missing) return {"File not found", name};
+  return {"Cannot read this file", name};
+}
+
+}  // namespace
 
 DollExchange::DollExchange(AppContext& ctx) : ctx_(ctx) {
   // After the editor's own set-up (registered earlier), so the waiting doll replaces the start
@@ -24,6 +49,7 @@ DollExchange::Outcome DollExchange::open(const std::string& file) {
     DollRead read = readRecordJson(*text.text, variantCounts());
     if (read.doll) {
       take(*read.doll);
+      openedName_ = std::filesystem::path(file).filename().string();
       o.ok = true;
       return o;
     }
@@ -32,6 +58,7 @@ DollExchange::Outcome DollExchange::open(const std::string& file) {
     o.error = text.error;
   }
   ctx_.services().log.line("open failed: " + file + ": " + o.error);
+  ctx_.note().show(openNote(file, text.fault, text.text.has_value()));
   return o;
 }
 
@@ -40,16 +67,21 @@ DollExchange::Outcome DollExchange::paste(std::string_view code) {
   DollRead read = readDollCode(code, variantCounts());
   if (read.doll) {
     take(*read.doll);
+    openedName_.clear();
     o.ok = true;
     return o;
   }
   o.error = read.error;
   ctx_.services().log.line("paste failed: " + o.error);
+  ctx_.note().show({"Not a doll code"});
   return o;
 }
 
 void DollExchange::copyCode() {
-  if (auto c = code()) ctx_.services().clipboard.setText(*c);
+  if (auto c = code()) {
+    ctx_.services().clipboard.setText(*c);
+    ctx_.note().show({"Code copied"});
+  }
 }
 
 DollExchange::Outcome DollExchange::pasteClipboard() {
@@ -57,6 +89,7 @@ DollExchange::Outcome DollExchange::pasteClipboard() {
   if (!text) {
     Outcome o{false, "the clipboard holds no text"};
     ctx_.services().log.line("paste failed: " + o.error);
+    ctx_.note().show({"The clipboard holds no text"});
     return o;
   }
   return paste(*text);

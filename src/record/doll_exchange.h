@@ -33,6 +33,9 @@ class DollExchange {
   Outcome pasteClipboard();
   // The doll shown, as a code; nothing before the editor is shown.
   std::optional<std::string> code() const;
+  // The file the doll shown came from, by name only; empty when none was opened (or since the
+  // last one, a code was pasted). The window's title names it.
+  const std::string& openedName() const { return openedName_; }
   // The doll shown, as the record a saved picture carries.
   std::string record() const;
 
@@ -49,6 +52,7 @@ class DollExchange {
   AppContext& ctx_;
   Apply apply_;
   std::optional<doll::DollSnapshot> waiting_;
+  std::string openedName_;
 };
 
 }  // namespace app

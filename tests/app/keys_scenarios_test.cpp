@@ -358,7 +358,7 @@ TEST(Focus, ReturnSpaceAndArrows) {
   EXPECT_EQ(focus[3].rfind("{\"field\":\"focus\",\"value\":\"Mouthbutton", 0), 0u)
       << focus[3] << ": the row below";
   EXPECT_EQ(focus[4], field("focus", "\"Nosebutton2\""));
-  EXPECT_EQ(focus[5], field("focus", "\"Undobutton\"")) << "the last: the tool bar's last";
+  EXPECT_EQ(focus[5], field("focus", "\"Gallerybutton\"")) << "the last: the tool bar's last";
   EXPECT_EQ(focus[6], field("focus", order.front()));
   ASSERT_EQ(nose.size(), 2u);
   EXPECT_EQ(jsonField(nose[0], "page"), 3);
@@ -372,7 +372,7 @@ int groupOf(const std::string& quoted, bool wide) {
   const std::string n = quoted.substr(1, quoted.size() - 2);
   if (n.rfind("Panelsbutton", 0) == 0 || n.rfind("Categorylock", 0) == 0) return 0;
   for (const char* tool : {"Clearbutton", "Randomitembutton", "Randomcolorbutton", "zoombutton",
-                           "Savepicbutton", "Undobutton", "Redobutton"})
+                           "Savepicbutton", "Undobutton", "Redobutton", "Gallerybutton"})
     if (n.rfind(tool, 0) == 0) return 2;
   if (n.rfind("Color", 0) == 0 || n.rfind("Randomcolor", 0) == 0 || n == "Gotoitems" ||
       n.find("colorselect") != std::string::npos || n.rfind("Hidesecond", 0) == 0)

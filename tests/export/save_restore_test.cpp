@@ -11,6 +11,7 @@
 #include "engine/stage.h"
 #include "memory_key_value_store.h"
 #include "platform/clipboard.h"
+#include "platform/desktop/desktop_picture_folder.h"
 #include "platform/desktop/desktop_png_text.h"
 #include "platform/desktop/none_ad_service.h"
 #include "platform/desktop/seeded_random_source.h"
@@ -49,12 +50,14 @@ TEST(SaveRestore, AFailedCaptureLeavesTheScreenAsASaveDoesAndSavesNothing) {
   FailingScene scene;
   platform::DesktopPictureTextReader pictureTexts;
   platform::MemoryClipboard clipboard;
+  platform::MemoryKeptDoll kept;
+  platform::DesktopPictureFolder folder{"/nonexistent"};
   std::unique_ptr<app::AppRoot> root;
   loop.dispatch([&] {
-    root =
-        std::make_unique<app::AppRoot>(stage, *art->root(app::AppRoot::kNodeName),
-                                       app::Services{stores, browser, log, ads, random, permission,
-                                                     photos, scene, pictureTexts, clipboard});
+    root = std::make_unique<app::AppRoot>(
+        stage, *art->root(app::AppRoot::kNodeName),
+        app::Services{stores, browser, log, ads, random, permission, photos, scene, pictureTexts,
+                      clipboard, kept, folder});
   });
   loop.dispatch([&] { root->context().switchToEditor(); });
   loop.advanceBy(250);

@@ -7,6 +7,7 @@
 #include "items/worn_marks.h"
 #include "memory_key_value_store.h"
 #include "platform/clipboard.h"
+#include "platform/desktop/desktop_picture_folder.h"
 #include "platform/desktop/desktop_png_text.h"
 #include "platform/desktop/none_ad_service.h"
 #include "platform/desktop/seeded_random_source.h"
@@ -85,8 +86,10 @@ class WornMarksTest : public ::testing::Test {
   NoScene scene;
   platform::DesktopPictureTextReader pictureTexts;
   platform::MemoryClipboard clipboard;
+  platform::MemoryKeptDoll kept;
+  platform::DesktopPictureFolder folder{"/nonexistent"};
   app::AppContext ctx{stage, app::Services{stores, browser, log, ads, random, permission, photos,
-                                           scene, pictureTexts, clipboard}};
+                                           scene, pictureTexts, clipboard, kept, folder}};
   items::WornMarks marks{ctx};
   engine::NodeDef def = sceneDef();
 };

@@ -59,12 +59,28 @@ echo "doll pixels that differ from the opened doll: $same, from the start doll: 
 [ "$started" -gt 1000 ] || { echo "the window shows the start doll"; exit 1; }
 grep -q '{"field":"historySteps","value":0}' "$work/window.out" || { echo "opening from the command line was a step: $(cat "$work/window.out")"; exit 1; }
 
-# A bad picture on the command line: the start doll, and the line that says why.
+# The window's title names the file opened.
+printf 'tap Firstbutton\nwait 2500\n' > "$work/title.txt"
+timeout 30 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" \
+  --script "$work/title.txt" "$picture" > "$work/title.out" 2>&1 &
+tpid=$!
+want="$(basename "$picture") - Doll Maker"
+titled=""
+for _ in $(seq 40); do
+  sleep 0.1
+  xdotool search --name "^$want\$" >/dev/null 2>&1 && { titled=yes; break; }
+done
+wait $tpid || true
+[ -n "$titled" ] || { echo "no window titled '$want'"; exit 1; }
+
+# A bad picture on the command line: the start doll, and the line and the note that say why
+# (the doll is compared once the note has gone, 4 s later).
 echo "not a picture" > "$work/bad.png"
-printf 'tap Firstbutton\nwait 500\ncapture %s\n' "$work/badwindow.png" > "$work/bad.txt"
+printf 'get note\ntap Firstbutton\nwait 4500\ncapture %s\n' "$work/badwindow.png" > "$work/bad.txt"
 timeout 30 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" \
   --script "$work/bad.txt" "$work/bad.png" > "$work/bad.out" 2>"$work/bad.err"
 grep -q "open failed: $work/bad.png: it is not a PNG picture" "$work/bad.out" || { echo "no line for the bad picture: $(cat "$work/bad.out")"; exit 1; }
+grep -q '{"field":"note","value":"Cannot read this file bad.png"}' "$work/bad.out" || { echo "no note for the bad picture: $(cat "$work/bad.out")"; exit 1; }
 fromStart=$("$DIFF" "$work/start.png" "$work/badwindow.png" "$bx" "$by" "$bw" "$bh")
 [ "$fromStart" -eq 0 ] || { echo "a bad picture changed the start doll ($fromStart pixels)"; exit 1; }
 # Ctrl+C puts the code of the doll shown on the clipboard; Ctrl+V applies the code there.
@@ -73,7 +89,7 @@ printf 'tap Firstbutton\nwait 500\nget dollcode\nwait 2500\nget dollcode\nget hi
 timeout 30 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" \
   --script "$work/keys.txt" "$picture" > "$work/keys.out" 2>"$work/keys.err" &
 app=$!
-wid=$(timeout 10 xdotool search --sync --onlyvisible --name '^Doll Maker$' | head -n 1)
+wid=$(timeout 10 xdotool search --sync --onlyvisible --name 'Doll Maker$' | head -n 1)
 for _ in $(seq 100); do grep -q dollcode "$work/keys.out" && break; sleep 0.05; done
 xdotool key --window "$wid" ctrl+c
 sleep 0.3

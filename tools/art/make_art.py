@@ -23,6 +23,7 @@ import bbox  # noqa: E402
 import locks  # noqa: E402
 import doll_scene  # noqa: E402
 import export_box  # noqa: E402
+import gallery_art  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 
@@ -657,18 +658,23 @@ def build_panels3():
              ("zoombutton", "zoom"), ("Savepicbutton", "save")]
     # Seven buttons of one kind of size: undo and redo are as easy to hit as the other tools.
     # The check mark plays over the save button that started it, never over undo and redo.
+    # Eight in the bar's length since the gallery came: a little lower each, the bar as it was.
+    P, PH = gallery_art.PORTRAIT_STEP, gallery_art.PORTRAIT_H
     for i, (n, k) in enumerate(kinds):
-        body += button(n, 8, 8 + i * 74, tool_art(76, 70, k) + zoomout_look(n, 76, 70))
-    body += button("Savepicbuttonfalse", 8, 8 + 4 * 74, tool_art(76, 70, "save", True))
-    body += history_buttons("", [(8, 8 + 5 * 74, 76, 70), (8, 8 + 6 * 74, 76, 70)])
-    body += check_node("checkMark", 8, 8 + 4 * 74, 76, 70)
+        body += button(n, 8, 8 + i * P, tool_art(76, PH, k) + zoomout_look(n, 76, PH))
+    body += button("Savepicbuttonfalse", 8, 8 + 4 * P, tool_art(76, PH, "save", True))
+    body += history_buttons("", [(8, 8 + 5 * P, 76, PH), (8, 8 + 6 * P, 76, PH)])
+    body += check_node("checkMark", 8, 8 + 4 * P, 76, PH)
+    body += gallery_art.tool_buttons(True)
     land = picture(rect(2, 2, 596, 76, rx=20, fill=PANEL, stroke=PANEL_EDGE, sw=4))
+    L, LW = gallery_art.LANDSCAPE_STEP, gallery_art.LANDSCAPE_W
     for i, (n, k) in enumerate(kinds):
         name = n.replace("button", "buttonlandscape") if n != "zoombutton" else "zoombuttonlandscape"
-        land += button(name, 10 + i * 84, 5, tool_art(78, 70, k) + zoomout_look(name, 78, 70))
-    land += button("Savepicbuttonlandscapefalse", 10 + 4 * 84, 5, tool_art(78, 70, "save", True))
-    land += history_buttons("landscape", [(10 + 5 * 84, 5, 78, 70), (10 + 6 * 84, 5, 78, 70)])
-    land += check_node("checkMarklandscape", 10 + 4 * 84, 5, 78, 70)
+        land += button(name, 10 + i * L, 5, tool_art(LW, 70, k) + zoomout_look(name, LW, 70))
+    land += button("Savepicbuttonlandscapefalse", 10 + 4 * L, 5, tool_art(LW, 70, "save", True))
+    land += history_buttons("landscape", [(10 + 5 * L, 5, LW, 70), (10 + 6 * L, 5, LW, 70)])
+    land += check_node("checkMarklandscape", 10 + 4 * L, 5, LW, 70)
+    land += gallery_art.tool_buttons(False)
     return ('<g id="Panels3" doll:kind="group" transform="translate(498 65)">%s</g>' % body,
             '<g id="Panels3landscape" doll:kind="group" transform="translate(0 1520)">%s</g>' % land)
 
@@ -867,7 +873,7 @@ def build():
     editor = ('<g id="Background" doll:kind="group" doll:on="2" transform="translate(0 60)">%s</g>'
               '<g id="Character" doll:kind="group" doll:on="2" transform="translate(0 60)">%s</g>' % (bg, ch))
     editor += build_banner_space().replace('doll:kind="group"', 'doll:kind="group" doll:on="2"', 1)
-    for node in (p1, p1l, p2, p2c, p3, p3l, build_settingboxes()):
+    for node in (p1, p1l, p2, p2c, p3, p3l, build_settingboxes(), gallery_art.build_gallery()):
         editor += node.replace('doll:kind=', 'doll:on="2" doll:kind=', 1)
     defs = "".join(doll_body.DEFS) + "".join(ui.DEFS)
     svg = ('<?xml version="1.0" encoding="UTF-8"?>\n'

@@ -81,6 +81,8 @@ void Keyboard::handle(const KeyCombo& c) {
       clipboard_.copy();
     else if (k == "v" && !c.shift && clipboard_.paste)
       clipboard_.paste();
+    else if (k == "o" && !c.shift && gallery_.open)
+      gallery_.open();
     return;
   }
   if ((k == "f11" && plain && !c.shift) || (k == "return" && c.alt && !c.ctrl && !c.shift)) {
@@ -88,6 +90,14 @@ void Keyboard::handle(const KeyCombo& c) {
     return;
   }
   if (!plain) return;
+  const bool galleryOpen = gallery_.isOpen && gallery_.isOpen();
+  if (galleryOpen && !c.shift && (k == "escape" || k == "pageup" || k == "pagedown")) {
+    if (k == "escape")
+      gallery_.escape();
+    else
+      gallery_.flip(k == "pageup" ? -1 : 1);
+    return;
+  }
   if (k == "escape" && !c.shift)
     escape();
   else if (k == "tab")

@@ -39,6 +39,14 @@ class Keyboard {
     std::function<void()> paste;
   };
   void setClipboardControl(ClipboardControl control) { clipboard_ = std::move(control); }
+  // Ctrl+O opens the gallery; while it shows, Escape and PageUp/PageDown are its own.
+  struct GalleryControl {
+    std::function<void()> open;
+    std::function<bool()> isOpen;
+    std::function<void()> escape;
+    std::function<void(int)> flip;
+  };
+  void setGalleryControl(GalleryControl control) { gallery_ = std::move(control); }
   // Ctrl+S while zoomed in, where no save button can be tapped: says why nothing was saved.
   void setZoomedSaveNote(std::function<void()> note) { zoomedSaveNote_ = std::move(note); }
 
@@ -76,6 +84,7 @@ class Keyboard {
   FocusRing ring_;
   WindowControl window_;
   ClipboardControl clipboard_;
+  GalleryControl gallery_;
   std::function<void()> zoomedSaveNote_;
   std::function<void()> openExportBox_;
   std::string focus_;

@@ -218,6 +218,7 @@ PictureTextRead readFrom(std::size_t size, Source& src, const ReadAt& readAt,
     return r;
   }
   if (state.found == 0) {
+    r.fault = PictureTextRead::Fault::NoText;
     r.error = "the picture holds no doll (no " + std::string(keyword) + " text in it)";
     return r;
   }
@@ -282,7 +283,10 @@ PictureTextRead DesktopPictureTextReader::read(const std::string& file, std::str
   // Non-blocking, so a FIFO with no writer answers at once; fstat then refuses it.
   const int fd = ::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) {
-    r.error = errnoText(errno);
+    const int e = errno;
+    r.error = errnoText(e);
+    r.fault = e == ENOENT || e == ENOTDIR ? PictureTextRead::Fault::Missing
+                                          : PictureTextRead::Fault::Unreadable;
     return r;
   }
   struct Closer {
