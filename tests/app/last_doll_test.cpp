@@ -73,7 +73,9 @@ TEST(LastDoll, AnUnreadableKeptFileIsNoHarm) {
                       "--size 800x800", dir);
     ASSERT_EQ(r.exitCode, 0) << r.errors;
     EXPECT_TRUE(r.has(field("historySteps", "1")));
-    if (!folder) EXPECT_EQ(text(dir / "data" / "lastdoll.json").rfind("{", 0), 0u);
+    if (!folder) {
+      EXPECT_EQ(text(dir / "data" / "lastdoll.json").rfind("{", 0), 0u);
+    }
   }
 }
 
