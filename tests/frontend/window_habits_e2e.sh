@@ -22,7 +22,7 @@ point() {  # where `tap NAME` would press, from a headless run at the same size
 
 # --- The box: a click on undo and Ctrl+Z behind it change nothing; it holds the focus. ---
 printf 'tap Firstbutton\nwait 300\ntap Nosebutton3\nlocate Clearbuttonlandscape\nlocate Undobuttonlandscape\n' |
-  "$BIN" --headless --art "$ART" --size 1280x800 --ads none --script - > "$work/where.out"
+  "$BIN" --headless --art "$ART" --size 1280x800 --ads none --data-dir "$work/data" --script - > "$work/where.out"
 clear=$(point Clearbuttonlandscape)
 undo=$(point Undobuttonlandscape)
 [ -n "$clear" ] && [ -n "$undo" ] || { echo "no buttons in: $(cat "$work/where.out")"; exit 1; }
@@ -76,7 +76,7 @@ echo "focus: ok"
 
 # --- A tool's tip: the mouse resting on the save button names it with its key. ---
 printf 'tap Firstbutton\nwait 300\nlocate Savepicbuttonlandscape\n' |
-  "$BIN" --headless --art "$ART" --size 1280x800 --ads none --script - > "$work/where.out"
+  "$BIN" --headless --art "$ART" --size 1280x800 --ads none --data-dir "$work/data" --script - > "$work/where.out"
 save=$(point Savepicbuttonlandscape)
 cat > "$work/tip.txt" <<SCRIPT
 tap Firstbutton

@@ -46,10 +46,16 @@ startDiff=$("$DIFF" "$work/start.png" "$work/expected.png" "$bx" "$by" "$bw" "$b
 
 start_xvfb 1280x1024
 
-# The window, started with the picture: its script only enters the editor and looks.
+# The window, started as "Open with" starts it: the desktop entry's command line with the
+# picture for its %f (the test's own options ahead of it). Its script only enters the editor
+# and looks.
+entry="$(dirname "$0")/../../data/dollmaker.desktop.in"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[ "$exec_line" = "dollmaker %f" ] || { echo "the desktop entry's Exec is '$exec_line'"; exit 1; }
 printf 'tap Firstbutton\nwait 500\ncapture %s\nget historySteps\n' "$work/window.png" > "$work/window.txt"
+set -- "$picture"  # what %f becomes
 timeout 30 "$BIN" --art "$ART" --size 540x960 --ads scripted --data-dir "$work/data" \
-  --script "$work/window.txt" "$picture" > "$work/window.out" 2>"$work/window.err"
+  --script "$work/window.txt" "$@" > "$work/window.out" 2>"$work/window.err"
 [ -s "$work/window.png" ] || { echo "the window drew nothing"; cat "$work/window.err"; exit 1; }
 grep -q 'open failed' "$work/window.out" "$work/window.err" && { echo "the window refused the picture"; cat "$work/window.out"; exit 1; }
 same=$("$DIFF" "$work/expected.png" "$work/window.png" "$bx" "$by" "$bw" "$bh")
