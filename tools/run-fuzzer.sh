@@ -25,8 +25,8 @@ echo "== building the art loader fuzzer with $CXX"
 "$CXX" -std=c++20 -g -O1 -fno-omit-frame-pointer \
   -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined \
   -Wall -Wextra -I"$ROOT/src" \
-  "$ROOT"/fuzz/art_loader_fuzz.cpp "$ROOT"/src/art/*.cpp "$ROOT"/src/engine/bitmap.cpp \
-  $(pkg-config --cflags --libs pugixml librsvg-2.0 cairo) \
+  "$ROOT"/fuzz/art_loader_fuzz.cpp "$ROOT"/src/art/*.cpp "$ROOT"/src/engine/bitmap.cpp "$ROOT"/src/engine/worker_pool.cpp \
+  $(pkg-config --cflags --libs pugixml librsvg-2.0 cairo pangocairo pangofc) \
   -o "$OUT/art_loader_fuzz"
 echo "== building the doll record fuzzer with $CXX"
 # shellcheck disable=SC2046
