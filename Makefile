@@ -79,9 +79,10 @@ soak: build
 	tools/soak.sh $(BUILD)/dollmaker $(or $(EVENTS),1000000) $(or $(SEED),1) $(SOAK_PEAK_RSS_MB)
 
 # CI's long run: 100,000 events on the Release build (about two minutes), its peak resident
-# memory checked against SOAK_RELEASE_PEAK_RSS_MB. The bound guards against growth: it is the
-# peak the run had before the render core was reworked, not yet the 100 MB it should meet.
-SOAK_RELEASE_PEAK_RSS_MB ?= 135
+# memory checked against SOAK_RELEASE_PEAK_RSS_MB. The bound guards against growth, not yet the
+# 100 MB the run should meet: 119 MB at seed 1 before the gallery, 137-141 MB with its eight
+# thumbnail dolls open (seeds 1 and 2), and a tenth on top for the run-to-run spread.
+SOAK_RELEASE_PEAK_RSS_MB ?= 155
 soak-release: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target dollmaker
