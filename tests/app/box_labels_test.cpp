@@ -9,21 +9,9 @@
 
 #include "golden.h"
 #include "run_app.h"
+#include "wcag_contrast.h"
 
 namespace {
-
-double luminance(std::uint32_t rgb) {
-  auto lin = [](double c) {
-    c /= 255;
-    return c <= 0.03928 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-  };
-  return 0.2126 * lin((rgb >> 16) & 0xFF) + 0.7152 * lin((rgb >> 8) & 0xFF) +
-         0.0722 * lin(rgb & 0xFF);
-}
-double contrast(std::uint32_t a, std::uint32_t b) {
-  double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 
 TEST(BoxLabels, ContrastWithTheirButtonsAtLeastFourAndAHalfToOne) {
   const auto dir = scratchDir("box-labels");
