@@ -17,6 +17,7 @@
 #include "frontend/script.h"
 #include "frontend/script_reader.h"
 #include "frontend/start_times.h"
+#include "frontend/window_background.h"
 #include "frontend/window_fit.h"
 #include "frontend/window_state.h"
 #include "memory/idle_memory.h"
@@ -96,10 +97,12 @@ class Window {
 
   // Draws what changed and presents only that; an exposed window gets all of it. The window's
   // size is read first: a frame of the size before a resize would show cropped, with a strip
-  // where it ends, until the resize event comes round.
+  // where it ends, until the resize event comes round. Until the first frame after the next
+  // resize, the server paints the window with the colour of this one's edge.
   void present() {
     syncSize();
     const engine::Bitmap& frame = host_.frame();
+    background_.follow(window_, frame);
     presenter_.present(window_, frame, host_.renderer().takeDamage(), dirty_);
   }
 
@@ -238,6 +241,7 @@ class Window {
   AppHost& host_;
   SDL_Window* window_;
   FramePresenter presenter_;
+  WindowBackground background_;
 };
 
 // The app is built and its first frame drawn on a thread of its own while SDL opens the
