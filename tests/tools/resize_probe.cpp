@@ -134,7 +134,10 @@ Outcome resizeOnce(Display* d, Window win, const Grab& before, int w, int h) {
   XFlush(d);
   Grab g;
   // The window manager takes its moment to pass the size on: grabs of the old size do not count.
-  while (Clock::now() - start < std::chrono::milliseconds(600)) {
+  // Reading goes on for a while after the app's frame (a later old one would count too), and
+  // for up to three seconds without one, as on a busy machine.
+  while (Clock::now() - start < std::chrono::seconds(3) &&
+         (o.frameMs < 0 || msSince(start) < o.frameMs + 300)) {
     if (!grab(d, win, g) || g.w != w || g.h != h) continue;
     if (++o.grabs == 1) keep(g, w, h, "first");
     const bool stale = sameShare(g, before) > 0.9;
