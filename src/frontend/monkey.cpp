@@ -7,9 +7,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/keys/key_combo.h"
@@ -17,6 +20,7 @@
 #include "frontend/monkey_invariants.h"
 #include "frontend/run.h"
 #include "frontend/script.h"
+#include "items/worn_marks.h"
 #include "memory/idle_memory.h"
 #include "platform/desktop/seeded_random_source.h"
 #include "render/raster_cache.h"
@@ -59,6 +63,26 @@ void collectButtons(engine::Node& n, std::vector<engine::Node*>& out) {
   for (std::size_t i = 0; i < n.childCount(); ++i) collectButtons(*n.childAt(i), out);
 }
 
+bool isTool(const engine::Node& b) {
+  static const char* const tools[] = {"Clearbutton", "Randomitembutton", "Randomcolorbutton",
+                                      "zoombutton",  "Savepicbutton",    "Undobutton",
+                                      "Redobutton"};
+  for (const char* t : tools)
+    if (b.name().starts_with(t)) return true;
+  return false;
+}
+
+bool inItemsOrColours(const engine::Node& b) {
+  for (const engine::Node* p = &b; p; p = p->parent())
+    if (p->name() == "Panels2" || p->name() == "Panels2color") return true;
+  return false;
+}
+
+bool isWornTile(const engine::Node& b) {
+  const engine::Node* mark = b.child(items::WornMarks::markName(b.name()));
+  return mark && mark->visible();
+}
+
 class Monkey {
  public:
   Monkey(AppHost& host, std::uint64_t seed) : host_(host), rng_(seed ^ 0x6d6f6e6b6579ull) {}
@@ -67,7 +91,11 @@ class Monkey {
   bool step() {
     // Per thousand. Resizes are few: each one draws every picture anew at another scale.
     const int kind = pick(1000);
-    if (kind < 640) return tapButton();
+    if (kind < 580) return tapButton();
+    if (kind < 640) {
+      mouse();
+      return false;
+    }
     if (kind < 720) {
       tapAt(uniform(0, host_.stage().width()), uniform(0, host_.stage().height()));
       return true;
@@ -104,16 +132,62 @@ class Monkey {
     host_.stage().pointerUp(x, y);
   }
 
-  bool tapButton() {
+  // Where a tap reaches a button picked at random among those `wanted` (all by default), if
+  // the one picked can be reached.
+  std::optional<std::pair<double, double>> buttonPoint(
+      const std::function<bool(const engine::Node&)>& wanted = {}) {
     std::vector<engine::Node*> buttons;
     collectButtons(host_.stage().root(), buttons);
-    if (buttons.empty()) return false;
+    if (wanted) std::erase_if(buttons, [&](const engine::Node* b) { return !wanted(*b); });
+    if (buttons.empty()) return std::nullopt;
     engine::Node* b = buttons[static_cast<std::size_t>(pick(static_cast<int>(buttons.size())))];
-    if (!shownOnScreen(*b)) return false;
-    auto p = reachingPoint(host_.stage(), *b);
+    if (!shownOnScreen(*b)) return std::nullopt;
+    return reachingPoint(host_.stage(), *b);
+  }
+
+  bool tapButton() {
+    auto p = buttonPoint();
     if (!p) return false;
     tapAt(p->first, p->second);
     return true;
+  }
+
+  // The mouse beyond the left button's taps, as the window passes it on: resting on a button
+  // (long enough for a tool's tip, or not), leaving the window, a press that hides the tip,
+  // the wheel and the right button. Each mostly where it does something (a tool, a page or
+  // the colour panel, a worn tile), sometimes on any button or anywhere.
+  void mouse() {
+    engine::Stage& s = host_.stage();
+    app::Mouse& m = host_.app().mouse();
+    const int what = pick(6);
+    static const std::function<bool(const engine::Node&)> aim[] = {
+        isTool, isTool, inItemsOrColours, isWornTile, {}, isTool};
+    std::pair<double, double> at{uniform(0, s.width()), uniform(0, s.height())};
+    if (const int where = pick(4); where != 0)
+      if (auto p = buttonPoint(where == 1 ? nullptr : aim[what])) at = *p;
+    const auto [x, y] = at;
+    switch (what) {
+      case 0:
+      case 1:
+        host_.app().keyboard().pointerInput();
+        s.pointerMove(x, y);
+        m.moved(x, y);
+        if (pick(2) == 0) host_.loop().advanceBy(300 + pick(400));
+        break;
+      case 2: m.wheel(x, y, pick(2) == 0 ? 1 + pick(3) : -1 - pick(3)); break;
+      case 3:
+        host_.app().keyboard().pointerInput();
+        m.secondaryClick(x, y);
+        break;
+      case 4:
+        s.pointerMove(-1, -1);
+        m.left();
+        break;
+      default:
+        host_.app().keyboard().pointerInput();
+        m.pressed();
+        tapAt(x, y);
+    }
   }
 
   // A key, through the same handling as the window's (Ctrl+Q only asks the host, which the
@@ -233,6 +307,9 @@ int runMonkey(const Options& given) {
       ctx.canUndo = host.app().undoRedo().history().canUndo();
       ctx.canRedo = host.app().undoRedo().history().canRedo();
       ctx.model = &host.app().context().doll().state();
+      ctx.tip = host.app().mouse().tip();
+      ctx.width = host.stage().width();
+      ctx.height = host.stage().height();
       broken = brokenInvariant(ctx);
     }
     if (!broken.empty()) {

@@ -162,11 +162,32 @@ std::string sceneShowsModel(Node& root, const doll::DollSnapshot& model) {
   return {};
 }
 
+// A tool's tip shows exactly while the mouse says it does, takes no taps, and lies on the
+// screen wherever it fits.
+std::string tipRule(const InvariantContext& ctx) {
+  const Node* tip = ctx.root->child("toolTip");
+  const bool visible = tip && tip->visible();
+  if (visible != !ctx.tip.empty())
+    return std::string("tip-shown: the tip is ") + (visible ? "shown" : "hidden") +
+           ", the mouse says \"" + ctx.tip + "\"";
+  if (!visible) return {};
+  if (!tip->ignoresTouches()) return "tip-takes-no-taps: the tip takes taps";
+  const engine::Rect r = tip->globalPlacement().apply(tip->contentBounds());
+  constexpr double kSlack = 1.0;
+  const bool fitsAcross = r.w <= ctx.width, fitsDown = r.h <= ctx.height;
+  if ((fitsAcross && (r.x < -kSlack || r.x + r.w > ctx.width + kSlack)) ||
+      (fitsDown && (r.y < -kSlack || r.y + r.h > ctx.height + kSlack)))
+    return "tip-on-screen: the tip \"" + ctx.tip + "\" reaches off the screen";
+  return {};
+}
+
 }  // namespace
 
 std::string brokenInvariant(const InvariantContext& ctx) {
   Node* root = ctx.root;
-  if (!root || root->page() != 2) return {};  // the start screen holds no doll
+  if (!root) return {};
+  if (std::string broken = tipRule(ctx); !broken.empty()) return broken;
+  if (root->page() != 2) return {};  // the start screen holds no doll
   for (auto check : {slotsInRange, eyebrowRule, hairTogether, stackingPairs, oneFamily})
     if (std::string broken = check(*root); !broken.empty()) return broken;
   if (std::string broken = saveLooks(*root, ctx.zoomstate); !broken.empty()) return broken;

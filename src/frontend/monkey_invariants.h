@@ -19,6 +19,8 @@ struct InvariantContext {
   bool justLaidOut = false;                   // a relayout ran during the last event
   bool canUndo = false, canRedo = false;      // the history's ends
   const doll::DollSnapshot* model = nullptr;  // the app's doll model's value
+  std::string tip;                            // the words of the tool tip the mouse shows
+  double width = 0, height = 0;               // the screen's
 };
 
 std::string brokenInvariant(const InvariantContext& ctx);

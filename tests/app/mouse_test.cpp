@@ -106,6 +106,12 @@ TEST(ToolTips, NameTheToolAndItsKeyAfterAMomentAndTakeNoTaps) {
     EXPECT_FALSE(app.shown("toolTip")) << "another button: the tip goes at once";
     app.run("wait 600");
     EXPECT_EQ(app.mouse().tip(), "Save the picture (Ctrl+S)");
+    app.run("key ctrl+s");
+    EXPECT_FALSE(app.shown("toolTip")) << "a save keeps it out of the picture";
+    EXPECT_EQ(app.mouse().tip(), "") << "and the mouse no longer says it shows";
+    app.mouse().moved(x, y);
+    app.run("wait 600");
+    EXPECT_EQ(app.mouse().tip(), "Undo (Ctrl+Z)") << "the next hover shows one again";
     app.mouse().pressed();
     EXPECT_FALSE(app.shown("toolTip")) << "a press takes it away";
     auto [dx, dy] = app.centre("Background");

@@ -175,6 +175,12 @@ void Mouse::showTip(const engine::Node& button, const std::string& text) {
   tipShown_ = text;
 }
 
+const std::string& Mouse::tip() const {
+  static const std::string none;
+  const engine::Node* n = ctx_.child(kTip);
+  return n && n->visible() ? tipShown_ : none;
+}
+
 void Mouse::hideTip() {
   tipShown_.clear();
   if (engine::Node* tip = ctx_.child(kTip); tip && tip->visible()) tip->setVisible(false);

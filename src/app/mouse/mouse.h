@@ -26,8 +26,9 @@ class Mouse {
   void wheel(double x, double y, int steps);
   void secondaryClick(double x, double y);
 
-  // The tip shown now, empty when none.
-  const std::string& tip() const { return tipShown_; }
+  // The tip shown now, empty when none (also after a save hid it, keeping it out of the
+  // picture).
+  const std::string& tip() const;
 
  private:
   void flipPages(const engine::Node& panel, int by);
