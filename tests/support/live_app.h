@@ -33,20 +33,29 @@ inline frontend::Options liveOptions(int w, int h, unsigned seed,
   return o;
 }
 
+// Removed after the app is gone: the app's own writer threads finish into it while it closes.
+struct LiveDir {
+  std::filesystem::path path;
+  ~LiveDir() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path, ignored);
+  }
+};
+
 struct LiveApp {
-  std::filesystem::path dir;
+  LiveDir scratch;
+  std::filesystem::path& dir = scratch.path;
   frontend::AppHost host;
   std::ostringstream out;
   frontend::ScriptRunner runner{host, out};
 
   explicit LiveApp(int w = 1280, int h = 800, unsigned seed = 1)
-      : dir(std::filesystem::temp_directory_path() /
-            ("dollmaker-live-" + std::to_string(::getpid()))),
+      : scratch{std::filesystem::temp_directory_path() /
+                ("dollmaker-live-" + std::to_string(::getpid()))},
         host(liveOptions(w, h, seed, dir), std::make_unique<engine::VirtualClock>()) {
     host.start();
     run("ads consent required\ntap optOut_Btn\ntap Firstbutton\nwait 250");
   }
-  ~LiveApp() { std::filesystem::remove_all(dir); }
 
   // Runs script lines; returns what they printed. A script error fails the test.
   std::string run(const std::string& script) {
