@@ -10,10 +10,10 @@
 #include "engine/node.h"
 #include "render/compositor.h"
 #include "render/draw_list.h"
+#include "render/raster_cache.h"
 
 namespace render {
 
-class RasterCache;
 class AheadDrawer;
 
 // Draws a scene into a bitmap. Pictures are rasterized once per effective scale and kept;

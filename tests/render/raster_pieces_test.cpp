@@ -166,7 +166,7 @@ TEST(RasterPieces, CompositeLikeTheWholeRaster) {
     for (const IntRect at :
          {IntRect{10, 7, s.w, s.h}, IntRect{-37, 90, s.w, s.h}, IntRect{200, -150, s.w, s.h}}) {
       auto list = [&](const RasterPtr& r, bool backdrop) {
-        render::DisplayList l;
+        std::vector<render::Layer> l;
         if (backdrop) {
           render::Layer b;
           b.solid = 0xFF336699u;
@@ -266,7 +266,7 @@ TEST(RasterPieces, TintLikeTheWholeRaster) {
         l.rasterId = r->id();
         l.x = l.y = 2;
         l.rect = {2, 2, s.w, s.h};
-        return render::DisplayList{l};
+        return std::vector<render::Layer>{l};
       };
       render::composite(one(mine), {0, 0, s.w + 4, s.h + 4}, 0xFF808080u, a);
       render::composite(one(whole), {0, 0, s.w + 4, s.h + 4}, 0xFF808080u, b);
