@@ -19,6 +19,7 @@ import ctypes
 import ctypes.util
 import json
 import os
+import random
 import re
 import select
 import shutil
@@ -142,19 +143,25 @@ class X:
         return (t1 - t0) * 1e3 if got else None
 
 
-def start_xvfb(w, h, work):
-    r, wfd = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(wfd), "-screen", "0",
-                             f"{w}x{h}x24", "-nolisten", "tcp"], pass_fds=(wfd,),
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    os.close(wfd)
-    ready, _, _ = select.select([r], [], [], 10)
-    display = ":" + os.read(r, 64).decode().strip() if ready else None
-    os.close(r)
-    if not display or display == ":":
-        xvfb.kill()
-        raise RuntimeError("the virtual X server did not start")
-    return xvfb, display
+def start_xvfb(w, h):
+    """A virtual X server of w x h on a display of its own. The display is picked at random and
+    checked by its screen size: servers of other users on the machine may hold the numbers
+    that lock files cannot show, and a click must never go to one of them."""
+    for _ in range(30):
+        display = f":{random.randint(300, 2000)}"
+        xvfb = subprocess.Popen(["Xvfb", display, "-screen", "0", f"{w}x{h}x24", "-nolisten",
+                                 "tcp"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        env = dict(os.environ, DISPLAY=display)
+        for _ in range(50):
+            if xvfb.poll() is not None:
+                break
+            geo = subprocess.run(["xdotool", "getdisplaygeometry"], env=env,
+                                 capture_output=True, text=True).stdout.split()
+            if geo == [str(w), str(h)]:
+                return xvfb, display
+            time.sleep(0.1)
+        stop(xvfb)
+    raise RuntimeError("no virtual X server started")
 
 
 def window_of(name, env):
@@ -244,7 +251,8 @@ def measure(build, size, taps):
                    if b not in at]
         if missing:
             raise RuntimeError(f"not located at {size}: {missing}")
-        xvfb, display = start_xvfb(w + FRAME_ALLOWANCE[0] + 32, h + FRAME_ALLOWANCE[1] + 32, work)
+        # An odd size, the server's own: see start_xvfb.
+        xvfb, display = start_xvfb(w + FRAME_ALLOWANCE[0] + 31, h + FRAME_ALLOWANCE[1] + 33)
         try:
             env = dict(os.environ, DISPLAY=display)
             x = X(display)
@@ -261,10 +269,19 @@ def main():
     p.add_argument("--size", action="append")
     p.add_argument("--taps", type=int, default=15)
     p.add_argument("--json", action="store_true")
+    p.add_argument("--run", nargs=argparse.REMAINDER,
+                   help="only run this command on a virtual X server of its own (big enough "
+                        "for a 2160x3840 window) and exit with its status")
     a = p.parse_args()
     for tool in ("Xvfb", "xdotool"):
         if not shutil.which(tool):
             sys.exit(f"window_taps: {tool} is needed")
+    if a.run:
+        xvfb, display = start_xvfb(2160 + FRAME_ALLOWANCE[0] + 31, 3840 + FRAME_ALLOWANCE[1] + 33)
+        try:
+            sys.exit(subprocess.run(a.run, env=dict(os.environ, DISPLAY=display)).returncode)
+        finally:
+            stop(xvfb)
     found = {s: measure(a.build, s, a.taps) for s in (a.size or ["1080x1920", "2160x3840"])}
     if a.json:
         print(json.dumps(found))
