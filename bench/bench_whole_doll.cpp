@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -138,6 +139,43 @@ void BM_ZoomCrispFrame(benchmark::State& state) {
   goal(state, 120);
 }
 BENCHMARK(BM_ZoomCrispFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Zoom on a tinted doll (Random colours first), to the sharp frame. Argument: 1 = 1080x1920,
+// 2 = 2160x3840.
+void BM_ZoomTintedSharpFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  double first = 0, ahead = 0, last = 0;
+  const int k = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = std::make_unique<Editor>(k);
+    actAtOnce(*e, "Randomcolorbutton");
+    e->idle();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    e->clickAndDraw("zoombutton");
+    const auto t1 = Clock::now();
+    e->host->finishDrawingAhead();
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(e->host->frame().pixels.data());
+    const auto t3 = Clock::now();
+    state.PauseTiming();
+    first += ms(t1 - t0);
+    ahead += ms(t2 - t1);
+    last += ms(t3 - t2);
+    e.reset();
+    state.ResumeTiming();
+  }
+  // Where the time goes: the first frame (stand-ins), the wait for the sharp rasters, the
+  // sharp frame itself.
+  using benchmark::Counter;
+  state.counters["first_ms"] = Counter(first, Counter::kAvgIterations);
+  state.counters["ahead_ms"] = Counter(ahead, Counter::kAvgIterations);
+  state.counters["sharp_frame_ms"] = Counter(last, Counter::kAvgIterations);
+  goal(state, k == 1 ? 120 : 40);
+}
+BENCHMARK(BM_ZoomTintedSharpFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Zoomed in and out again, warm: both scales' rasters are made.
 void BM_ZoomWarm(benchmark::State& state) {
