@@ -50,7 +50,9 @@ void DrawList::update(const engine::Node& root) {
     walk(root, old_.empty() ? kNone : 0, above, tintAbove, true, true, false);
     for (std::size_t i = 0; i < old_.size(); ++i)
       if (!oldUsed_[i]) vacate(i, i + 1, old_);
-    std::vector<DrawItem>().swap(old_);  // held only while the walk copies from it
+    // Its room is kept for the next rebuild: a list past the allocator's mapping threshold
+    // would be mapped anew, and each of its pages faulted in, at every page change.
+    old_.clear();
   }
   builtAt_ = engine::Node::changeTick();
   shown_.clear();
@@ -64,8 +66,12 @@ void DrawList::update(const engine::Node& root) {
 }
 
 void DrawList::vacate(std::size_t from, std::size_t to, const std::vector<DrawItem>& items) {
-  for (std::size_t i = from; i < to; ++i)
-    if (!items[i].layer.rect.empty()) vacated_.push_back(items[i].layer.rect);
+  for (std::size_t i = from; i < to; ++i) vacate(items[i].layer.rect);
+}
+
+void DrawList::vacate(const IntRect& area) {
+  if (area.empty()) return;
+  vacated_.push_back(area);
   // Updates with no frame between (hit tests, a headless run) keep adding: past a few hundred
   // areas one that holds them all does as well.
   constexpr std::size_t kMaxAreas = 256;
@@ -89,7 +95,14 @@ void DrawList::fill(DrawItem& item, const engine::Node& node, const DrawItem* wa
   item.tint = node.drawnTint().then(parentT);
   item.shows = parentShows && node.visible();
   item.touchable = parentTouchable && node.visible() && !node.ignoresTouches();
-  if (was && was != &item) item.layer = was->layer;
+  if (was) {
+    item.layer = was->layer;
+    // What no longer draws leaves its place; what still shows, the frame compares itself.
+    if (!item.shows || !item.picture) {
+      vacate(item.layer.rect);
+      item.layer = Layer{};
+    }
+  }
   if (was && item.picture && was->picture == item.picture &&
       (RasterCache::scaleKey(was->placement.scaleX) !=
            RasterCache::scaleKey(item.placement.scaleX) ||

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@ struct DrawItem {
   // frame does: what differs is what a frame repaints.
   Layer layer;
 };
+static_assert(std::is_trivially_copyable_v<DrawItem>, "the list copies its items as it updates");
 
 // Whole-pixel position of a point: compositing at a fractional offset is several times
 // slower, and hit testing must agree with what was drawn. Far-off (or not finite) positions
@@ -84,6 +86,7 @@ class DrawList {
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   void vacate(std::size_t from, std::size_t to, const std::vector<DrawItem>& items);
+  void vacate(const IntRect& area);
   void walk(const engine::Node& node, std::size_t old, const engine::Placement& parentG,
             const engine::ColorTransform& parentT, bool parentShows, bool parentTouchable,
             bool force);

@@ -9,9 +9,10 @@ namespace render {
 
 // How one picture is drawn in a frame: a raster (already tinted) with its top-left at (x, y),
 // or, without a raster, a solid straight 0xAARRGGBB colour. `rect` is what it covers, clipped
-// to the target; empty when it draws nothing.
+// to the target; empty when it draws nothing. The raster is held by whoever composites (the
+// frame) and only while it does: plain values copy as fast as the draw list's items must.
 struct Layer {
-  RasterPtr raster;
+  const Raster* raster = nullptr;
   std::uint64_t rasterId = 0;  // the raster's id, kept when a frame lets the raster go
   std::uint32_t solid = 0;
   int x = 0, y = 0;

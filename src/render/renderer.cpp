@@ -47,18 +47,17 @@ void checkSize(int w, int h, const char* what) {
 // noted in `changed` (when given): what the frame repaints.
 class LayerBinder {
  public:
-  LayerBinder(RasterCache& cache, int w, int h, std::vector<IntRect>* changed)
-      : cache_(cache), bounds_{0, 0, w, h}, changed_(changed) {}
+  LayerBinder(RasterCache& cache, int w, int h, std::vector<RasterPtr>& held,
+              std::vector<IntRect>* changed)
+      : cache_(cache), bounds_{0, 0, w, h}, held_(held), changed_(changed) {}
 
   void bind(DrawList& list) {
+    // What no longer shows left its place in the list's update (its vacated areas).
     std::vector<DrawItem>& items = list.items();
     for (std::uint32_t i : list.shown()) {
       DrawItem& item = items[i];
       note(item.layer, layerOf(item));
     }
-    // What no longer shows leaves its place.
-    for (DrawItem& item : items)
-      if (!item.shows && !item.layer.rect.empty()) note(item.layer, Layer{});
   }
 
  private:
@@ -86,8 +85,9 @@ class LayerBinder {
     const IntRect visible{bounds_.x - ox, bounds_.y - oy, bounds_.w, bounds_.h};
     // Off screen nothing is worth making (a pixel of slack for the raster's rounding).
     if (!snappedRect(pic->bounds(), g).outset(1).intersects(bounds_)) return layer;
-    layer.raster = cache_.tinted(pic, g.scaleX, g.scaleY, t, &visible);
-    if (!layer.raster) return layer;
+    RasterPtr raster = cache_.tinted(pic, g.scaleX, g.scaleY, t, &visible);
+    if (!raster) return layer;
+    layer.raster = raster.get();
     const int x = ox + layer.raster->originX(), y = oy + layer.raster->originY();
     const IntRect rect =
         IntRect{x, y, layer.raster->width(), layer.raster->height()}.intersected(bounds_);
@@ -96,11 +96,13 @@ class LayerBinder {
     layer.x = x;
     layer.y = y;
     layer.rect = rect;
+    held_.push_back(std::move(raster));
     return layer;
   }
 
   RasterCache& cache_;
   IntRect bounds_;
+  std::vector<RasterPtr>& held_;
   std::vector<IntRect>* changed_;
 };
 
@@ -112,17 +114,19 @@ void touchShown(RasterCache& cache, const DrawList& list) {
       cache.touch(item.picture, item.placement.scaleX, item.placement.scaleY, item.tint);
 }
 
-void bindLayers(RasterCache& cache, DrawList& drawn, int w, int h,
+// Binds the layers of a frame; `held` keeps their rasters until the frame lets them go.
+void bindLayers(RasterCache& cache, DrawList& drawn, int w, int h, std::vector<RasterPtr>& held,
                 std::vector<IntRect>* changed) {
   touchShown(cache, drawn);
   cache.trim();
-  LayerBinder(cache, w, h, changed).bind(drawn);
+  LayerBinder(cache, w, h, held, changed).bind(drawn);
 }
 
 // The frame lets its rasters go: they are the cache's to keep or drop, so a frame that
 // replaces many (a zoom) never holds the old and the new. The next compares layers by id.
-void releaseRasters(DrawList& drawn) {
-  for (std::uint32_t i : drawn.shown()) drawn.items()[i].layer.raster.reset();
+void releaseRasters(DrawList& drawn, std::vector<RasterPtr>& held) {
+  for (std::uint32_t i : drawn.shown()) drawn.items()[i].layer.raster = nullptr;
+  held.clear();
 }
 
 // Everything the scene holds, shown or hidden, at its current scale: what a tap can show
@@ -219,7 +223,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
                           last_->pixels == target.pixels.data() &&
                           target.pixels.size() == static_cast<std::size_t>(w) * h;
   std::vector<IntRect> changed = list_.takeVacated();
-  bindLayers(*cache_, list_, w, h, &changed);
+  bindLayers(*cache_, list_, w, h, held_, &changed);
   if (target.width != w || target.height != h ||
       target.pixels.size() != static_cast<std::size_t>(w) * h)
     target = engine::Bitmap(w, h);
@@ -232,7 +236,7 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
     compositeInBands(list_, a, bg, target);
     lastRedrawn_ += a.area();
   }
-  releaseRasters(list_);
+  releaseRasters(list_, held_);
 
   if (!last_) last_ = std::make_unique<Frame>();
   last_->target = &target;
@@ -294,8 +298,10 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
   }
   cache_->beginFrame();
   engine::Bitmap out(w, h);
-  bindLayers(*cache_, own, w, h, nullptr);
+  std::vector<RasterPtr> held;
+  bindLayers(*cache_, own, w, h, held, nullptr);
   compositeInBands(own, {0, 0, w, h}, 0xFFFFFFFFu, out);
+  releaseRasters(own, held);
   cache_->trim();
   return out;
 }

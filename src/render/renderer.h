@@ -83,6 +83,7 @@ class Renderer {
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
   std::vector<IntRect> damage_;
+  std::vector<RasterPtr> held_;  // the rasters of the frame being drawn, while it is
   std::vector<std::pair<const engine::Node*, int>> screens_;  // the top nodes' pages
   bool arrived_ = false;  // rasters drawn ahead arrived since the last draw
 };

@@ -174,7 +174,7 @@ TEST(RasterPieces, CompositeLikeTheWholeRaster) {
           l.push_back(b);
         }
         render::Layer m;
-        m.raster = r;
+        m.raster = r.get();
         m.rasterId = r->id();
         m.x = at.x;
         m.y = at.y;
@@ -262,7 +262,7 @@ TEST(RasterPieces, TintLikeTheWholeRaster) {
       Bitmap a(s.w + 4, s.h + 4), b(s.w + 4, s.h + 4);
       auto one = [&](const RasterPtr& r) {
         render::Layer l;
-        l.raster = r;
+        l.raster = r.get();
         l.rasterId = r->id();
         l.x = l.y = 2;
         l.rect = {2, 2, s.w, s.h};
