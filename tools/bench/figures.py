@@ -83,7 +83,8 @@ def export_figures(build):
 
 # Goals of a real click to the first present: at 1080x1920 each its own; at 2160x3840 one 60 Hz
 # frame and twice the trivial window's full repaint.
-TAP_GOALS_1080 = {"tile": 1.5, "page": 1.5, "random items": 4, "random colours": 3, "undo": 2}
+TAP_GOALS_1080 = {"tile": 1.5, "page": 1.5, "random items": 4, "random colours": 3, "undo": 2,
+                  "undo random items": 2}
 
 
 def window_rows(build, whole):

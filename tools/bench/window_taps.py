@@ -9,7 +9,7 @@ ads). Each tap is a real X input event (XTest): the pointer goes to the button, 
 the window is still, presses, waits again, and the release is the start of the timing; its end
 is the first damage the X server reports on the window (XDamage), that is the first present
 after the click. Timed: an item tile (two noses in turn), undo (after an untimed tile), a page
-flip (two tabs in turn), Random items and Random colours. Prints each tap's median and
+flip (two tabs in turn), Random items, Random colours, and undo of Random items. Prints each tap's median and
 spread in milliseconds beside the trivial window's full repaint.
 
 Needs Xvfb and xdotool, and libX11, libXtst and libXdamage (read through ctypes).
@@ -215,7 +215,8 @@ def measure_app(build, size, at, x, env, data, taps):
         for b in ("Firstbutton", "Panelsbutton1", "Randomitembutton", "dontshowagain",
                   "Randomcolorbutton", "dontshowagain"):
             tap(b)
-        found = {"tile": [], "undo": [], "page": [], "random items": [], "random colours": []}
+        found = {"tile": [], "undo": [], "page": [], "random items": [], "random colours": [],
+                 "undo random items": []}
         for i in range(taps):
             found["tile"].append(tap("Nosebutton3" if i % 2 == 0 else "Nosebutton2"))
         for i in range(taps):
@@ -227,6 +228,9 @@ def measure_app(build, size, at, x, env, data, taps):
             found["random items"].append(tap("Randomitembutton"))
         for _ in range(taps):
             found["random colours"].append(tap("Randomcolorbutton"))
+        for _ in range(taps):
+            tap("Randomitembutton")
+            found["undo random items"].append(tap("Undobutton"))
         if proc.poll() is not None:
             raise RuntimeError(f"the app ended early ({proc.returncode})")
         return found
