@@ -144,8 +144,8 @@ void composite(const DrawList& list, const IntRect& region, std::uint32_t backgr
   compositeLayers(ShownLayers{list}, region, backgroundPremul, target);
 }
 
-void composite(std::span<const Layer> layers, const IntRect& region,
-               std::uint32_t backgroundPremul, engine::Bitmap& target) {
+void composite(std::span<const Layer> layers, const IntRect& region, std::uint32_t backgroundPremul,
+               engine::Bitmap& target) {
   compositeLayers(PlainLayers{layers}, region, backgroundPremul, target);
 }
 

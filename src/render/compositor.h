@@ -18,8 +18,8 @@ namespace render {
 void composite(const DrawList& list, const IntRect& region, std::uint32_t backgroundPremul,
                engine::Bitmap& target);
 // The same for layers given in drawing order, outside any scene.
-void composite(std::span<const Layer> layers, const IntRect& region,
-               std::uint32_t backgroundPremul, engine::Bitmap& target);
+void composite(std::span<const Layer> layers, const IntRect& region, std::uint32_t backgroundPremul,
+               engine::Bitmap& target);
 
 // Merges overlapping rectangles until none overlaps, so each pixel is painted once.
 void mergeOverlapping(std::vector<IntRect>& areas);

@@ -228,8 +228,8 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
       target.pixels.size() != static_cast<std::size_t>(w) * h)
     target = engine::Bitmap(w, h);
 
-  const std::vector<IntRect> areas = sameTarget ? areasToRedraw(std::move(changed), w, h)
-                                                : std::vector<IntRect>{{0, 0, w, h}};
+  const std::vector<IntRect> areas =
+      sameTarget ? areasToRedraw(std::move(changed), w, h) : std::vector<IntRect>{{0, 0, w, h}};
   const std::uint32_t bg = premultiply(backgroundArgb);
   lastRedrawn_ = 0;
   for (const IntRect& a : areas) {
