@@ -83,6 +83,12 @@ class X:
                                                        ctypes.POINTER(ctypes.c_int)]
         self.xdamage.XDamageCreate.restype = ctypes.c_ulong
         self.xdamage.XDamageCreate.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int]
+        # Xlib's own handler ends the process on an error (a window gone between two calls),
+        # which would leave the servers and programs started here running.
+        handler = ctypes.CFUNCTYPE(ctypes.c_int, ctypes.c_void_p, ctypes.c_void_p)
+        self.on_error = handler(lambda dpy, event: 0)
+        self.x11.XSetErrorHandler.argtypes = [handler]
+        self.x11.XSetErrorHandler(self.on_error)
         self.dpy = self.x11.XOpenDisplay(display.encode())
         if not self.dpy:
             raise RuntimeError(f"cannot open display {display}")
