@@ -61,12 +61,12 @@ class LayerBinder {
   }
 
  private:
-  void note(Layer& was, Layer now) {
+  void note(Layer& was, const Layer& now) {
     if (changed_ && !(was == now)) {
       if (!was.rect.empty()) changed_->push_back(was.rect);
       if (!now.rect.empty()) changed_->push_back(now.rect);
     }
-    was = std::move(now);
+    was = now;
   }
 
   Layer layerOf(const DrawItem& item) {
