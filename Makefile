@@ -69,7 +69,9 @@ BENCH_BUILD ?= build-rel
 bench: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS)
-	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
+	@for b in $(BENCH_BUILD)/bench/bench_*; do echo "== $$b"; \
+	  case $$b in *bench_window) run="python3 tools/bench/window_taps.py --run";; *) run="";; esac; \
+	  $$run $$b --benchmark_repetitions=5 --benchmark_report_aggregates_only=true; done
 	python3 tools/bench/figures.py --build $(BENCH_BUILD)
 
 # A million random events against the app, invariants checked after each; prints events per

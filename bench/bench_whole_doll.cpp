@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -24,7 +25,7 @@ const bool kMemorySettings = (memory::applyMemorySettings(), true);
 void goal(benchmark::State& state, double ms) { state.counters["goal_ms"] = ms; }
 
 struct Editor : bench::EditorApp {
-  Editor() : EditorApp("doll") {}
+  explicit Editor(int scale = 1) : EditorApp("doll", 1080 * scale, 1920 * scale) {}
   // A click on the button, then the frame that shows it.
   void clickAndDraw(const char* name) {
     node(name).click();
@@ -54,28 +55,23 @@ void BM_Clear(benchmark::State& state) {
 }
 BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
 
-// Warm: the draws cycle through three lists, each drawn once before timing. Between taps the
-// app goes idle, as a window does while the user looks at the doll.
-void BM_RandomItemsWarm(benchmark::State& state) {
-  Editor e;
+// As a user taps it: through the hit test at the button's place, the app's own random source
+// drawing a new doll each time, the app idle between taps as a window goes idle while the user
+// looks. Argument: 1 = 1080x1920, 2 = 2160x3840.
+void BM_RandomItems(benchmark::State& state) {
+  Editor e(static_cast<int>(state.range(0)));
   actAtOnce(e, "Randomitembutton");
-  auto queue = [&](int i) { e.run(bench::cycledRandomDraws(i)); };
-  for (int i = 0; i < 3; ++i) {
-    queue(i);
-    e.clickAndDraw("Randomitembutton");
-    e.idle();
-  }
-  int i = 0;
+  const auto at = e.locate("Randomitembutton");
   for (auto _ : state) {
     state.PauseTiming();
     e.idle();
-    queue(i++ % 3);
     state.ResumeTiming();
-    e.clickAndDraw("Randomitembutton");
+    e.tap(at);
+    benchmark::DoNotOptimize(e.host->frame().pixels.data());
   }
-  goal(state, 5);
+  goal(state, state.range(0) == 1 ? 4 : 16.7);
 }
-BENCHMARK(BM_RandomItemsWarm)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomItems)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Cold: every drawn variant is rasterized for the first time in the timed frame.
 void BM_RandomItemsCold(benchmark::State& state) {
@@ -96,13 +92,21 @@ void BM_RandomItemsCold(benchmark::State& state) {
 }
 BENCHMARK(BM_RandomItemsCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// Through the hit test, idle between taps. Argument: 1 = 1080x1920, 2 = 2160x3840.
 void BM_RandomColors(benchmark::State& state) {
-  Editor e;
+  Editor e(static_cast<int>(state.range(0)));
   actAtOnce(e, "Randomcolorbutton");
-  for (auto _ : state) e.clickAndDraw("Randomcolorbutton");
-  goal(state, 5);
+  const auto at = e.locate("Randomcolorbutton");
+  for (auto _ : state) {
+    state.PauseTiming();
+    e.idle();
+    state.ResumeTiming();
+    e.tap(at);
+    benchmark::DoNotOptimize(e.host->frame().pixels.data());
+  }
+  goal(state, state.range(0) == 1 ? 3 : 16.7);
 }
-BENCHMARK(BM_RandomColors)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RandomColors)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Zoom tap to the first frame, and to the crisp one. Each iteration starts from a normal-size
 // doll whose zoomed rasters are not made yet.
@@ -135,6 +139,43 @@ void BM_ZoomCrispFrame(benchmark::State& state) {
   goal(state, 120);
 }
 BENCHMARK(BM_ZoomCrispFrame)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// Zoom on a tinted doll (Random colours first), to the sharp frame. Argument: 1 = 1080x1920,
+// 2 = 2160x3840.
+void BM_ZoomTintedSharpFrame(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  auto ms = [](Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  double first = 0, ahead = 0, last = 0;
+  const int k = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto e = std::make_unique<Editor>(k);
+    actAtOnce(*e, "Randomcolorbutton");
+    e->idle();
+    state.ResumeTiming();
+    const auto t0 = Clock::now();
+    e->clickAndDraw("zoombutton");
+    const auto t1 = Clock::now();
+    e->host->finishDrawingAhead();
+    const auto t2 = Clock::now();
+    benchmark::DoNotOptimize(e->host->frame().pixels.data());
+    const auto t3 = Clock::now();
+    state.PauseTiming();
+    first += ms(t1 - t0);
+    ahead += ms(t2 - t1);
+    last += ms(t3 - t2);
+    e.reset();
+    state.ResumeTiming();
+  }
+  // Where the time goes: the first frame (stand-ins), the wait for the sharp rasters, the
+  // sharp frame itself.
+  using benchmark::Counter;
+  state.counters["first_ms"] = Counter(first, Counter::kAvgIterations);
+  state.counters["ahead_ms"] = Counter(ahead, Counter::kAvgIterations);
+  state.counters["sharp_frame_ms"] = Counter(last, Counter::kAvgIterations);
+  goal(state, k == 1 ? 120 : 40);
+}
+BENCHMARK(BM_ZoomTintedSharpFrame)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Zoomed in and out again, warm: both scales' rasters are made.
 void BM_ZoomWarm(benchmark::State& state) {

@@ -18,11 +18,13 @@
 
 namespace bench {
 
-// Script lines run as a headless run would, each wait advancing the virtual clock.
-inline void runScript(frontend::AppHost& host, const std::string& script) {
+// Script lines run as a headless run would, each wait advancing the virtual clock; what they
+// print goes to `out` when given.
+inline void runScript(frontend::AppHost& host, const std::string& script,
+                      std::ostream* printed = nullptr) {
   std::istringstream in(script);
   std::ostringstream out;
-  frontend::ScriptRunner runner(host, out);
+  frontend::ScriptRunner runner(host, printed ? *printed : out);
   try {
     for (const auto& c : frontend::parseScript(in)) {
       if (auto ms = runner.run(c)) host.loop().advanceBy(*ms);
@@ -77,6 +79,26 @@ class EditorApp {
   void run(const std::string& script) { runScript(*host, script); }
   // What the app does while the user pauses between taps, as a window does when it goes idle.
   void idle() { memory::goneIdle(host->renderer()); }
+  // Where a tap reaches the node, in screen pixels, as the script's `locate` says.
+  struct Point {
+    double x, y;
+  };
+  Point locate(const char* name) {
+    std::ostringstream out;
+    runScript(*host, std::string("locate ") + name + "\n", &out);
+    const std::string s = out.str();
+    const auto x = s.find("\"screenX\":"), y = s.find("\"screenY\":");
+    if (x == std::string::npos || y == std::string::npos)
+      throw std::runtime_error(std::string("no place for ") + name);
+    return {std::stod(s.substr(x + 10)), std::stod(s.substr(y + 10))};
+  }
+  // A tap as the window makes it: pressed and released at the point, the hit test finding the
+  // button, then the events due.
+  void tap(Point p) {
+    host->stage().pointerDown(p.x, p.y);
+    host->stage().pointerUp(p.x, p.y);
+    host->loop().runDue();
+  }
   engine::Node& node(const char* name) {
     engine::Node* n = host->stage().root().find(name);
     if (!n) throw std::runtime_error(std::string("no node ") + name);

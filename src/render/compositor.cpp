@@ -42,13 +42,22 @@ void drawLayer(cairo_t* cr, const Layer& layer, const IntRect& area) {
   }
 }
 
-}  // namespace
+// The layers of a frame, read where they lie: the shown items of a draw list, or plain layers.
+struct ShownLayers {
+  const DrawList& list;
+  std::size_t size() const { return list.shown().size(); }
+  const Layer& operator[](std::size_t i) const { return list.items()[list.shown()[i]].layer; }
+};
+struct PlainLayers {
+  std::span<const Layer> layers;
+  std::size_t size() const { return layers.size(); }
+  const Layer& operator[](std::size_t i) const { return layers[i]; }
+};
 
-namespace {
-
+template <class Layers>
 class Painter {
  public:
-  Painter(const DisplayList& list, std::uint32_t background, engine::Bitmap& target)
+  Painter(const Layers& list, std::uint32_t background, engine::Bitmap& target)
       : list_(list), background_(background), target_(target) {}
   ~Painter() {
     if (!cr_) return;
@@ -66,7 +75,7 @@ class Painter {
     // (a whole 2160 x 3840 frame went from 21 to 16.5 ms).
     constexpr int kMaxSplits = 8;
     for (std::size_t i = list_.size(); depth < kMaxSplits && i-- > 0;) {
-      if (!list_[i].rect.intersects(area)) continue;
+      if (list_[i].rect.empty() || !list_[i].rect.intersects(area)) continue;
       const IntRect inner = list_[i].opaqueRect().intersected(area);
       if (inner.area() * 8 < area.area()) continue;
       paintFrom(i, inner);
@@ -113,60 +122,34 @@ class Painter {
     return cr_;
   }
 
-  const DisplayList& list_;
+  const Layers& list_;
   std::uint32_t background_;
   engine::Bitmap& target_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };
 
-}  // namespace
-
-void composite(const DisplayList& list, const IntRect& region, std::uint32_t backgroundPremul,
-               engine::Bitmap& target) {
+template <class Layers>
+void compositeLayers(const Layers& layers, const IntRect& region, std::uint32_t backgroundPremul,
+                     engine::Bitmap& target) {
   const IntRect area = region.intersected({0, 0, target.width, target.height});
   if (area.empty()) return;
-  Painter(list, backgroundPremul, target).paint(area);
+  Painter<Layers>(layers, backgroundPremul, target).paint(area);
 }
 
-std::vector<IntRect> changedAreas(const DisplayList& before, const DisplayList& after) {
-  std::size_t head = 0;
-  while (head < before.size() && head < after.size() && before[head] == after[head]) ++head;
-  std::size_t tail = 0;
-  while (tail < before.size() - head && tail < after.size() - head &&
-         before[before.size() - 1 - tail] == after[after.size() - 1 - tail])
-    ++tail;
-  const std::size_t n = before.size() - head - tail, m = after.size() - head - tail;
+}  // namespace
 
-  // Within the differing middle, layers that stay in the same stacking order keep their pixels
-  // too: a longest common subsequence finds them when the middle is small.
-  std::vector<bool> keptBefore(n, false), keptAfter(m, false);
-  if (n > 0 && m > 0 && n * m <= 65536) {
-    std::vector<std::uint16_t> len((n + 1) * (m + 1), 0);
-    auto L = [&](std::size_t i, std::size_t j) -> std::uint16_t& { return len[i * (m + 1) + j]; };
-    for (std::size_t i = n; i-- > 0;)
-      for (std::size_t j = m; j-- > 0;)
-        L(i, j) = before[head + i] == after[head + j] ? L(i + 1, j + 1) + 1
-                                                      : std::max(L(i + 1, j), L(i, j + 1));
-    for (std::size_t i = 0, j = 0; i < n && j < m;) {
-      if (before[head + i] == after[head + j]) {
-        keptBefore[i++] = true;
-        keptAfter[j++] = true;
-      } else if (L(i + 1, j) >= L(i, j + 1)) {
-        ++i;
-      } else {
-        ++j;
-      }
-    }
-  }
+void composite(const DrawList& list, const IntRect& region, std::uint32_t backgroundPremul,
+               engine::Bitmap& target) {
+  compositeLayers(ShownLayers{list}, region, backgroundPremul, target);
+}
 
-  std::vector<IntRect> areas;
-  for (std::size_t i = 0; i < n; ++i)
-    if (!keptBefore[i] && !before[head + i].rect.empty()) areas.push_back(before[head + i].rect);
-  for (std::size_t j = 0; j < m; ++j)
-    if (!keptAfter[j] && !after[head + j].rect.empty()) areas.push_back(after[head + j].rect);
+void composite(std::span<const Layer> layers, const IntRect& region, std::uint32_t backgroundPremul,
+               engine::Bitmap& target) {
+  compositeLayers(PlainLayers{layers}, region, backgroundPremul, target);
+}
 
-  // Merge until disjoint: each area is then painted once.
+void mergeOverlapping(std::vector<IntRect>& areas) {
   for (bool merged = true; merged;) {
     merged = false;
     for (std::size_t i = 0; i < areas.size() && !merged; ++i)
@@ -178,7 +161,6 @@ std::vector<IntRect> changedAreas(const DisplayList& before, const DisplayList& 
           break;
         }
   }
-  return areas;
 }
 
 }  // namespace render

@@ -1,5 +1,6 @@
 #include "render/draw_list.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "render/raster_cache.h"
@@ -32,6 +33,7 @@ void DrawList::update(const engine::Node& root) {
   walked_ = 0;
   if (!fresh && root.treeChangedAt() <= builtAt_) return;
   if (fresh) {
+    vacate(0, items_.size(), items_);
     items_.clear();
     rescaled_.clear();
   }
@@ -44,8 +46,13 @@ void DrawList::update(const engine::Node& root) {
     old_.swap(items_);
     items_.clear();
     items_.reserve(old_.size());
+    oldUsed_.assign(old_.size(), false);
     walk(root, old_.empty() ? kNone : 0, above, tintAbove, true, true, false);
-    std::vector<DrawItem>().swap(old_);  // held only while the walk copies from it
+    for (std::size_t i = 0; i < old_.size(); ++i)
+      if (!oldUsed_[i]) vacate(i, i + 1, old_);
+    // Its room is kept for the next rebuild: a list past the allocator's mapping threshold
+    // would be mapped anew, and each of its pages faulted in, at every page change.
+    old_.clear();
   }
   builtAt_ = engine::Node::changeTick();
   shown_.clear();
@@ -55,6 +62,23 @@ void DrawList::update(const engine::Node& root) {
     if (!item.picture) continue;
     if (item.shows) shown_.push_back(static_cast<std::uint32_t>(i));
     if (item.touchable) touchable_.push_back(static_cast<std::uint32_t>(i));
+  }
+}
+
+void DrawList::vacate(std::size_t from, std::size_t to, const std::vector<DrawItem>& items) {
+  for (std::size_t i = from; i < to; ++i) vacate(items[i].layer.rect);
+}
+
+void DrawList::vacate(const IntRect& area) {
+  if (area.empty()) return;
+  vacated_.push_back(area);
+  // Updates with no frame between (hit tests, a headless run) keep adding: past a few hundred
+  // areas one that holds them all does as well.
+  constexpr std::size_t kMaxAreas = 256;
+  if (vacated_.size() > kMaxAreas) {
+    IntRect all;
+    for (const IntRect& r : vacated_) all = all.united(r);
+    vacated_.assign(1, all);
   }
 }
 
@@ -71,6 +95,14 @@ void DrawList::fill(DrawItem& item, const engine::Node& node, const DrawItem* wa
   item.tint = node.drawnTint().then(parentT);
   item.shows = parentShows && node.visible();
   item.touchable = parentTouchable && node.visible() && !node.ignoresTouches();
+  if (was) {
+    item.layer = was->layer;
+    // What no longer draws leaves its place; what still shows, the frame compares itself.
+    if (!item.shows || !item.picture) {
+      vacate(item.layer.rect);
+      item.layer = Layer{};
+    }
+  }
   if (was && item.picture && was->picture == item.picture &&
       (RasterCache::scaleKey(was->placement.scaleX) !=
            RasterCache::scaleKey(item.placement.scaleX) ||
@@ -114,6 +146,8 @@ void DrawList::walk(const engine::Node& node, std::size_t old, const engine::Pla
     const auto shift = static_cast<std::int64_t>(items_.size()) - static_cast<std::int64_t>(from);
     items_.insert(items_.end(), old_.begin() + static_cast<std::ptrdiff_t>(from),
                   old_.begin() + static_cast<std::ptrdiff_t>(to));
+    std::fill(oldUsed_.begin() + static_cast<std::ptrdiff_t>(from),
+              oldUsed_.begin() + static_cast<std::ptrdiff_t>(to), true);
     for (std::size_t i = items_.size() - (to - from); i < items_.size(); ++i)
       items_[i].end = static_cast<std::uint32_t>(items_[i].end + shift);
     return;
@@ -121,6 +155,7 @@ void DrawList::walk(const engine::Node& node, std::size_t old, const engine::Pla
   ++walked_;
   const bool self = force || old == kNone || node.changedAt() > builtAt_;
   const std::size_t me = items_.size();
+  if (old != kNone) oldUsed_[old] = true;
   if (!self) {
     items_.push_back(old_[old]);
   } else {
@@ -139,6 +174,7 @@ void DrawList::walk(const engine::Node& node, std::size_t old, const engine::Pla
   const engine::Placement g = items_[me].placement;
   const engine::ColorTransform t = items_[me].tint;
   const bool shows = items_[me].shows, touchable = items_[me].touchable;
+  std::size_t lastMatch = 0;
   for (std::size_t i = 0; i < node.childCount(); ++i) {
     const engine::Node& child = *node.childAt(i);
     std::size_t match = kNone;
@@ -151,7 +187,12 @@ void DrawList::walk(const engine::Node& node, std::size_t old, const engine::Pla
           break;
         }
     }
+    const std::size_t at = items_.size();
     walk(child, match, g, t, shows, touchable, self);
+    // A child now before one it was after: where the two overlap, the order of their pixels
+    // changed. Of every such pair the later one comes here, so its old areas cover it.
+    if (match != kNone && match < lastMatch) vacate(at, items_.size(), items_);
+    if (match != kNone) lastMatch = std::max(lastMatch, match);
   }
   oldKids_.resize(base);
   items_[me].end = static_cast<std::uint32_t>(items_.size());

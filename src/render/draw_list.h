@@ -3,7 +3,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/color_transform.h"
@@ -11,6 +13,7 @@
 #include "engine/node.h"
 #include "engine/picture.h"
 #include "render/int_rect.h"
+#include "render/layer.h"
 
 namespace render {
 
@@ -25,7 +28,11 @@ struct DrawItem {
   bool shows = false;      // it and every node above it, up to the list's root, are visible
   bool touchable = false;  // shows, and neither it nor a node above it ignores touches
   std::uint32_t end = 0;   // one past the last item of its subtree
+  // How the last frame drew it (its raster let go once the frame is out), then how this
+  // frame does: what differs is what a frame repaints.
+  Layer layer;
 };
+static_assert(std::is_trivially_copyable_v<DrawItem>, "the list copies its items as it updates");
 
 // Whole-pixel position of a point: compositing at a fractional offset is several times
 // slower, and hit testing must agree with what was drawn. Far-off (or not finite) positions
@@ -53,6 +60,8 @@ class DrawList {
   // above it count for placement and tint). Another root than the last starts afresh.
   void update(const engine::Node& root);
   const std::vector<DrawItem>& items() const { return items_; }
+  // The frame binds each item's layer in place.
+  std::vector<DrawItem>& items() { return items_; }
   // Of those, in order, the items with a picture that shows, and those that take touches.
   const std::vector<std::uint32_t>& shown() const { return shown_; }
   const std::vector<std::uint32_t>& touchable() const { return touchable_; }
@@ -66,11 +75,18 @@ class DrawList {
   // Only what still shows, at a scale other than the one it had at its first change.
   std::vector<Rescale> takeRescaled();
 
+  // Where drawn layers left their place in the stacking since the last take: items gone from
+  // the list, subtrees moved among their siblings, a list started afresh. Their old areas
+  // must be repainted; every other item's change shows in its own layer.
+  std::vector<IntRect> takeVacated() { return std::exchange(vacated_, {}); }
+
   // Nodes the last update walked (the rest were copied), for tests and benchmarks.
   std::size_t lastWalked() const { return walked_; }
 
  private:
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  void vacate(std::size_t from, std::size_t to, const std::vector<DrawItem>& items);
+  void vacate(const IntRect& area);
   void walk(const engine::Node& node, std::size_t old, const engine::Placement& parentG,
             const engine::ColorTransform& parentT, bool parentShows, bool parentTouchable,
             bool force);
@@ -91,6 +107,8 @@ class DrawList {
   std::uint64_t builtAt_ = 0;  // the change tick the list was last brought up to
   std::vector<DrawItem> items_, old_;
   std::vector<std::uint32_t> shown_, touchable_;
+  std::vector<IntRect> vacated_;
+  std::vector<bool> oldUsed_;         // of old_, the items the walk carried over
   std::vector<std::size_t> oldKids_;  // scratch for matching children, shared by the walk
   struct From {
     const engine::Picture* picture;

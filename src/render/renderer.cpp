@@ -25,7 +25,7 @@ constexpr int kMaxSide = engine::kMaxSurfaceSide;
 constexpr long long kBandPixels = 128LL * 1024;
 constexpr int kMaxCompositeBands = 8;
 
-void compositeInBands(const DisplayList& list, const IntRect& area, std::uint32_t bg,
+void compositeInBands(const DrawList& list, const IntRect& area, std::uint32_t bg,
                       engine::Bitmap& target) {
   const IntRect a = area.intersected({0, 0, target.width, target.height});
   if (a.empty()) return;
@@ -42,49 +42,68 @@ void checkSize(int w, int h, const char* what) {
                                 " pixels a side");
 }
 
-class ListBuilder {
+// Binds to each item of a frame its layer: the raster (tinted) or colour it shows, placed and
+// clipped to the w x h target. Where a layer differs from the last frame's, both areas are
+// noted in `changed` (when given): what the frame repaints.
+class LayerBinder {
  public:
-  ListBuilder(RasterCache& cache, int w, int h, DisplayList& out)
-      : cache_(cache), bounds_{0, 0, w, h}, out_(out) {}
+  LayerBinder(RasterCache& cache, int w, int h, std::vector<RasterPtr>& held,
+              std::vector<IntRect>* changed)
+      : cache_(cache), bounds_{0, 0, w, h}, held_(held), changed_(changed) {}
 
-  void build(const DrawList& list) {
-    for (std::uint32_t i : list.shown()) add(list.items()[i]);
+  void bind(DrawList& list) {
+    // What no longer shows left its place in the list's update (its vacated areas).
+    std::vector<DrawItem>& items = list.items();
+    for (std::uint32_t i : list.shown()) {
+      DrawItem& item = items[i];
+      note(item.layer, layerOf(item));
+    }
   }
 
  private:
-  void add(const DrawItem& item) {
+  void note(Layer& was, const Layer& now) {
+    if (changed_ && !(was == now)) {
+      if (!was.rect.empty()) changed_->push_back(was.rect);
+      if (!now.rect.empty()) changed_->push_back(now.rect);
+    }
+    was = now;
+  }
+
+  Layer layerOf(const DrawItem& item) {
     const engine::Placement& g = item.placement;
     const engine::ColorTransform& t = item.tint;
     const auto& pic = item.node->picture();
-    if (invisibleTint(t)) return;
+    Layer layer;
+    if (invisibleTint(t)) return layer;
     if (const auto* rect = solidPicture(pic.get())) {
-      Layer layer;
       layer.solid = transformStraight(rect->argb(), t);
       layer.rect = snappedRect(rect->bounds(), g).intersected(bounds_);
-      if ((layer.solid >> 24) != 0 && !layer.rect.empty()) out_.push_back(std::move(layer));
-      return;
+      if ((layer.solid >> 24) == 0) layer.rect = {};
+      return layer;
     }
     const int ox = item.originX, oy = item.originY;
     const IntRect visible{bounds_.x - ox, bounds_.y - oy, bounds_.w, bounds_.h};
     // Off screen nothing is worth making (a pixel of slack for the raster's rounding).
-    if (!snappedRect(pic->bounds(), g).outset(1).intersects(bounds_)) return;
-    Layer layer;
-    layer.raster = cache_.tinted(pic, g.scaleX, g.scaleY, t, &visible);
-    if (!layer.raster) return;
+    if (!snappedRect(pic->bounds(), g).outset(1).intersects(bounds_)) return layer;
+    RasterPtr raster = cache_.tinted(pic, g.scaleX, g.scaleY, t, &visible);
+    if (!raster) return layer;
+    layer.raster = raster.get();
     const int x = ox + layer.raster->originX(), y = oy + layer.raster->originY();
     const IntRect rect =
         IntRect{x, y, layer.raster->width(), layer.raster->height()}.intersected(bounds_);
-    if (rect.empty()) return;
+    if (rect.empty()) return Layer{};
     layer.rasterId = layer.raster->id();
     layer.x = x;
     layer.y = y;
     layer.rect = rect;
-    out_.push_back(std::move(layer));
+    held_.push_back(std::move(raster));
+    return layer;
   }
 
   RasterCache& cache_;
   IntRect bounds_;
-  DisplayList& out_;
+  std::vector<RasterPtr>& held_;
+  std::vector<IntRect>* changed_;
 };
 
 // What the frame will reuse, marked before anything new is made: a trim then can drop the
@@ -95,12 +114,19 @@ void touchShown(RasterCache& cache, const DrawList& list) {
       cache.touch(item.picture, item.placement.scaleX, item.placement.scaleY, item.tint);
 }
 
-DisplayList buildList(RasterCache& cache, const DrawList& drawn, int w, int h) {
+// Binds the layers of a frame; `held` keeps their rasters until the frame lets them go.
+void bindLayers(RasterCache& cache, DrawList& drawn, int w, int h, std::vector<RasterPtr>& held,
+                std::vector<IntRect>* changed) {
   touchShown(cache, drawn);
   cache.trim();
-  DisplayList list;
-  ListBuilder(cache, w, h, list).build(drawn);
-  return list;
+  LayerBinder(cache, w, h, held, changed).bind(drawn);
+}
+
+// The frame lets its rasters go: they are the cache's to keep or drop, so a frame that
+// replaces many (a zoom) never holds the old and the new. The next compares layers by id.
+void releaseRasters(DrawList& drawn, std::vector<RasterPtr>& held) {
+  for (std::uint32_t i : drawn.shown()) drawn.items()[i].layer.raster = nullptr;
+  held.clear();
 }
 
 // Everything the scene holds, shown or hidden, at its current scale: what a tap can show
@@ -129,16 +155,14 @@ std::vector<AheadDrawer::Item> zooms(DrawList& list) {
   return out;
 }
 
-// What changed between two frames' lists, on a w x h target.
-std::vector<IntRect> areasToRedraw(const DisplayList& before, const DisplayList& now, int w,
-                                   int h) {
+// The areas to repaint, from the layers that changed and the places vacated, on a w x h target.
+std::vector<IntRect> areasToRedraw(std::vector<IntRect> areas, int w, int h) {
   const IntRect whole{0, 0, w, h};
-  std::vector<IntRect> areas = changedAreas(before, now);
+  for (auto& a : areas) a = a.intersected(whole);
+  std::erase_if(areas, [](const IntRect& a) { return a.empty(); });
+  mergeOverlapping(areas);
   long long sum = 0;
-  for (auto& a : areas) {
-    a = a.intersected(whole);
-    sum += a.area();
-  }
+  for (const auto& a : areas) sum += a.area();
   // Past about half the frame, one pass over everything is cheaper than many partial ones.
   if (sum * 2 > whole.area()) areas.assign(1, whole);
   return areas;
@@ -151,7 +175,6 @@ struct Renderer::Frame {
   const std::uint32_t* pixels = nullptr;
   int width = 0, height = 0;
   std::uint32_t background = 0;
-  DisplayList list;
 };
 
 Renderer::Renderer()
@@ -194,25 +217,26 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
     touchShown(*cache_, drawn);
     rasterizeMissesInParallel(*cache_, drawn, w, h);
   }
-  DisplayList list = buildList(*cache_, drawn, w, h);
-
   const bool sameTarget = last_ && last_->target == &target && last_->width == w &&
                           last_->height == h && last_->background == backgroundArgb &&
                           target.width == w && target.height == h &&
                           last_->pixels == target.pixels.data() &&
                           target.pixels.size() == static_cast<std::size_t>(w) * h;
+  std::vector<IntRect> changed = list_.takeVacated();
+  bindLayers(*cache_, list_, w, h, held_, &changed);
   if (target.width != w || target.height != h ||
       target.pixels.size() != static_cast<std::size_t>(w) * h)
     target = engine::Bitmap(w, h);
 
   const std::vector<IntRect> areas =
-      sameTarget ? areasToRedraw(last_->list, list, w, h) : std::vector<IntRect>{{0, 0, w, h}};
+      sameTarget ? areasToRedraw(std::move(changed), w, h) : std::vector<IntRect>{{0, 0, w, h}};
   const std::uint32_t bg = premultiply(backgroundArgb);
   lastRedrawn_ = 0;
   for (const IntRect& a : areas) {
-    compositeInBands(list, a, bg, target);
+    compositeInBands(list_, a, bg, target);
     lastRedrawn_ += a.area();
   }
+  releaseRasters(list_, held_);
 
   if (!last_) last_ = std::make_unique<Frame>();
   last_->target = &target;
@@ -220,10 +244,6 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   last_->width = w;
   last_->height = h;
   last_->background = backgroundArgb;
-  // The next frame compares layers by raster id: the rasters themselves are the cache's to
-  // keep or drop, so a frame that replaces many (a zoom) never holds the old and the new.
-  for (Layer& l : list) l.raster.reset();
-  last_->list = std::move(list);
   for (const IntRect& a : areas) addDamage(a);
   markShowable(*cache_, drawn);
   cache_->showablesMarked();
@@ -267,19 +287,21 @@ engine::Bitmap Renderer::capture(const engine::Node& root, int w, int h) {
   checkSize(w, h, "capture");
   w = std::max(w, 0);
   h = std::max(h, 0);
-  // A capture of part of the scene (a saved picture) is rare: its list is not kept.
+  // A capture (a saved picture) is rare: it binds layers in a copy of the frames' list, whose
+  // own stay as the last frame drew them, or in a list of its own for another root.
   DrawList own;
-  const DrawList* drawn = &list_;
   if (list_.root() == &root) {
     list_.update(root);
+    own = list_;
   } else {
     own.update(root);
-    drawn = &own;
   }
   cache_->beginFrame();
   engine::Bitmap out(w, h);
-  const DisplayList list = buildList(*cache_, *drawn, w, h);
-  compositeInBands(list, {0, 0, w, h}, 0xFFFFFFFFu, out);
+  std::vector<RasterPtr> held;
+  bindLayers(*cache_, own, w, h, held, nullptr);
+  compositeInBands(own, {0, 0, w, h}, 0xFFFFFFFFu, out);
+  releaseRasters(own, held);
   cache_->trim();
   return out;
 }

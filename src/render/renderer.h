@@ -10,10 +10,10 @@
 #include "engine/node.h"
 #include "render/compositor.h"
 #include "render/draw_list.h"
+#include "render/raster_cache.h"
 
 namespace render {
 
-class RasterCache;
 class AheadDrawer;
 
 // Draws a scene into a bitmap. Pictures are rasterized once per effective scale and kept;
@@ -83,6 +83,7 @@ class Renderer {
   std::unique_ptr<Frame> last_;
   std::int64_t lastRedrawn_ = 0;
   std::vector<IntRect> damage_;
+  std::vector<RasterPtr> held_;  // the rasters of the frame being drawn, while it is
   std::vector<std::pair<const engine::Node*, int>> screens_;  // the top nodes' pages
   bool arrived_ = false;  // rasters drawn ahead arrived since the last draw
 };

@@ -166,7 +166,7 @@ TEST(RasterPieces, CompositeLikeTheWholeRaster) {
     for (const IntRect at :
          {IntRect{10, 7, s.w, s.h}, IntRect{-37, 90, s.w, s.h}, IntRect{200, -150, s.w, s.h}}) {
       auto list = [&](const RasterPtr& r, bool backdrop) {
-        render::DisplayList l;
+        std::vector<render::Layer> l;
         if (backdrop) {
           render::Layer b;
           b.solid = 0xFF336699u;
@@ -174,7 +174,7 @@ TEST(RasterPieces, CompositeLikeTheWholeRaster) {
           l.push_back(b);
         }
         render::Layer m;
-        m.raster = r;
+        m.raster = r.get();
         m.rasterId = r->id();
         m.x = at.x;
         m.y = at.y;
@@ -262,11 +262,11 @@ TEST(RasterPieces, TintLikeTheWholeRaster) {
       Bitmap a(s.w + 4, s.h + 4), b(s.w + 4, s.h + 4);
       auto one = [&](const RasterPtr& r) {
         render::Layer l;
-        l.raster = r;
+        l.raster = r.get();
         l.rasterId = r->id();
         l.x = l.y = 2;
         l.rect = {2, 2, s.w, s.h};
-        return render::DisplayList{l};
+        return std::vector<render::Layer>{l};
       };
       render::composite(one(mine), {0, 0, s.w + 4, s.h + 4}, 0xFF808080u, a);
       render::composite(one(whole), {0, 0, s.w + 4, s.h + 4}, 0xFF808080u, b);

@@ -246,7 +246,29 @@ TEST(RendererIncremental, MatchesAFullRedrawAfterEachChange) {
          f.scene->addChild(rectNode("New", {0, 0, 5, 5}, 0xFF00FF00)).setX(150);
        },
        true},
+      {"swap pictures",
+       [&] {
+         Node& added = f.node("New");
+         auto p = extra.picture();
+         extra.setPicture(added.picture());
+         added.setPicture(p);
+       },
+       true},
+      {"bottom to top",
+       [&] {
+         for (std::size_t i = 0; i + 1 < f.scene->childCount(); ++i)
+           f.scene->swapChildrenAt(i, i + 1);
+       },
+       false},
+      {"top to bottom",
+       [&] {
+         for (std::size_t i = f.scene->childCount() - 1; i > 0; --i)
+           f.scene->swapChildrenAt(i, i - 1);
+       },
+       false},
       {"remove", [&] { f.scene->removeChild(&extra); }, true},
+      {"hide everything", [&] { f.scene->setVisible(false); }, false},
+      {"show everything", [&] { f.scene->setVisible(true); }, false},
       {"two far apart",
        [&] {
          ring.setY(40);

@@ -81,6 +81,32 @@ def export_figures(build):
     return found
 
 
+# Goals of a real click to the first present: at 1080x1920 each its own; at 2160x3840 one 60 Hz
+# frame and twice the trivial window's full repaint.
+TAP_GOALS_1080 = {"tile": 1.5, "page": 1.5, "random items": 4, "random colours": 3, "undo": 2,
+                  "undo random items": 2}
+
+
+def window_rows(build, whole):
+    """Real XTest clicks on the window under a virtual X server (window_taps.py)."""
+    out = subprocess.run([sys.executable, os.path.join(HERE, "window_taps.py"), "--build", build,
+                          "--json"], check=True, capture_output=True, text=True).stdout
+    rows = []
+    for size, taps in json.loads(out).items():
+        trivial = taps["trivial full repaint"]["median"]
+        plain = whole["BM_PlainLibrsvgRender/" + ("1" if size == "1080x1920" else "2")]
+        for name, goal in TAP_GOALS_1080.items():
+            ms = taps[name]["median"]
+            if ms is None:
+                ms = float("inf")
+            if size != "1080x1920":
+                goal = round(min(16.7, 2 * trivial), 1)
+            rows.append((f"{size} click to present: {name}", ms, "ms", goal,
+                         f"trivial window {trivial:.1f} ms: {ms / trivial:.1f}x; "
+                         f"plain librsvg {plain:.1f} ms"))
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     ap.add_argument("--build", default="build-rel")
@@ -91,7 +117,7 @@ def main():
     build = os.path.abspath(args.build)
 
     whole = medians(os.path.join(build, "bench/bench_whole_doll"), args.repetitions,
-                    "RandomItemsWarm|RandomColors|ZoomFirstFrame|ZoomCrispFrame|FullRerender|"
+                    "RandomItems/|RandomColors/|ZoomFirstFrame|ZoomCrispFrame|FullRerender|"
                     "PlainLibrsvgRender")
     items = medians(os.path.join(build, "bench/bench_items"), args.repetitions, "PageChange")
     pages, pages_zoom = peak_rss_mb(build)
@@ -111,10 +137,10 @@ def main():
         ("peak RSS, pages then zoom", pages_zoom, "MB", 100, ""),
         ("peak RSS, --monkey 10000 --seed 3", monkey, "MB", 100, ""),
         ("page flip, tap to frame", items["BM_PageChange"], "ms", 1, tap(items["BM_PageChange"])),
-        ("Random items, tap to frame", whole["BM_RandomItemsWarm"], "ms", 5,
-         tap(whole["BM_RandomItemsWarm"])),
-        ("Random colours, tap to frame", whole["BM_RandomColors"], "ms", 5,
-         tap(whole["BM_RandomColors"])),
+        ("Random items, tap to frame", whole["BM_RandomItems/1"], "ms", 4,
+         tap(whole["BM_RandomItems/1"])),
+        ("Random colours, tap to frame", whole["BM_RandomColors/1"], "ms", 3,
+         tap(whole["BM_RandomColors/1"])),
         ("zoom, first frame", whole["BM_ZoomFirstFrame"], "ms", 16, tap(whole["BM_ZoomFirstFrame"], True)),
         ("zoom, sharp frame", whole["BM_ZoomCrispFrame"], "ms", 120, tap(whole["BM_ZoomCrispFrame"], True)),
         ("headless start to the editor's capture", headless, "ms", 120, ""),
@@ -124,6 +150,7 @@ def main():
         ("--export --height 16384, peak RSS", exported[16384][1], "MB", 300,
          "one surface of 9830 x 16384: 614 MB"),
     ]
+    rows += window_rows(build, whole)
     missed = 0
     print(f"{'figure':<42} {'now':>9} {'goal':>9}  {'':4} anchor")
     for name, value, unit, goal, anchor in rows:

@@ -1,5 +1,6 @@
-// The yardstick for the app's cold start: an SDL2 program that opens a window of the given
-// size on the same software path as the app, fills it and presents one frame.
+// The yardstick for the app's cold start and its taps: an SDL2 program that opens a window of
+// the given size on the same software path as the app, fills it and presents one frame; each
+// click released then repaints all of it in another colour and presents it whole.
 //   trivial-window [WxH]
 #include <SDL.h>
 
@@ -25,7 +26,14 @@ int main(int argc, char** argv) {
   }
   SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0x71, 0xC0, 0xEA));
   SDL_UpdateWindowSurface(window);
+  Uint8 shade = 0;
   for (SDL_Event e; SDL_WaitEvent(&e) && e.type != SDL_QUIT;) {
+    if (e.type != SDL_MOUSEBUTTONUP) continue;
+    shade = static_cast<Uint8>(shade + 37);
+    surface = SDL_GetWindowSurface(window);
+    if (!surface) break;
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, shade, 0xC0, 0xEA));
+    SDL_UpdateWindowSurface(window);
   }
   SDL_DestroyWindow(window);
   SDL_Quit();
