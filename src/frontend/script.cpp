@@ -78,6 +78,14 @@ engine::Node* ScriptRunner::findNode(const ScriptCommand& c, const std::string& 
     base = name.substr(0, open);
     index = whole(c, name.substr(open + 1, name.size() - open - 2), "swatch number", 1, 1 << 20);
   }
+  // The padlocks answer to `Categorylock1` to `Categorylock5` on both tab bars: on the wide
+  // one, while it shows, those names (and their closed looks, `...locked`) mean its own
+  // `Categorylocklandscape1` to `5`.
+  if (base.starts_with("Categorylock") && base.size() > 12 && base[12] >= '1' && base[12] <= '5' &&
+      (base.size() == 13 || base.substr(13) == "locked"))
+    if (const engine::Node* wide = host_.stage().root().find("Panels1landscape");
+        wide && wide->visible())
+      base.insert(12, "landscape");
   engine::Node* n = host_.stage().root().find(base);
   if (!n)
     if (auto* p = host_.app().state().hiddenPicker(base)) n = &p->picker();

@@ -214,7 +214,8 @@ bool CustomColorBox::key(const std::string& focus, const KeyCombo& c) {
       ok();
       return true;
     }
-    return false;
+    // A space is text here (the text input brings it), not a tap.
+    return k == "space";
   }
   const double dx = k == "left" ? -1 : k == "right" ? 1 : 0;
   const double dy = k == "down" ? -1 : k == "up" ? 1 : 0;
