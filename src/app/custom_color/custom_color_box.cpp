@@ -187,7 +187,8 @@ void CustomColorBox::editHex(std::string text) {
 }
 
 bool CustomColorBox::type(const std::string& focus, std::string_view text) {
-  if (!isOpen() || focus != kHex) return false;
+  // With no focus (a mouse took the ring away) the box's one text field takes the typing.
+  if (!isOpen() || (focus != kHex && !focus.empty())) return false;
   std::string now = replaceOnType_ ? std::string() : hex_;
   replaceOnType_ = false;
   for (char ch : text)
@@ -199,7 +200,7 @@ bool CustomColorBox::type(const std::string& focus, std::string_view text) {
 bool CustomColorBox::key(const std::string& focus, const KeyCombo& c) {
   if (!isOpen() || c.ctrl || c.alt || c.shift) return false;
   const std::string& k = c.key;
-  if (focus == kHex) {
+  if (focus == kHex || focus.empty()) {
     if (k == "backspace") {
       std::string now = replaceOnType_ ? std::string() : hex_;
       replaceOnType_ = false;

@@ -42,7 +42,8 @@ class CustomColorBox {
 
   // The box's colour (the last good one while the hex text is bad), null while closed.
   std::optional<std::uint32_t> shownColor() const;
-  // Text typed into the focused control; false where it is no text field of the box.
+  // Text typed into the focused control (the hex field while nothing has the focus); false
+  // where it is no text field of the box.
   bool type(const std::string& focus, std::string_view text);
   // A key while a control of the box has the focus; false where the key is not its own.
   bool key(const std::string& focus, const KeyCombo& combo);

@@ -61,7 +61,7 @@ void Keyboard::press(const KeyCombo& combo) {
 
 void Keyboard::type(std::string_view text) {
   ctx_.stage().loop().dispatch([&] {
-    if (!focus_.empty() && focused_.text) focused_.text(focus_, text);
+    if (focused_.text) focused_.text(focus_, text);
   });
 }
 
@@ -98,7 +98,7 @@ void Keyboard::handle(const KeyCombo& c) {
     return;
   }
   if (!plain) return;
-  if (!focus_.empty() && focused_.key && focused_.key(focus_, c)) return;
+  if (focused_.key && focused_.key(focus_, c)) return;
   const bool galleryOpen = gallery_.isOpen && gallery_.isOpen();
   if (galleryOpen && !c.shift && (k == "escape" || k == "pageup" || k == "pagedown")) {
     if (k == "escape")

@@ -58,8 +58,8 @@ class Keyboard {
   // Text typed (the platform's text input, after its key presses), as an event of its own: it
   // goes to the focused control if that is a text field, else nowhere.
   void type(std::string_view text);
-  // What the focused control makes of a plain key before the keys' own meanings, and of typed
-  // text; each says whether it took it.
+  // What the focused control (empty when none is) makes of a plain key before the keys' own
+  // meanings, and of typed text; each says whether it took it.
   struct FocusedInput {
     std::function<bool(const std::string& focus, const KeyCombo&)> key;
     std::function<bool(const std::string& focus, std::string_view text)> text;
