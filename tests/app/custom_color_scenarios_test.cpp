@@ -35,8 +35,8 @@ struct Box {
     engine::Rect r{30, 92, 250, 150};
     if (name == "customColorValue") r = {30, 250, 250, 50};
     if (name == "customColorOk") r = {304, 300, 166, 62};
-    const engine::Rect p = app.node("customColorBox").globalPlacement().apply(
-        {r.x + fx * r.w, r.y + fy * r.h, 0, 0});
+    const engine::Rect p =
+        app.node("customColorBox").globalPlacement().apply({r.x + fx * r.w, r.y + fy * r.h, 0, 0});
     return {p.x, p.y};
   }
   void press(const std::string& name, double fx, double fy) {
@@ -156,8 +156,12 @@ TEST(CustomColorBox, HexFormsAndBadValues) {
     const char* text;
     std::uint32_t color;
   };
-  for (const Good& g : {Good{"#3a7bd5", 0x3a7bd5}, {"3a7bd5", 0x3a7bd5}, {"#38d", 0x3388dd},
-                        {"38d", 0x3388dd}, {"#3A7BD5", 0x3a7bd5}, {" 38D ", 0x3388dd}}) {
+  for (const Good& g : {Good{"#3a7bd5", 0x3a7bd5},
+                        {"3a7bd5", 0x3a7bd5},
+                        {"#38d", 0x3388dd},
+                        {"38d", 0x3388dd},
+                        {"#3A7BD5", 0x3a7bd5},
+                        {" 38D ", 0x3388dd}}) {
     b.app.run(std::string("type ") + g.text);
     EXPECT_EQ(b.shown(), g.color) << g.text;
     EXPECT_FALSE(b.app.node("customColorError").visible()) << g.text;
@@ -248,8 +252,7 @@ TEST(CustomColorBox, TheSecondButtonGoesWithTheSecondPalette) {
   Box b;
   for (int page = 1; page <= 13; ++page) {
     b.app.page(page);
-    EXPECT_NE(b.app.node("Customcolorbutton2").visible(),
-              b.app.node("Hidesecondpalette").visible())
+    EXPECT_NE(b.app.node("Customcolorbutton2").visible(), b.app.node("Hidesecondpalette").visible())
         << "page " << page;
     EXPECT_TRUE(b.app.node("Customcolorbutton1").visible()) << "page " << page;
   }

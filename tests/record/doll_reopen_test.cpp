@@ -146,17 +146,18 @@ TEST(DollReopen, CustomColoursComeBackFromAnExport) {
                             "tap Panelsbuttonlandscape2\ntap Customcolorbutton1\ntype #3a7bd5\n"
                             "tap customColorOk\ntap Customcolorbutton2\ntype #c0ffee\nkey return\n"
                             "dump Hairfront1\ndump Hairfront2\nget dollcode\n";
-  const AppRun first = runApp(steps + "permission grant\nphotos supported\nexport 1024 on\n",
-                              std::string(kSize) + " --pictures-dir '" + (dir / "a").string() + "'",
-                              dir / "run1");
+  const AppRun first =
+      runApp(steps + "permission grant\nphotos supported\nexport 1024 on\n",
+             std::string(kSize) + " --pictures-dir '" + (dir / "a").string() + "'", dir / "run1");
   ASSERT_EQ(first.exitCode, 0) << first.errors;
   const fs::path exported = onlyPicture(dir / "a");
   ASSERT_FALSE(exported.empty()) << "nothing exported";
   const std::string code = lastCode(first);
   EXPECT_LE(code.size(), 300u) << code;
-  EXPECT_NE(first.line("{\"node\":\"Hairfront1\"")
-                .find("\"tint\":[0.22745098039215686,0.4823529411764706,0.8352941176470589,1,0,0,0,0]"),
-            std::string::npos);
+  EXPECT_NE(
+      first.line("{\"node\":\"Hairfront1\"")
+          .find("\"tint\":[0.22745098039215686,0.4823529411764706,0.8352941176470589,1,0,0,0,0]"),
+      std::string::npos);
   const AppRun reopened = runApp(std::string(kToEditor) + "open " + exported.string() +
                                      "\ndump Hairfront1\ndump Hairfront2\nget dollcode\n",
                                  kSize, dir / "run2");

@@ -100,7 +100,8 @@ void CustomColorBox::open(bool second) {
   auto channel = [](double m) {
     return static_cast<std::uint32_t>(std::lround(std::clamp(m, 0.0, 1.0) * 255));
   };
-  setColor((channel(t.redMultiplier) << 16) | (channel(t.greenMultiplier) << 8) | channel(t.blueMultiplier));
+  setColor((channel(t.redMultiplier) << 16) | (channel(t.greenMultiplier) << 8) |
+           channel(t.blueMultiplier));
   replaceOnType_ = true;
   showRecent();
   veil_.show();
@@ -222,8 +223,8 @@ bool CustomColorBox::key(const std::string& focus, const KeyCombo& c) {
   const double dy = k == "down" ? -1 : k == "up" ? 1 : 0;
   if (dx == 0 && dy == 0) return false;
   if (focus == "customColorField") {
-    setHsv({std::fmod(hsv_.h + dx * kHueStep + 360, 360.0), std::clamp(hsv_.s + dy * kStep, 0.0, 1.0),
-            hsv_.v});
+    setHsv({std::fmod(hsv_.h + dx * kHueStep + 360, 360.0),
+            std::clamp(hsv_.s + dy * kStep, 0.0, 1.0), hsv_.v});
     return true;
   }
   if (focus == "customColorValue") {

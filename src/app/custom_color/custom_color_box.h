@@ -68,8 +68,8 @@ class CustomColorBox {
   bool second_ = false;
   color::Hsv hsv_;
   std::uint32_t color_ = 0xffffff;
-  std::string hex_;    // the text in the hex field
-  std::string error_;  // why that text is no colour, empty when it is one
+  std::string hex_;            // the text in the hex field
+  std::string error_;          // why that text is no colour, empty when it is one
   bool replaceOnType_ = true;  // the text counts as selected: typing replaces it
   std::vector<std::uint32_t> recent_;
 };
