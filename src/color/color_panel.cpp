@@ -21,7 +21,7 @@ struct Placing {
 };
 
 // Family 2 has 35 smaller swatches in rows of 7; the others rows of 5. The rows end at y 236,
-// leaving the foot of each palette to its "Any color" button.
+// leaving the foot of each palette to its "Any colour" button.
 Placing placing(int family) {
   if (family == 2) return {7, 40, 33, -35, 39, 275, 39};
   return {5, 55, 41, -50, 31, 260, 31};
@@ -123,7 +123,7 @@ void ColorPanel::select(engine::Node& panel, int code,
   }
   colorselection_ = code;
   if (engine::Node* cover = panel.find("Hidesecondpalette")) cover->setVisible(coverSecond);
-  // The second palette's "Any color" goes with it.
+  // The second palette's "Any colour" button goes with it.
   if (engine::Node* any = panel.find("Customcolorbutton2")) any->setVisible(!coverSecond);
   refreshMarks();
 }

@@ -1,4 +1,4 @@
-// A colour of one's own through the real app: the "Any color" buttons at the palettes' ends,
+// A colour of one's own through the real app: the "Any colour" buttons at the palettes' ends,
 // the box they open (field, brightness slider, hex field, recent colours, OK), and what OK
 // leaves on the doll and in its history.
 #include <gtest/gtest.h>

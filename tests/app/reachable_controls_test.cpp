@@ -131,7 +131,7 @@ TEST(ReachableControls, UndoAndRedoAreAsLargeAsTheToolsAndFreeOfTheCheckMark) {
   EXPECT_GT(roomy, 50) << "few sizes with room: the check says little";
 }
 
-// The palettes' "Any color" buttons are as easy to hit as the panel's random buttons wherever
+// The palettes' "Any colour" buttons are as easy to hit as the panel's random buttons wherever
 // those have 44 x 44 pixels; the box they open shows every control of its own where a tap
 // reaches it, at every size, and Escape closes it.
 TEST(ReachableControls, AnyColourButtonsAndTheirBox) {

@@ -1,5 +1,5 @@
 #!/bin/sh
-# Any colour in the real window under a virtual X server: the front hair's "Any color" box
+# Any colour in the real window under a virtual X server: the front hair's "Any colour" box
 # opens, a hex value is typed with a real X input tool and Return takes it; the hair on screen
 # must change and carry exactly the tint a swatch of that colour gives.
 set -eu

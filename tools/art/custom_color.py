@@ -46,9 +46,9 @@ def hue_wheel(cx, cy, r):
 
 
 def custom_button(name, x, y, w, h):
-    """The last thing on a palette: a wide tile with the hue wheel and "Any color"."""
+    """The last thing on a palette: a wide tile with the hue wheel and "Any colour"."""
     body = ui.tile(w, h, "#ffffff", "#9fd8c2", rx=14) + hue_wheel(34, h / 2, 18) + \
-        text(w / 2 + 18, h / 2 + 8, "Any color", 22, fill=UI_INK)
+        text(w / 2 + 18, h / 2 + 8, "Any colour", 22, fill=UI_INK)
     return button(name, x, y, body)
 
 
@@ -93,13 +93,13 @@ def _recent():
 
 
 def build_custom_color_box(readable_pill, ink):
-    """The box's node, hidden until a palette's "Any color" opens it."""
+    """The box's node, hidden until a palette's "Any colour" opens it."""
     _defs()
     px, py, pw, ph = PREVIEW
     hx, hy, hw, hh = HEX
     slots, recents = _recent()
     base = (ui.card(BOX_W, BOX_H) + path(heart_d(70, 52, 14), fill=PINK, stroke=None) +
-            text(250, 64, "Any color", 30, fill=UI_INK) + slots)
+            text(250, 64, "Any colour", 30, fill=UI_INK) + slots)
     body = picture(base)
     body += _field() + _value()
     body += picture(rect(0, 0, pw, ph, rx=14, fill="#ffffff"), name="customColorPreview", x=px, y=py)

@@ -493,7 +493,7 @@ def build_color_panel():
         "".join(circle(30 + (i % 6) * 46, 40 + (i // 6) * 52, 6, fill="#d8f1e7", stroke=None) for i in range(24)) + \
         rect(40, 88, 210, 60, rx=30, fill="#ffffff", stroke="#9fd8c2", sw=3) + \
         text(145, 126, "one color here", 20, fill=MINT_INK)
-    # "Any color" ends each palette, under its swatches; the second one lies under the cover.
+    # "Any colour" ends each palette, under its swatches; the second one lies under the cover.
     body += custom_color.custom_button("Customcolorbutton1", 5, 240, 275, 58)
     body += custom_color.custom_button("Customcolorbutton2", 315, 240, 275, 58)
     body += picture(cover, name="Hidesecondpalette", x=309, y=66)
