@@ -79,8 +79,6 @@ CustomColorBox::CustomColorBox(AppContext& ctx, color::ColorPanel& panel)
                [this](const engine::PointerEvent&) { ok(); });
   ctx_.onClick("customColorClose", "customColorCloseClick",
                [this](const engine::PointerEvent&) { close(); });
-  ctx_.stage().setDragListener(
-      [this](const engine::PointerEvent& e) { dragged(*e.currentTarget, e.localX, e.localY); });
 }
 
 CustomColorBox::~CustomColorBox() { ctx_.stage().setDragListener({}); }
@@ -106,10 +104,14 @@ void CustomColorBox::open(bool second) {
   showRecent();
   veil_.show();
   ctx_.setShown(kNodeName, true);
+  // Only while the box shows: a held pointer's every move is an event then.
+  ctx_.stage().setDragListener(
+      [this](const engine::PointerEvent& e) { dragged(*e.currentTarget, e.localX, e.localY); });
 }
 
 void CustomColorBox::close() {
   if (!isOpen()) return;
+  ctx_.stage().setDragListener({});
   ctx_.setShown(kNodeName, false);
   veil_.hide();
   // What the box covered was not seen: the second tap of a double tap stays off it.
