@@ -106,4 +106,15 @@ printf '%s\n' 'ads consent required' 'tap optOut_Btn' 'tap Firstbutton' 'wait 25
   > "$work/random.txt"
 "$BIN" --headless --size 540x960 --seed 11 --data-dir "$work/data-random" \
   --script "$work/random.txt" > /dev/null 2>&1
+# The any-colour box over the front hair, after two colours were picked in it.
+for size in 540x960 1280x800; do
+  if [ "$size" = 1280x800 ]; then open="tap Panelsbuttonlandscape2"; else open="tap Panelsbutton2
+tap Gotocolors"; fi
+  printf '%s\n' 'ads consent required' 'tap optOut_Btn' 'tap Firstbutton' 'wait 250' "$open" \
+    'tap Customcolorbutton1' 'type #7b4fd8' 'tap customColorOk' 'tap Customcolorbutton2' \
+    'type #ffd6ec' 'tap customColorOk' 'tap Customcolorbutton1' 'type #3a7bd5' \
+    "capture $OUT/anycolor-$size.png" > "$work/anycolor.txt"
+  "$BIN" --headless --size "$size" --data-dir "$work/data-anycolor-$size" \
+    --script "$work/anycolor.txt" > /dev/null 2>&1
+done
 echo "screenshots in $OUT"

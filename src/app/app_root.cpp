@@ -17,6 +17,7 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
       items_(ctx_),
       savePicture_(ctx_),
       exportBox_(ctx_, savePicture_),
+      customColorBox_(ctx_, colorPanel_),
       zoom_(ctx_),
       wholeDoll_(ctx_),
       locks_(ctx_),
@@ -43,6 +44,12 @@ AppRoot::AppRoot(engine::Stage& stage, const engine::NodeDef& appRootDef, Servic
                                [this](int by) { gallery_.flip(by); }});
   keyboard_.setZoomedSaveNote([this] { savePicture_.refuseWhileZoomed(); });
   keyboard_.setExportBox([this] { exportBox_.open(); });
+  keyboard_.setFocusedInput({[this](const std::string& focus, const KeyCombo& c) {
+                               return customColorBox_.key(focus, c);
+                             },
+                             [this](const std::string& focus, std::string_view text) {
+                               return customColorBox_.type(focus, text);
+                             }});
   // Registered before the units' page routines run: creation routines come first.
   stage.behaviours().onCreate(kNodeName, [this](engine::Node& n) { ctx_.bindRoot(n); });
   stage.root().addChild(stage.instantiate(appRootDef));

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "app/consent/consent_and_ads.h"
+#include "app/custom_color/custom_color_box.h"
 #include "app/gallery/gallery.h"
 #include "app/history/undo_redo.h"
 #include "app/keys/keyboard.h"
@@ -52,6 +53,8 @@ class AppRoot {
   saving::SavePicture& savePicture() { return savePicture_; }
   const saving::SavePicture& savePicture() const { return savePicture_; }
   saving::ExportBox& exportBox() { return exportBox_; }
+  CustomColorBox& customColorBox() { return customColorBox_; }
+  const CustomColorBox& customColorBox() const { return customColorBox_; }
   UndoRedo& undoRedo() { return undoRedo_; }
   Keyboard& keyboard() { return keyboard_; }
   Mouse& mouse() { return mouse_; }
@@ -72,6 +75,7 @@ class AppRoot {
   items::ItemSelection items_;
   saving::SavePicture savePicture_;
   saving::ExportBox exportBox_;
+  CustomColorBox customColorBox_;
   Zoom zoom_;
   WholeDollActions wholeDoll_;
   CategoryLocks locks_;

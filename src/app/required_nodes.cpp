@@ -35,7 +35,15 @@ std::span<const engine::NodeRequirement> requiredNodes() {
         {"checkMarklandscape", false, 13},
         {"Colorselectionmarker"},
         {"Hidesecondpalette"},
+        // The any-colour box's pictures that show its colour.
+        {"customColorBox"},
+        {"customColorPreview"},
+        {"customColorFieldShade"},
+        {"customColorFieldMark"},
+        {"customColorValueTrack"},
+        {"customColorValueMark"},
     };
+    for (int k = 1; k <= 8; ++k) n.push_back({"customColorRecent" + std::to_string(k) + "Swatch"});
     // The export box's chosen height.
     for (int k = 1; k <= 4; ++k) n.push_back({"exportSize" + std::to_string(k) + "On"});
     // The colour panel's containers, one per family.

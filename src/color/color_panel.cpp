@@ -16,14 +16,15 @@ engine::HandlerKey key(const std::string& name) {
 }
 
 struct Placing {
-  int columns;
+  int columns, width, height;
   double firstX, firstY, secondX, secondY;
 };
 
-// Family 2 has 35 smaller swatches in rows of 7; the others rows of 5 of the default size.
+// Family 2 has 35 smaller swatches in rows of 7; the others rows of 5. The rows end at y 236,
+// leaving the foot of each palette to its "Any colour" button.
 Placing placing(int family) {
-  if (family == 2) return {7, -35, 30, 275, 30};
-  return {5, -50, 20, 260, 20};
+  if (family == 2) return {7, 40, 33, -35, 39, 275, 39};
+  return {5, 55, 41, -50, 31, 260, 31};
 }
 
 }  // namespace
@@ -90,7 +91,7 @@ void ColorPanel::buildPickers(engine::Node& panel) {
     for (bool second : {false, true}) {
       auto p = std::make_unique<QelColorpicker>(
           at.columns, familyName("Color", k, second ? "part2colors" : "colors"));
-      if (k == 2) p->SetSizesAndMargin(40, 44, 0, 7);
+      p->SetSizesAndMargin(at.width, at.height, 0, at.columns);
       p->AddColorsFromScheme(familyName("Color", k, ""));
       p->AddButtonEventhandlers({key(familyName("Color", k, second ? "part2color" : "color")),
                                  [this, second](const engine::PointerEvent& e) {
@@ -122,6 +123,8 @@ void ColorPanel::select(engine::Node& panel, int code,
   }
   colorselection_ = code;
   if (engine::Node* cover = panel.find("Hidesecondpalette")) cover->setVisible(coverSecond);
+  // The second palette's "Any colour" button goes with it.
+  if (engine::Node* any = panel.find("Customcolorbutton2")) any->setVisible(!coverSecond);
   refreshMarks();
 }
 

@@ -45,7 +45,7 @@ engine::Node* AppContext::openBox() const {
   for (std::size_t i = boxes->childCount(); i-- > 0;) {
     engine::Node* box = boxes->childAt(i);
     if (box->visible() && (box->name() == "areyousurebox" || box->name() == "dialogBox" ||
-                           box->name() == "exportBox"))
+                           box->name() == "exportBox" || box->name() == "customColorBox"))
       return box;
   }
   return nullptr;

@@ -46,7 +46,8 @@ class AppContext {
     if (engine::Node* n = find(name)) n->setVisible(shown);
   }
   // The box shown over the editor (`Gallery`, or its question while it asks; else
-  // `areyousurebox` or `dialogBox`, the one drawn on top when both are), or null.
+  // `areyousurebox`, `dialogBox`, `exportBox` or `customColorBox`, the one drawn on top when
+  // several are), or null.
   engine::Node* openBox() const;
   // The doll: the one model every unit changes and reads. The scene under the root is its
   // view; it is taken up, as the art made it, the first time the doll is asked for once the

@@ -140,6 +140,10 @@ void Stage::pointerMove(double x, double y) {
     pressed_->setPointerLook(over == pressed_ ? Node::PointerLook::Pressed
                                               : Node::PointerLook::Normal);
     hovered_ = over == pressed_ ? over : nullptr;
+    if (drag_)
+      loop_.dispatch([&] {
+        if (pressed_) drag_(pressed_->eventAt(x, y));
+      });
     return;
   }
   setHovered(over);

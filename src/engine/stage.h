@@ -65,8 +65,11 @@ class Stage {
   // button under the pointer looks hovered. Looks are drawing only.
   void pointerDown(double x, double y);  // press on the button under the point
   void pointerUp(double x, double y);    // click when released over the pressed button
-  // A mouse moved (touch screens have no hover). Runs no handlers, so it is no event.
+  // The pointer moved. With nothing pressed only the hover look follows it (touch screens have
+  // no hover), which is no event; while a button is held, the drag listener hears where the
+  // pointer is now, in that button's units, as an event of its own.
   void pointerMove(double x, double y);
+  void setDragListener(PointerFn fn) { drag_ = std::move(fn); }
   void pointerCancel();
 
   // A tap that closes a box or a panel uncovers what lay beneath it, which the user has not
@@ -108,6 +111,7 @@ class Stage {
   HitTester* hitTester_ = &boundsTester_;
   Node* pressed_ = nullptr;
   Node* hovered_ = nullptr;
+  PointerFn drag_;
   struct Press {
     double x = 0, y = 0;
     std::int64_t ms = 0;

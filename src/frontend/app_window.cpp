@@ -129,6 +129,11 @@ void AppWindow::handle(const SDL_Event& e) {
       stage.pointerDown(e.tfinger.x * static_cast<double>(stage.width()),
                         e.tfinger.y * static_cast<double>(stage.height()));
       break;
+    case SDL_FINGERMOTION:
+      stage.pointerMove(e.tfinger.x * static_cast<double>(stage.width()),
+                        e.tfinger.y * static_cast<double>(stage.height()));
+      break;
+    case SDL_TEXTINPUT: keys.type(e.text.text); break;
     case SDL_FINGERUP:
       stage.pointerUp(e.tfinger.x * static_cast<double>(stage.width()),
                       e.tfinger.y * static_cast<double>(stage.height()));

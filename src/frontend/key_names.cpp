@@ -21,6 +21,7 @@ std::string keyName(SDL_Keycode k) {
     case SDLK_END: return "end";
     case SDLK_F6: return "f6";
     case SDLK_F11: return "f11";
+    case SDLK_BACKSPACE: return "backspace";
     default: return {};
   }
 }

@@ -78,6 +78,14 @@ engine::Node* ScriptRunner::findNode(const ScriptCommand& c, const std::string& 
     base = name.substr(0, open);
     index = whole(c, name.substr(open + 1, name.size() - open - 2), "swatch number", 1, 1 << 20);
   }
+  // The padlocks answer to `Categorylock1` to `Categorylock5` on both tab bars: on the wide
+  // one, while it shows, those names (and their closed looks, `...locked`) mean its own
+  // `Categorylocklandscape1` to `5`.
+  if (base.starts_with("Categorylock") && base.size() > 12 && base[12] >= '1' && base[12] <= '5' &&
+      (base.size() == 13 || base.substr(13) == "locked"))
+    if (const engine::Node* wide = host_.stage().root().find("Panels1landscape");
+        wide && wide->visible())
+      base.insert(12, "landscape");
   engine::Node* n = host_.stage().root().find(base);
   if (!n)
     if (auto* p = host_.app().state().hiddenPicker(base)) n = &p->picker();
@@ -132,7 +140,12 @@ std::optional<ScriptCommand> parseLine(std::string_view line, int number) {
   // Editors that save UTF-8 with a byte-order mark put it ahead of the first line.
   constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
   if (number == 1 && line.starts_with(kByteOrderMark)) line.remove_prefix(kByteOrderMark.size());
-  if (auto hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
+  // `type` types the rest of its line as it is: a colour's `#` starts no comment there.
+  const std::size_t start = std::min(line.size(), line.find_first_not_of(" \t\r\v\f"));
+  const std::string_view first = line.substr(start, line.find_first_of(" \t\r\v\f", start) - start);
+  const bool typed = first == "type";
+  if (auto hash = line.find('#'); hash != std::string_view::npos && !typed)
+    line = line.substr(0, hash);
   auto w = words(std::string(line));
   if (w.empty()) return std::nullopt;
   constexpr std::string_view kBlank = " \t\r\v\f";
@@ -175,6 +188,7 @@ const ScriptRunner::Verb* ScriptRunner::verb(std::string_view name) {
       {"paste", 1, 1, "paste CODE", &ScriptRunner::pasteVerb},
       {"export", 2, 2, "export HEIGHT on|off", &ScriptRunner::exportVerb},
       {"clipboard", 1, SIZE_MAX, "clipboard TEXT", &ScriptRunner::clipboardVerb},
+      {"type", 1, SIZE_MAX, "type TEXT", &ScriptRunner::typeVerb},
   };
   for (const Verb& v : verbs)
     if (v.name == name) return &v;
@@ -341,6 +355,12 @@ std::optional<std::int64_t> ScriptRunner::exportVerb(const ScriptCommand& c) {
 // What a user might have copied from anywhere, for `key ctrl+v` to find.
 std::optional<std::int64_t> ScriptRunner::clipboardVerb(const ScriptCommand& c) {
   host_.app().context().services().clipboard.setText(c.rest);
+  return std::nullopt;
+}
+
+// Text into the focused text field, as the keyboard's text input gives it.
+std::optional<std::int64_t> ScriptRunner::typeVerb(const ScriptCommand& c) {
+  host_.app().keyboard().type(c.rest);
   return std::nullopt;
 }
 

@@ -81,6 +81,7 @@ class ScriptRunner {
   std::optional<std::int64_t> pasteVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> exportVerb(const ScriptCommand& cmd);
   std::optional<std::int64_t> clipboardVerb(const ScriptCommand& cmd);
+  std::optional<std::int64_t> typeVerb(const ScriptCommand& cmd);
 
   engine::Node* findNode(const ScriptCommand& cmd, const std::string& name);
   void touch(const ScriptCommand& cmd, bool release);

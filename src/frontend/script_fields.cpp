@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "app/script_readout.h"
+#include "color/custom_color.h"
 #include "frontend/app_host.h"
 #include "frontend/script.h"
 
@@ -62,6 +63,12 @@ const Field kFields[] = {
     {"historySteps",
      [](AppHost& h, const app::AppState&) {
        return json(static_cast<double>(h.app().undoRedo().history().undoSteps()));
+     }},
+    // The colour the custom colour box shows, as #rrggbb; null while it is closed.
+    {"customColor",
+     [](AppHost& h, const app::AppState&) -> std::string {
+       const auto c = h.app().customColorBox().shownColor();
+       return c ? jsonString(color::hexText(*c)) : "null";
      }},
     // The doll shown, as a code for `paste`; null before the editor.
     {"dollcode",

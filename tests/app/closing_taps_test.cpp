@@ -133,7 +133,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // "No" and "Don't ask again" lie over colour swatches, which tint the mouth.
         TapCase{"NoOverASwatch", "1280x800", "tap Clearbuttonlandscape\n", "794 530", "Mouth2"},
-        TapCase{"DontAskAgainOverASwatch", "1280x800", "tap Clearbuttonlandscape\n", "700 608",
+        TapCase{"DontAskAgainOverASwatch", "1280x800", "tap Clearbuttonlandscape\n", "700 590",
                 "Mouth2"},
         // "Gotoitems" lies over the face page's random button for the extras.
         TapCase{"GotoitemsOverARandomButton", "540x960", "tap Gotocolors\n", "505 926", "Extra1",

@@ -375,7 +375,8 @@ int groupOf(const std::string& quoted, bool wide) {
                            "Savepicbutton", "Undobutton", "Redobutton", "Gallerybutton"})
     if (n.rfind(tool, 0) == 0) return 2;
   if (n.rfind("Color", 0) == 0 || n.rfind("Randomcolor", 0) == 0 || n == "Gotoitems" ||
-      n.find("colorselect") != std::string::npos || n.rfind("Hidesecond", 0) == 0)
+      n.rfind("Customcolorbutton", 0) == 0 || n.find("colorselect") != std::string::npos ||
+      n.rfind("Hidesecond", 0) == 0)
     return wide ? 3 : 1;
   return 1;
 }

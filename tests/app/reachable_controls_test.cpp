@@ -131,4 +131,41 @@ TEST(ReachableControls, UndoAndRedoAreAsLargeAsTheToolsAndFreeOfTheCheckMark) {
   EXPECT_GT(roomy, 50) << "few sizes with room: the check says little";
 }
 
+// The palettes' "Any colour" buttons are as easy to hit as the panel's random buttons wherever
+// those have 44 x 44 pixels; the box they open shows every control of its own where a tap
+// reaches it, at every size, and Escape closes it.
+TEST(ReachableControls, AnyColourButtonsAndTheirBox) {
+  livetest::LiveApp app;
+  engine::Stage& stage = app.host.stage();
+  int roomy = 0;
+  std::vector<std::string> faults;
+  for (WindowSize s : sweepSizes()) {
+    app.run("resize " + std::to_string(s.w) + " " + std::to_string(s.h));
+    const std::string at = std::to_string(s.w) + "x" + std::to_string(s.h);
+    const bool wide = app.node("Panels1landscape").visible();
+    app.run(std::string(wide ? "tap Panelsbuttonlandscape2" : "tap Panelsbutton2\ntap Gotocolors"));
+    const engine::Rect dice = onScreen(app, "Randomcolor1");
+    if (dice.w >= 44 && dice.h >= 44) {
+      ++roomy;
+      for (const char* any : {"Customcolorbutton1", "Customcolorbutton2"}) {
+        const engine::Rect r = onScreen(app, any);
+        EXPECT_GE(r.w, 44) << any << " at " << at;
+        EXPECT_GE(r.h, 44) << any << " at " << at;
+      }
+    }
+    app.run("tap Customcolorbutton2\ntype #3a7bd5\ntap customColorOk");
+    app.run("tap Customcolorbutton1");
+    std::vector<std::string> bad;
+    unreachable(stage, app.node("customColorBox"), bad);
+    for (const std::string& b : bad) faults.push_back(at + ": " + b);
+    app.run("key escape");
+    EXPECT_FALSE(app.node("customColorBox").visible()) << at;
+    if (!wide) app.run("tap Gotoitems");
+  }
+  EXPECT_GT(roomy, 20) << "few sizes with room: the check says little";
+  std::string all;
+  for (std::size_t i = 0; i < faults.size() && i < 60; ++i) all += faults[i] + "\n";
+  EXPECT_TRUE(faults.empty()) << faults.size() << " unreachable controls in the box:\n" << all;
+}
+
 }  // namespace

@@ -33,14 +33,14 @@ TEST(ColorScenarios, SwatchAddressesForDumpTapAndLocate) {
   EXPECT_TRUE(r.has(field("colorselection", "2")));
   std::string s = r.line("{\"node\":\"Color4colors[3]\"");
   EXPECT_EQ(jsonField(s, "x"), 165);
-  EXPECT_EQ(jsonField(s, "y"), 55);
+  EXPECT_EQ(jsonField(s, "y"), 41);
   EXPECT_EQ(jsonField(s, "width"), 55);
   EXPECT_NE(s.find("\"tint\":[1,0.984313725490196,0.6313725490196078,1,0,0,0,0]"),
             std::string::npos)
       << s;
   s = r.line("{\"node\":\"Color2part2colors[35]\"");
   EXPECT_EQ(jsonField(s, "x"), 280);
-  EXPECT_EQ(jsonField(s, "height"), 44);
+  EXPECT_EQ(jsonField(s, "height"), 33);
   // A hidden picker sits in no container: it exists, and is never shown.
   s = r.line("{\"node\":\"Mouthcolors\"");
   EXPECT_NE(s.find("\"exists\":true,\"visible\":false"), std::string::npos) << s;
@@ -161,11 +161,11 @@ TEST(ColorScenarios, EachPaletteRingsTheSwatchItsTargetWears) {
       const std::string d = dumps(ring).at(0), at = r.line("{\"node\":\"" + std::string(swatch));
       EXPECT_NE(d.find("\"visible\":true"), std::string::npos) << c.name << " " << d;
       // The ring is placed at the swatch's corner (its bars reach out round it); family 5's
-      // swatches are 55 units square.
-      const double half = 55.0 / 2 * scale;
-      EXPECT_NEAR(px + jsonField(d, "x") * scale, jsonField(at, "screenX") - half, 1)
+      // swatches are 55 units wide and 41 high.
+      const double halfW = 55.0 / 2 * scale, halfH = 41.0 / 2 * scale;
+      EXPECT_NEAR(px + jsonField(d, "x") * scale, jsonField(at, "screenX") - halfW, 1)
           << c.name << " " << ring;
-      EXPECT_NEAR(py + jsonField(d, "y") * scale, jsonField(at, "screenY") - half, 1)
+      EXPECT_NEAR(py + jsonField(d, "y") * scale, jsonField(at, "screenY") - halfH, 1)
           << c.name << " " << ring;
       EXPECT_GT(jsonField(d, "width"), 55) << c.name << " " << ring;
     };

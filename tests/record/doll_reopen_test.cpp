@@ -79,6 +79,13 @@ const Doll kDolls[] = {
      "Backgroundbutton3\n"
      "tap Panelsbuttonlandscape1\ntap Mouthbutton11\n"
      "tap Category1button1\ntap Eyebutton10\n"},
+    // Colours of one's own on both palettes of several targets, one of them by Return.
+    {"custom_colours",
+     "tap Panelsbuttonlandscape2\ntap Customcolorbutton1\ntype #3a7bd5\ntap customColorOk\n"
+     "tap Customcolorbutton2\ntype 38d\ntap customColorOk\n"
+     "tap Panelsbuttonlandscape1\ntap Customcolorbutton1\ntype #010203\ntap customColorOk\n"
+     "tap Panelsbuttonlandscape3\ntap Customcolorbutton1\ntype fe9a1c\ntap customColorOk\n"
+     "tap Customcolorbutton2\ntype #7F7F80\nkey return\n"},
     {"everything_at_once",
      "tap Randomitembuttonlandscape\ntap areyousureboxyes\ntap Randomcolorbuttonlandscape\n"
      "tap areyousureboxyes\ntap Panelsbuttonlandscape2\ntap Hairvisibilitybutton1\n"
@@ -130,6 +137,36 @@ TEST_P(DollRoundTrip, PicturesAndCodesComeBackExactly) {
 
 INSTANTIATE_TEST_SUITE_P(Dolls, DollRoundTrip, ::testing::ValuesIn(kDolls),
                          [](const auto& p) { return std::string(p.param.name); });
+
+// Colours of one's own in an exported picture: opened in a new run it gives the same code,
+// and the same tints as the run that made it.
+TEST(DollReopen, CustomColoursComeBackFromAnExport) {
+  const fs::path dir = scratchDir("reopen-export-custom");
+  const std::string steps = std::string(kToEditor) +
+                            "tap Panelsbuttonlandscape2\ntap Customcolorbutton1\ntype #3a7bd5\n"
+                            "tap customColorOk\ntap Customcolorbutton2\ntype #c0ffee\nkey return\n"
+                            "dump Hairfront1\ndump Hairfront2\nget dollcode\n";
+  const AppRun first =
+      runApp(steps + "permission grant\nphotos supported\nexport 1024 on\n",
+             std::string(kSize) + " --pictures-dir '" + (dir / "a").string() + "'", dir / "run1");
+  ASSERT_EQ(first.exitCode, 0) << first.errors;
+  const fs::path exported = onlyPicture(dir / "a");
+  ASSERT_FALSE(exported.empty()) << "nothing exported";
+  const std::string code = lastCode(first);
+  EXPECT_LE(code.size(), 300u) << code;
+  EXPECT_NE(
+      first.line("{\"node\":\"Hairfront1\"")
+          .find("\"tint\":[0.22745098039215686,0.4823529411764706,0.8352941176470589,1,0,0,0,0]"),
+      std::string::npos);
+  const AppRun reopened = runApp(std::string(kToEditor) + "open " + exported.string() +
+                                     "\ndump Hairfront1\ndump Hairfront2\nget dollcode\n",
+                                 kSize, dir / "run2");
+  ASSERT_EQ(reopened.exitCode, 0) << reopened.errors;
+  EXPECT_EQ(lastCode(reopened), code);
+  for (const char* slot : {"{\"node\":\"Hairfront1\"", "{\"node\":\"Hairfront2\""})
+    EXPECT_EQ(reopened.line(slot), first.line(slot));
+  fs::remove_all(dir);
+}
 
 // A picture of this doll with the record text changed, or given outright.
 std::vector<std::uint8_t> pictureWith(const std::string& text) {

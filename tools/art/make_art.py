@@ -23,6 +23,7 @@ import bbox  # noqa: E402
 import locks  # noqa: E402
 import doll_scene  # noqa: E402
 import export_box  # noqa: E402
+import custom_color  # noqa: E402
 import gallery_art  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
@@ -492,6 +493,9 @@ def build_color_panel():
         "".join(circle(30 + (i % 6) * 46, 40 + (i // 6) * 52, 6, fill="#d8f1e7", stroke=None) for i in range(24)) + \
         rect(40, 88, 210, 60, rx=30, fill="#ffffff", stroke="#9fd8c2", sw=3) + \
         text(145, 126, "one color here", 20, fill=MINT_INK)
+    # "Any colour" ends each palette, under its swatches; the second one lies under the cover.
+    body += custom_color.custom_button("Customcolorbutton1", 5, 240, 275, 58)
+    body += custom_color.custom_button("Customcolorbutton2", 315, 240, 275, 58)
     body += picture(cover, name="Hidesecondpalette", x=309, y=66)
     for k in range(1, 15):
         c = FAMILY[k]
@@ -705,7 +709,8 @@ def build_settingboxes():
     box += readable_pill("okaybtn", 160, 286, 180, 66, LAV, LAV_DK, "Try again", 26)
     return ('<g id="Settingboxes" doll:kind="group" transform="translate(50 300)">'
             '<g id="areyousurebox" doll:kind="group">%s</g><g id="dialogBox" doll:kind="group">%s</g>%s</g>'
-            % (sure, box, export_box.build_export_box(readable_pill, BUTTON_INK)))
+            % (sure, box, export_box.build_export_box(readable_pill, BUTTON_INK) +
+               custom_color.build_custom_color_box(readable_pill, BUTTON_INK)))
 
 
 def card(w, h):

@@ -5,9 +5,9 @@
 namespace app {
 namespace {
 
-constexpr std::array<std::string_view, 14> kNamedKeys = {
-    "escape", "return", "space",    "tab",  "left", "right", "up",
-    "down",   "pageup", "pagedown", "home", "end",  "f6",    "f11"};
+constexpr std::array<std::string_view, 15> kNamedKeys = {
+    "escape", "return",   "space", "tab", "left", "right", "up",       "down",
+    "pageup", "pagedown", "home",  "end", "f6",   "f11",   "backspace"};
 
 std::string lower(std::string_view s) {
   std::string o(s);

@@ -8,6 +8,7 @@ namespace app {
 
 // A key press as the app understands it: a key name and the modifiers held.
 // Names: escape, return, space, tab, left, right, up, down, pageup, pagedown, home, end, f11,
+// backspace,
 // the letters a to z and the digits 0 to 9.
 struct KeyCombo {
   std::string key;

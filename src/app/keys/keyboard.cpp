@@ -11,6 +11,8 @@ namespace {
 // Where the focus goes when a box opens: the answer that changes nothing.
 std::string_view safeAnswer(const engine::Node& box) {
   if (box.name() == "exportBox") return "exportClose";
+  // The hex field, so typing a colour needs no tap first.
+  if (box.name() == "customColorBox") return "customColorHex";
   return box.name() == "areyousurebox" ? "areyousureboxno" : "dialogBoxClose";
 }
 
@@ -57,6 +59,12 @@ void Keyboard::press(const KeyCombo& combo) {
   ctx_.stage().loop().dispatch([&] { handle(combo); });
 }
 
+void Keyboard::type(std::string_view text) {
+  ctx_.stage().loop().dispatch([&] {
+    if (focused_.text) focused_.text(focus_, text);
+  });
+}
+
 void Keyboard::pointerInput() {
   if (focus_.empty()) return;
   focus_.clear();
@@ -90,6 +98,7 @@ void Keyboard::handle(const KeyCombo& c) {
     return;
   }
   if (!plain) return;
+  if (focused_.key && focused_.key(focus_, c)) return;
   const bool galleryOpen = gallery_.isOpen && gallery_.isOpen();
   if (galleryOpen && !c.shift && (k == "escape" || k == "pageup" || k == "pagedown")) {
     if (k == "escape")
@@ -159,6 +168,10 @@ void Keyboard::escape() {
         // Its "no", as a tap would give it.
         if (!tap("areyousureboxno"))
           if (engine::Node* no = box->find("areyousureboxno")) no->click();
+        return;
+      }
+      if (box->name() == "customColorBox") {
+        if (engine::Node* close = box->find("customColorClose")) close->click();
         return;
       }
       if (box->name() == "exportBox") {

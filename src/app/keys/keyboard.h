@@ -55,6 +55,16 @@ class Keyboard {
 
   // One key press, handled as an event of its own.
   void press(const KeyCombo& combo);
+  // Text typed (the platform's text input, after its key presses), as an event of its own: it
+  // goes to the focused control if that is a text field, else nowhere.
+  void type(std::string_view text);
+  // What the focused control (empty when none is) makes of a plain key before the keys' own
+  // meanings, and of typed text; each says whether it took it.
+  struct FocusedInput {
+    std::function<bool(const std::string& focus, const KeyCombo&)> key;
+    std::function<bool(const std::string& focus, std::string_view text)> text;
+  };
+  void setFocusedInput(FocusedInput input) { focused_ = std::move(input); }
   // A pointer event from the user (not one a key makes): the focus and its ring go.
   void pointerInput();
 
@@ -87,6 +97,7 @@ class Keyboard {
   GalleryControl gallery_;
   std::function<void()> zoomedSaveNote_;
   std::function<void()> openExportBox_;
+  FocusedInput focused_;
   std::string focus_;
   engine::Rect focusRect_;      // where the focused button was last seen, on the screen
   int focusGroup_ = 0;          // and its group
