@@ -97,7 +97,7 @@ std::shared_ptr<const engine::Picture> PictureDocuments::makePicture(int idx, bo
       if (made->document().size() > budget_)
         tree_.fail(e.line, "the pictures copy too much referenced art (share smaller elements)");
       budget_ -= made->document().size();
-      return made;
+      return shared(std::move(made));
     }
     document = std::move(it->second.document);
     problem = std::move(it->second.problem);
@@ -111,7 +111,12 @@ std::shared_ptr<const engine::Picture> PictureDocuments::makePicture(int idx, bo
   if (document.size() > budget_)
     tree_.fail(e.line, "the pictures copy too much referenced art (share smaller elements)");
   budget_ -= document.size();
-  return std::make_shared<SvgPicture>(std::move(document), tree_.file, e.line);
+  if (auto it = byDocument_.find(document); it != byDocument_.end()) return it->second;
+  return shared(std::make_shared<SvgPicture>(std::move(document), tree_.file, e.line));
+}
+
+std::shared_ptr<const SvgPicture> PictureDocuments::shared(std::shared_ptr<const SvgPicture> made) {
+  return byDocument_.try_emplace(made->document(), made).first->second;
 }
 
 std::string PictureDocuments::write(int idx, bool pictureNode, Marks& marks) const {

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -60,6 +61,8 @@ class PictureDocuments {
   };
 
   std::string write(int idx, bool pictureNode, Marks& marks) const;
+  // The picture made before from the same document, or `made` (kept for those to come).
+  std::shared_ptr<const SvgPicture> shared(std::shared_ptr<const SvgPicture> made);
   std::vector<int> collectTargets(int idx, Marks& marks) const;
   std::vector<int> outermostCopies(int idx, const std::vector<int>& targets,
                                    const Marks& marks) const;
@@ -71,6 +74,9 @@ class PictureDocuments {
   const ArtTree& tree_;
   Marks marks_;
   std::unordered_map<int, Written> written_;
+  // Pictures by their document: nodes that draw the same (a row of tile frames) share one
+  // picture, so the renderer keeps one raster of it per scale instead of one per node.
+  std::unordered_map<std::string_view, std::shared_ptr<const SvgPicture>> byDocument_;
   std::vector<int> styles_;
   bool stylesFound_ = false;
   std::size_t budget_;

@@ -341,8 +341,15 @@ void Renderer::drawAhead(const engine::Node& node, double factor) {
 void Renderer::finishDrawingAhead(const engine::Node& root, int w, int h) {
   if (list_.root() == &root) {
     list_.update(root);
-    if (std::vector<AheadDrawer::Item> zoomed = zooms(list_); !zoomed.empty())
+    if (std::vector<AheadDrawer::Item> zoomed = zooms(list_); !zoomed.empty()) {
+      // No frame comes between to let go of what the last one showed and the scene no longer
+      // does (a box closed since, the old scale): it goes first, as a frame would let it go,
+      // not after the zoom's rasters are drawn beside it.
+      cache_->beginFrame();
+      touchShown(*cache_, list_);
+      cache_->trim();
       ahead_->queue(zoomed, w, h);
+    }
   }
   finishDrawingAhead();
 }

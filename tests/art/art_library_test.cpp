@@ -189,6 +189,22 @@ TEST(ArtLibraryTest, PictureAttributesOtherThanPlacementReachTheContent) {
   EXPECT_EQ(lib->find("P")->placement, (engine::Placement{7, 8, 1, 1}));
 }
 
+// Nodes that draw the same share one picture, so the renderer keeps one raster of it per
+// scale; a picture that differs in anything (a colour, an attribute of its group) has its own.
+TEST(ArtLibraryTest, SamePicturesAreSharedAndOthersAreNot) {
+  auto lib = art::ArtLibrary::loadString(
+      wrap(
+          R"x(<g id="A" doll:kind="picture" transform="translate(1 0)"><rect width="2" height="2"/></g>)x"
+          R"x(<g id="B" doll:kind="picture" transform="translate(9 0)"><rect width="2" height="2"/></g>)x"
+          R"x(<g id="C" doll:kind="picture"><rect width="2" height="2" fill="red"/></g>)x"
+          R"x(<g id="D" doll:kind="picture" opacity="0.5"><rect width="2" height="2"/></g>)x"),
+      "inline.svg");
+  EXPECT_EQ(lib->find("A")->picture, lib->find("B")->picture);
+  EXPECT_NE(lib->find("A")->picture, lib->find("C")->picture);
+  EXPECT_NE(lib->find("A")->picture, lib->find("D")->picture);
+  EXPECT_EQ(lib->find("B")->placement, (engine::Placement{9, 0, 1, 1}));
+}
+
 TEST(ArtLibraryTest, ReferenceInsideThePictureIsNotCopiedTwice) {
   auto lib = art::ArtLibrary::loadString(
       wrap(R"x(<defs><linearGradient id="outer"><stop offset="1"/></linearGradient>)x"

@@ -156,4 +156,32 @@ TEST(FrameMemory, DrawnAheadOnlyWhereItWillShow) {
   EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)), "");
 }
 
+// Headless, a zoom is drawn ahead with no frame between: what the last frame showed and the
+// scene no longer does (a box closed meanwhile) goes before the zoom's rasters are drawn, not
+// after them beside it.
+TEST(FrameMemory, AZoomDrawnAheadWithoutAFrameLetsGoOfWhatNoLongerShowsFirst) {
+  TintedRow f;
+  render::Renderer r;
+  Bitmap frame;
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  render::RasterCache& cache = r.cache();
+  cache.setTotalBudget(0);  // nothing kept beyond what shows
+  const auto pic = f.blobs[0]->picture();
+  std::vector<engine::Placement> at;
+  for (engine::Node* n : f.blobs) {
+    at.push_back(n->globalPlacement());
+    n->setVisible(false);
+  }
+  engine::Node& ring = f.node("Ring");
+  ring.setScale(ring.scaleX() * 2);
+  r.finishDrawingAhead(*f.scene, 200, 120);
+  for (std::size_t i = 0; i < f.blobs.size(); ++i)
+    EXPECT_EQ(cache.findTinted(pic.get(), at[i].scaleX, at[i].scaleY, f.blobs[i]->tint()), nullptr)
+        << i;
+  const double s = ring.globalPlacement().scaleX;
+  EXPECT_NE(cache.find(f.node("RingPicture").picture().get(), s, s), nullptr);
+  r.draw(*f.scene, 200, 120, 0xFFFFFFFF, frame);
+  EXPECT_EQ(rendertest::firstDifference(frame, render::Renderer().capture(*f.scene, 200, 120)), "");
+}
+
 }  // namespace

@@ -1,12 +1,14 @@
 #include "app/gallery/gallery.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include "doll/doll.h"
 #include "doll/snapshot_check.h"
+#include "engine/picture.h"
 #include "record/doll_record.h"
 
 namespace app {
@@ -18,6 +20,9 @@ constexpr const char* kThumb = "Gallerythumb";
 // The card's size in its own units (tools/art/gallery_art.py), and the share of the screen
 // it may take.
 constexpr double kCardW = 560, kCardH = 880, kRoom = 0.96;
+// The veil is one translucent colour over the whole screen (the art's #2a1f3a at 0.55): it is
+// filled as a rectangle, not kept as a raster the size of the screen (15 MB at 2000x2000).
+constexpr std::uint32_t kVeilArgb = 0x8C2A1F3Au;
 // Room for the label under the last doll's thumbnail, in the tile's units.
 constexpr double kLabelH = 30, kTilePad = 8;
 
@@ -152,6 +157,9 @@ void Gallery::place() {
   g->setScaleX(s / r.scaleX);
   g->setScaleY(s / r.scaleY);
   if (engine::Node* veil = g->find("Galleryveil")) {
+    if (veil->picture() && veil->picture()->kind() != engine::PictureKind::solid)
+      veil->setPicture(
+          std::make_shared<engine::RectPicture>(engine::Rect{0, 0, 100, 100}, kVeilArgb));
     veil->setPosition(-x / s, -y / s);
     veil->setScaleX(sw / s / 100);
     veil->setScaleY(sh / s / 100);
