@@ -94,6 +94,7 @@ void WindowLoop::followTitle() {
 
 void WindowLoop::presentIfChanged() {
   followTitle();
+  window_.releaseWhenSettled();
   // Pictures made ahead on worker threads replace their stand-ins as they arrive.
   if (host_.renderer().collectDrawnAhead()) window_.dirty_ = true;
   if (!window_.dirty_ && !host_.stage().hasChanges()) return;
