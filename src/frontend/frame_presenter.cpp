@@ -10,7 +10,7 @@ namespace {
 
 // A whole frame on a new surface (after a resize) writes pages the system has yet to map in:
 // bands of rows on several threads map them side by side (1200 x 2040: 6.5 ms on one thread).
-constexpr std::size_t kBandBytes = 512 * 1024;
+constexpr std::size_t kBandBytes = std::size_t{512} * 1024;
 
 void copyRows(const engine::Bitmap& frame, SDL_Surface* surface, const SDL_Rect& r) {
   const int bpp = surface->format->BytesPerPixel;
