@@ -1,7 +1,8 @@
 #!/bin/sh
 # Drags a corner of the app's window as a user does (openbox: Alt + right button) from one size
 # to another in small steps, while resize_probe reads the window, and prints the share of grabs
-# that showed the plain background (no frame of the new size yet). A measurement, not a test.
+# that showed the plain background (no frame of the new size yet), then the app's peak memory.
+# A measurement, not a test.
 #
 #   resize_drag.sh DOLLMAKER ART RESIZE_PROBE FROM_WxH TO_WxH [STEPS] [STEP_MS] [editor]
 set -eu
@@ -41,4 +42,6 @@ done
 xdotool mouseup 3 keyup alt
 wait $probe || true
 probe=""
-echo "final size: $(xdotool getwindowgeometry "$wid" | awk '/Geometry/{print $2}')"
+sleep 0.5
+echo "final size: $(xdotool getwindowgeometry "$wid" | awk '/Geometry/{print $2}')" \
+  "peak $(awk '/VmHWM/{print $2 " " $3}' "/proc/$app/status")"
