@@ -7,8 +7,9 @@
 // One line per resize: "WxH stale=N white=N grabs=N first_good_ms=T frame_ms=T" (the first
 // grab neither stale nor white, and the first that is also the app's frame, not one colour);
 // exits 1 when any grab was stale or white or no frame came, 2 on bad arguments. With
-// RESIZE_PROBE_SHOTS=DIR it also keeps the first grab of each new size and the app's first frame
-// there (WxH-first.png, WxH-frame.png), to be looked at.
+// RESIZE_PROBE_SHOTS=DIR it also keeps the first grab of each new size, the app's first frame
+// and the last grab, once the sharp frame replaced the first (WxH-first.png, WxH-frame.png,
+// WxH-last.png), to be looked at.
 //
 // resize_probe --watch WINDOW MS: only reads the window for MS milliseconds while something else
 // resizes it (a window manager's drag) and prints "grabs=N plain=N sizes=N plain_share=P": the
@@ -154,6 +155,7 @@ Outcome resizeOnce(Display* d, Window win, const Grab& before, int w, int h) {
       keep(g, w, h, "frame");
     }
   }
+  if (o.frameMs >= 0) keep(g, w, h, "last");
   return o;
 }
 
