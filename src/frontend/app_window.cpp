@@ -23,14 +23,24 @@ double AppWindow::pointScale() const {
 void AppWindow::syncSize() {
   int w, h;
   pixelSize(w, h);
-  if (w != host_.stage().width() || h != host_.stage().height()) host_.resizeScreen(w, h);
+  if (w == host_.stage().width() && h == host_.stage().height()) return;
+  host_.resizeScreen(w, h);
+  resizedAt_ = SDL_GetTicks64();
+}
+
+void AppWindow::releaseWhenSettled() {
+  if (SDL_GetTicks64() - resizedAt_ >= kSettleMs) host_.renderer().releaseDrawingAhead();
 }
 
 void AppWindow::present() {
   syncSize();
   const engine::Bitmap& frame = host_.frame();
+  // From the first frame on (drawn on a thread of its own, maybe), a new size shows at once
+  // from the rasters held, and sharp once they are drawn again: a drag never waits for them.
+  host_.renderer().setQuickResizes(true);
   background_.follow(window_, frame);
   presenter_.present(window_, frame, host_.renderer().takeDamage(), dirty_);
+  releaseWhenSettled();
 }
 
 void AppWindow::keepFrameOnScreen() {

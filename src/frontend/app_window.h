@@ -26,6 +26,9 @@ class AppWindow {
   // where it ends, until the resize event comes round. Until the first frame after the next
   // resize, the server paints the window with the colour of this one's edge.
   void present();
+  // What the frames queued to draw sharp (a new size, a zoom) starts once it is on the screen
+  // and the window's size has stood still a moment: a drag draws only where it stops.
+  void releaseWhenSettled();
 
   void handle(const SDL_Event& e);
 
@@ -43,6 +46,8 @@ class AppWindow {
   void handleMouse(const SDL_Event& e);
   void openDropped(const std::string& file);
 
+  static constexpr Uint64 kSettleMs = 50;
+  Uint64 resizedAt_ = 0;
   bool windowChanged_ = false;
   bool framed_ = false;
   AppHost& host_;

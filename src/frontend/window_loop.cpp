@@ -96,7 +96,10 @@ void WindowLoop::presentIfChanged() {
   followTitle();
   // Pictures made ahead on worker threads replace their stand-ins as they arrive.
   if (host_.renderer().collectDrawnAhead()) window_.dirty_ = true;
-  if (!window_.dirty_ && !host_.stage().hasChanges()) return;
+  if (!window_.dirty_ && !host_.stage().hasChanges()) {
+    window_.releaseWhenSettled();  // a frame to come makes its stand-ins before the workers start
+    return;
+  }
   host_.stage().clearChanged();
   if (!presented_ && options_.debug) times_.print(StartTimes::Clock::now());
   presented_ = true;

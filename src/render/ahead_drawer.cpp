@@ -205,11 +205,8 @@ void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
     bool needPlain = job->plainShows;
     job->tintedStandIns.assign(job->tints.size(), nullptr);
     for (std::size_t k = 0; k < job->tints.size(); ++k)
-      if (!add(*job, cache_.findTinted(job->picture.get(), job->fromSx, job->fromSy, job->tints[k]),
-               static_cast<int>(k)))
-        needPlain = true;
-    if (needPlain || job->tints.empty())
-      add(*job, cache_.find(job->picture.get(), job->fromSx, job->fromSy), -1);
+      if (!add(*job, standInSource(*job, &job->tints[k]), static_cast<int>(k))) needPlain = true;
+    if (needPlain || job->tints.empty()) add(*job, standInSource(*job, nullptr), -1);
   }
   struct Rows {
     NearestResize* resize;
@@ -247,6 +244,7 @@ void AheadDrawer::drain() {
       }
       task = queue_.front();
       queue_.pop_front();
+      task.job->started = true;
       ++running_;
     }
     Job& job = *task.job;
@@ -400,7 +398,7 @@ RasterPtr AheadDrawer::standIn(const std::shared_ptr<const engine::Picture>& pic
     if (job->done) return job->result;
     if (job->standIn) return job->standIn;
   }
-  if (RasterPtr old = cache_.find(picture.get(), job->fromSx, job->fromSy)) {
+  if (RasterPtr old = standInSource(*job, nullptr)) {
     RasterPtr made = resampleNearest(*old, sx / job->fromSx, sy / job->fromSy,
                                      {job->clipX0, job->clipY0, job->clipX1, job->clipY1});
     std::lock_guard<std::mutex> lock(mutex_);
@@ -412,6 +410,51 @@ RasterPtr AheadDrawer::standIn(const std::shared_ptr<const engine::Picture>& pic
   std::unique_lock<std::mutex> lock(mutex_);
   finished_.wait(lock, [&] { return job->done; });
   return job->result;
+}
+
+RasterPtr AheadDrawer::onTheWay(const engine::Picture* picture, double sx, double sy,
+                                const engine::ColorTransform* t) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = jobs_.find(Key{picture, RasterCache::scaleKey(sx), RasterCache::scaleKey(sy)});
+  if (it == jobs_.end()) return nullptr;
+  const Job& job = *it->second;
+  if (!t) return job.done ? job.result : job.standIn;
+  for (std::size_t k = 0; k < job.tints.size() && k < job.tintedStandIns.size(); ++k)
+    if (job.tints[k] == *t) return job.tintedStandIns[k];
+  return nullptr;
+}
+
+RasterPtr AheadDrawer::standInSource(const Job& job, const engine::ColorTransform* t) const {
+  const engine::Picture* pic = job.picture.get();
+  RasterPtr old = t ? cache_.findTinted(pic, job.fromSx, job.fromSy, *t)
+                    : cache_.find(pic, job.fromSx, job.fromSy);
+  return old ? old : onTheWay(pic, job.fromSx, job.fromSy, t);
+}
+
+void AheadDrawer::dropSuperseded() {
+  if (dropSupersededJobs()) cache_.setAheadBytes(heldBytes());
+}
+
+bool AheadDrawer::dropSupersededJobs() {
+  std::lock_guard<std::mutex> lock(mutex_);
+  std::map<const engine::Picture*, std::uint64_t> newest;
+  for (const auto& [key, job] : jobs_) {
+    std::uint64_t& n = newest[std::get<0>(key)];
+    n = std::max(n, job->queued);
+  }
+  bool dropped = false;
+  for (auto it = jobs_.begin(); it != jobs_.end();) {
+    const Job& job = *it->second;
+    if (!job.started && !job.done && job.queued < newest[std::get<0>(it->first)]) {
+      std::erase_if(queue_, [&](const Task& t) { return t.job.get() == &job; });
+      it = jobs_.erase(it);
+      dropped = true;
+    } else {
+      ++it;
+    }
+  }
+  if (dropped) finished_.notify_all();
+  return dropped;
 }
 
 }  // namespace render

@@ -46,6 +46,10 @@ class AheadDrawer {
   // the old scale then go. Headless runs finish the work before any frame and make none.
   void makeStandIns();
   void release();
+  // Forgets what is queued for a picture that has since been queued at another scale and is
+  // not started yet: a window dragged through many sizes draws only the newest sharp. Called
+  // once the newest stand-ins are made.
+  void dropSuperseded();
   // Moves the finished rasters into the cache. True when any arrived (the frame may differ).
   bool collect();
   // Waits for every queued raster, then collects.
@@ -92,6 +96,7 @@ class AheadDrawer {
     bool plainShows = false;
     RasterPtr result;
     bool done = false;
+    bool started = false;      // a worker took one of its bands
     std::uint64_t queued = 0;  // the order it came in: jobs_ is keyed on addresses
   };
   struct Task {
@@ -104,6 +109,13 @@ class AheadDrawer {
   static bool drawBand(Job& job, int band);
   void makeStandIns(std::vector<std::shared_ptr<Job>>& jobs);
   void startDrainers();
+  // The picture at (sx, sy) while that scale is itself still on the way (tinted with `t`
+  // unless null): the raster made, else its stand-in. A drag passes sizes faster than they
+  // are drawn, and the next size's stand-in comes from the last one's.
+  RasterPtr onTheWay(const engine::Picture* picture, double sx, double sy,
+                     const engine::ColorTransform* t) const;
+  RasterPtr standInSource(const Job& job, const engine::ColorTransform* t) const;
+  bool dropSupersededJobs();
 
   RasterCache& cache_;
   unsigned threadCount_;

@@ -143,14 +143,17 @@ void markShowable(RasterCache& cache, const DrawList& list) {
 // the rounding of scales multiplied down the tree.
 constexpr double kZoomAtLeast = 2 * (1 - 1e-6);
 
-std::vector<AheadDrawer::Item> zooms(DrawList& list) {
+// With `anyStep` (a window's new size) every change of scale counts: the first frame of the
+// new size is not held up by drawing its pictures sharp.
+std::vector<AheadDrawer::Item> zooms(DrawList& list, bool anyStep = false) {
   std::vector<AheadDrawer::Item> out;
   for (const DrawList::Rescale& r : list.takeRescaled()) {
     const DrawItem& item = list.items()[r.item];
     const double fx = item.placement.scaleX / r.fromSx, fy = item.placement.scaleY / r.fromSy;
     const bool larger = fx >= kZoomAtLeast && fy >= kZoomAtLeast;
     const bool smaller = fx > 0 && fy > 0 && fx <= 1 / kZoomAtLeast && fy <= 1 / kZoomAtLeast;
-    if (larger || smaller) out.push_back({item, item.node->picture(), r.fromSx, r.fromSy});
+    const bool step = anyStep && fx > 0 && fy > 0 && (fx != 1 || fy != 1);
+    if (larger || smaller || step) out.push_back({item, item.node->picture(), r.fromSx, r.fromSy});
   }
   return out;
 }
@@ -206,12 +209,14 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   const DrawList& drawn = list_;
   // What shows at a new scale (a zoom) is drawn ahead, between frames as far as the cache is
   // concerned: the last frame's rasters are still marked.
-  if (std::vector<AheadDrawer::Item> zoomed = zooms(list_); !zoomed.empty())
+  const bool resized = quickResizes_ && last_ && (last_->width != w || last_->height != h);
+  if (std::vector<AheadDrawer::Item> zoomed = zooms(list_, resized); !zoomed.empty())
     ahead_->queue(zoomed, w, h);
   cache_->beginFrame();
   // While a zoom's rasters are on the way its own workers have the machine.
   if (ahead_->busy()) {
     ahead_->makeStandIns();
+    ahead_->dropSuperseded();  // sizes passed during a drag are not drawn sharp
   } else {
     // What the frame reuses is marked first, so the room made for the new rasters spares it.
     touchShown(*cache_, drawn);
@@ -257,7 +262,9 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
   screens_ = std::move(screens);
   cache_->trim();
   arrived_ = false;
-  ahead_->release();  // what a zoom queued is made once its first frame is out
+  // What a zoom queued is made once its first frame is out; a window's own frames let it go
+  // once they are on the screen (releaseDrawingAhead).
+  if (!quickResizes_) ahead_->release();
 }
 
 void Renderer::addDamage(const IntRect& area) {
@@ -370,6 +377,7 @@ bool Renderer::frameCurrent(const engine::Bitmap& target, int w, int h) const {
 }
 std::size_t Renderer::heldBytes() const { return Raster::liveBytes() + ahead_->drawingBytes(); }
 bool Renderer::drawingAhead() const { return ahead_->busy(); }
+void Renderer::releaseDrawingAhead() { ahead_->release(); }
 
 engine::Bitmap crop(const engine::Bitmap& src, int x, int y, int w, int h) {
   checkSize(w, h, "crop");

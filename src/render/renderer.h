@@ -51,6 +51,13 @@ class Renderer {
   // drawn on the workers too.
   void finishDrawingAhead(const engine::Node& root, int w, int h);
   bool drawingAhead() const;
+  // On: a frame of a new size (a window being resized) shows the rasters already held, resized
+  // pixel by pixel, while its pictures are drawn sharp on worker threads, as a zoom does. Off
+  // (the default, headless): every frame is drawn sharp, so pictures never depend on timing.
+  // While on, what a frame queued to draw ahead waits for releaseDrawingAhead(): the window
+  // puts the frame on the screen first, and lets a drag settle before drawing sharp.
+  void setQuickResizes(bool on) { quickResizes_ = on; }
+  void releaseDrawingAhead();
   // The last draw() into `target` at w x h still stands, as far as the renderer knows: nothing
   // drawn ahead arrived since. Whether the scene changed is the caller's to know.
   bool frameCurrent(const engine::Bitmap& target, int w, int h) const;
@@ -86,6 +93,7 @@ class Renderer {
   std::vector<RasterPtr> held_;  // the rasters of the frame being drawn, while it is
   std::vector<std::pair<const engine::Node*, int>> screens_;  // the top nodes' pages
   bool arrived_ = false;  // rasters drawn ahead arrived since the last draw
+  bool quickResizes_ = false;
 };
 
 // A new bitmap holding the rectangle (x, y, w, h) of `src`; parts outside `src` are transparent.

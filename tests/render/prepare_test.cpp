@@ -67,6 +67,66 @@ TEST(PreparedScale, RendererGoingAwayWithWorkInFlightIsSafe) {
   for (int i = 0; i < 3; ++i) Zoomed z;  // the workers stop with their rasters unfinished
 }
 
+// A window's renderer resized the way a layout does it: the scene at a slightly new scale on a
+// target of a new size, as a window manager's drag gives it step after step.
+struct Resized : rendertest::SceneFixture {
+  render::Renderer r;
+  Bitmap frame;
+  engine::Node& ring = node("Ring");
+  const double base = ring.scaleX();
+
+  explicit Resized(bool quick) {
+    r.setQuickResizes(quick);
+    r.draw(*scene, 200, 120, 0xFFFFFFFF, frame);
+  }
+  // One step of a drag: a new size and the scale the layout gives it.
+  void step(double f) {
+    ring.setScale(base * f);
+    r.draw(*scene, static_cast<int>(200 * f), static_cast<int>(120 * f), 0xFFFFFFFF, frame);
+  }
+  const render::RasterPtr sharp(double f) {
+    return r.cache().find(ring.childAt(0)->picture().get(), base * f, base * f);
+  }
+  std::string crispDifference(double f) {
+    render::Renderer fresh;
+    return firstDifference(
+        frame, fresh.capture(*scene, static_cast<int>(200 * f), static_cast<int>(120 * f)));
+  }
+};
+
+TEST(QuickResize, FirstFrameOfANewSizeIsMadeOfStandInsThenTurnsCrisp) {
+  Resized z(true);
+  z.step(1.3);
+  EXPECT_TRUE(z.r.drawingAhead());
+  EXPECT_EQ(z.sharp(1.3), nullptr) << "the first frame of the new size waited for its rasters";
+  EXPECT_EQ(z.frame.width, 260);
+  EXPECT_EQ(z.frame.height, 156);
+  z.r.releaseDrawingAhead();
+  z.r.finishDrawingAhead();
+  EXPECT_TRUE(z.r.collectDrawnAhead() || !z.r.drawingAhead());
+  z.r.draw(*z.scene, 260, 156, 0xFFFFFFFF, z.frame);
+  EXPECT_EQ(z.crispDifference(1.3), "");
+}
+
+TEST(QuickResize, ADragDrawsSharpOnlyTheSizeItStopsAt) {
+  Resized z(true);
+  for (double f : {1.1, 1.2, 1.3, 1.45}) z.step(f);  // nothing released between the steps
+  z.r.finishDrawingAhead();
+  EXPECT_EQ(z.sharp(1.1), nullptr);
+  EXPECT_EQ(z.sharp(1.2), nullptr);
+  EXPECT_EQ(z.sharp(1.3), nullptr);
+  EXPECT_NE(z.sharp(1.45), nullptr);
+  z.r.draw(*z.scene, 290, 174, 0xFFFFFFFF, z.frame);
+  EXPECT_EQ(z.crispDifference(1.45), "");
+}
+
+TEST(QuickResize, OffByDefaultSoEveryFrameIsCrispAtOnce) {
+  Resized z(false);  // headless: pictures never depend on when the workers finish
+  z.step(1.3);
+  EXPECT_FALSE(z.r.drawingAhead());
+  EXPECT_EQ(z.crispDifference(1.3), "");
+}
+
 TEST(ResampleNearest, RepeatsPixelsAndScalesOriginAndCoveredBox) {
   Bitmap b(4, 4, 0xFF000000u);
   b.at(0, 0) = 0x80102030u;  // a see-through corner

@@ -7,8 +7,13 @@
 // One line per resize: "WxH stale=N white=N grabs=N first_good_ms=T frame_ms=T" (the first
 // grab neither stale nor white, and the first that is also the app's frame, not one colour);
 // exits 1 when any grab was stale or white or no frame came, 2 on bad arguments. With
-// RESIZE_PROBE_SHOTS=DIR it also keeps the first grab of each new size and the app's first frame
-// there (WxH-first.png, WxH-frame.png), to be looked at.
+// RESIZE_PROBE_SHOTS=DIR it also keeps the first grab of each new size, the app's first frame
+// and the last grab, once the sharp frame replaced the first (WxH-first.png, WxH-frame.png,
+// WxH-last.png), to be looked at.
+//
+// resize_probe --watch WINDOW MS: only reads the window for MS milliseconds while something else
+// resizes it (a window manager's drag) and prints "grabs=N plain=N sizes=N plain_share=P": the
+// grabs of one colour are the background the server shows before the app's frame of a new size.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <png.h>
@@ -150,7 +155,26 @@ Outcome resizeOnce(Display* d, Window win, const Grab& before, int w, int h) {
       keep(g, w, h, "frame");
     }
   }
+  if (o.frameMs >= 0) keep(g, w, h, "last");
   return o;
+}
+
+// Reads the window as fast as it can for `ms` milliseconds.
+int watch(Display* d, Window win, long ms) {
+  const auto start = Clock::now();
+  int grabs = 0, plain = 0, sizes = 0, lastW = 0, lastH = 0;
+  Grab g;
+  while (msSince(start) < ms) {
+    if (!grab(d, win, g)) continue;
+    ++grabs;
+    plain += oneColour(g);
+    if (g.w != lastW || g.h != lastH) ++sizes;
+    lastW = g.w;
+    lastH = g.h;
+  }
+  std::printf("grabs=%d plain=%d sizes=%d plain_share=%.3f\n", grabs, plain, sizes,
+              grabs ? static_cast<double>(plain) / grabs : 0.0);
+  return grabs > 0 ? 0 : 1;
 }
 
 }  // namespace
@@ -165,9 +189,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "resize_probe: no display\n");
     return 2;
   }
+  XSetErrorHandler(noteError);
+  if (std::string(argv[1]) == "--watch" && argc == 4)
+    return watch(d, std::strtoul(argv[2], nullptr, 0), std::strtol(argv[3], nullptr, 10));
   const Window win = std::strtoul(argv[1], nullptr, 0);
   // Every size wanted fits the screen from its top left corner, where a grab can read it all.
-  XSetErrorHandler(noteError);
   XMoveWindow(d, win, 10, 40);
   bool bad = false;
   for (int i = 2; i < argc; ++i) {
