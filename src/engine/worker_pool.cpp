@@ -63,13 +63,31 @@ void WorkerPool::helpWith(Batch& batch) {
   }
 }
 
+void WorkerPool::waitForWork(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    std::size_t due = 0;
+    for (; !timed_.empty() && timed_.begin()->first <= now; ++due) {
+      posted_.push_back(std::move(timed_.begin()->second));
+      timed_.erase(timed_.begin());
+    }
+    // The others may sleep without a time: this thread takes one, they take the rest.
+    if (due > 1) ready_.notify_all();
+    if (stopping_ || !queue_.empty() || !posted_.empty()) return;
+    if (timed_.empty())
+      ready_.wait(lock);
+    else
+      ready_.wait_until(lock, timed_.begin()->first);
+  }
+}
+
 void WorkerPool::loop() {
   for (;;) {
     std::shared_ptr<Batch> batch;
     std::function<void()> task;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !queue_.empty() || !posted_.empty(); });
+      waitForWork(lock);
       if (!queue_.empty()) {
         batch = std::move(queue_.front());
         queue_.pop_front();
@@ -101,6 +119,19 @@ void WorkerPool::post(std::function<void()> task) {
     std::lock_guard<std::mutex> lock(mutex_);
     posted_.push_back(std::move(task));
   }
+  ready_.notify_one();
+}
+
+void WorkerPool::postAt(std::chrono::steady_clock::time_point when, std::function<void()> task) {
+  if (threads_.empty()) {
+    task();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    timed_.emplace(when, std::move(task));
+  }
+  // One idle thread looks again at the soonest time; busy ones do when they come back.
   ready_.notify_one();
 }
 
