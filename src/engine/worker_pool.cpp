@@ -57,9 +57,12 @@ void WorkerPool::helpWith(Batch& batch) {
     } catch (...) {
       error = std::current_exception();
     }
-    std::lock_guard<std::mutex> lock(batch.mutex);
-    if (error && !batch.error) batch.error = error;
-    if (++batch.finished == batch.parts) batch.done.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(batch.mutex);
+      if (error && !batch.error) batch.error = error;
+      if (++batch.finished == batch.parts) batch.done.notify_all();
+    }
+    runDueTimed();
   }
 }
 
@@ -67,10 +70,12 @@ void WorkerPool::waitForWork(std::unique_lock<std::mutex>& lock) {
   for (;;) {
     const auto now = std::chrono::steady_clock::now();
     std::size_t due = 0;
+    // Before what was posted: a timed task is short and already waited its time.
     for (; !timed_.empty() && timed_.begin()->first <= now; ++due) {
-      posted_.push_back(std::move(timed_.begin()->second));
+      posted_.push_front(std::move(timed_.begin()->second));
       timed_.erase(timed_.begin());
     }
+    if (due > 0) noteSoonest();
     // The others may sleep without a time: this thread takes one, they take the rest.
     if (due > 1) ready_.notify_all();
     if (stopping_ || !queue_.empty() || !posted_.empty()) return;
@@ -130,9 +135,34 @@ void WorkerPool::postAt(std::chrono::steady_clock::time_point when, std::functio
   {
     std::lock_guard<std::mutex> lock(mutex_);
     timed_.emplace(when, std::move(task));
+    noteSoonest();
   }
   // One idle thread looks again at the soonest time; busy ones do when they come back.
   ready_.notify_one();
+}
+
+void WorkerPool::noteSoonest() {
+  soonest_.store(timed_.empty() ? INT64_MAX : timed_.begin()->first.time_since_epoch().count(),
+                 std::memory_order_relaxed);
+}
+
+void WorkerPool::runDueTimed() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now.time_since_epoch().count() < soonest_.load(std::memory_order_relaxed)) return;
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (; !timed_.empty() && timed_.begin()->first <= now; timed_.erase(timed_.begin()))
+      due.push_back(std::move(timed_.begin()->second));
+    noteSoonest();
+  }
+  for (auto& task : due) {
+    try {
+      task();
+    } catch (...) {
+      // As in loop(): a task reports its own failures.
+    }
+  }
 }
 
 void WorkerPool::run(std::size_t parts, const std::function<void(std::size_t)>& work) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <deque>
 #include <exception>
 #include <functional>
@@ -46,12 +48,16 @@ class WorkerPool {
   // `task` posted once `when` has come (a write gathered over a moment, memory let go once
   // idle): no thread sleeps for it. Without pool threads it runs here, at once.
   void postAt(std::chrono::steady_clock::time_point when, std::function<void()> task);
+  // Runs here the timed tasks whose time has come, if any: called between the parts of run()
+  // and of a long posted task (drawing ahead takes every pool thread for a while), so they do
+  // not wait for it. Costs a clock read when none is due.
+  void runDueTimed();
   // The threads the pool runs on (for a test that no other thread works).
   std::size_t threadCount() const { return threads_.size(); }
 
  private:
   struct Batch;
-  static void helpWith(Batch& batch);
+  void helpWith(Batch& batch);
   void loop();
   // Waits for work; moves the timed tasks whose time has come to the posted ones.
   void waitForWork(std::unique_lock<std::mutex>& lock);
@@ -61,6 +67,9 @@ class WorkerPool {
   std::deque<std::shared_ptr<Batch>> queue_;  // one entry per pool thread wanted
   std::deque<std::function<void()>> posted_;  // after the batches: a frame's parts go first
   std::multimap<std::chrono::steady_clock::time_point, std::function<void()>> timed_;
+  // The soonest timed task's time (steady clock ticks), for runDueTimed() to look at unlocked.
+  std::atomic<std::int64_t> soonest_{INT64_MAX};
+  void noteSoonest();  // under mutex_
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

@@ -81,7 +81,9 @@ void DesktopKeptDoll::schedule(const std::shared_ptr<State>& s,
   if (when <= std::chrono::steady_clock::now())
     engine::WorkerPool::shared().post(std::move(task));
   else
-    engine::WorkerPool::shared().postAt(when, std::move(task));
+    // A timed task must be short: at its time it posts the write.
+    engine::WorkerPool::shared().postAt(
+        when, [task = std::move(task)] { engine::WorkerPool::shared().post(task); });
   lock.lock();
 }
 
