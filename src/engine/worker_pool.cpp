@@ -49,7 +49,7 @@ WorkerPool::~WorkerPool() {
 
 // Parts are claimed one at a time until none is left. Whoever finds none left drops out: a
 // batch's entry met in the queue after its parts are taken costs nothing.
-void WorkerPool::helpWith(Batch& batch) {
+void WorkerPool::helpWith(Batch& batch, bool ours) {
   for (std::size_t i; (i = batch.next.fetch_add(1)) < batch.parts;) {
     std::exception_ptr error;
     try {
@@ -62,7 +62,7 @@ void WorkerPool::helpWith(Batch& batch) {
       if (error && !batch.error) batch.error = error;
       if (++batch.finished == batch.parts) batch.done.notify_all();
     }
-    runDueTimed();
+    if (ours) runDueTimed();
   }
 }
 
@@ -79,10 +79,13 @@ void WorkerPool::waitForWork(std::unique_lock<std::mutex>& lock) {
     // The others may sleep without a time: this thread takes one, they take the rest.
     if (due > 1) ready_.notify_all();
     if (stopping_ || !queue_.empty() || !posted_.empty()) return;
-    if (timed_.empty())
+    if (timed_.empty()) {
       ready_.wait(lock);
-    else
-      ready_.wait_until(lock, timed_.begin()->first);
+    } else {
+      // A copy: the task may be taken by another thread while this one waits.
+      const auto until = timed_.begin()->first;
+      ready_.wait_until(lock, until);
+    }
   }
 }
 
@@ -104,7 +107,7 @@ void WorkerPool::loop() {
       }
     }
     if (batch) {
-      helpWith(*batch);
+      helpWith(*batch, true);
     } else {
       try {
         task();
@@ -180,7 +183,7 @@ void WorkerPool::run(std::size_t parts, const std::function<void(std::size_t)>& 
     for (std::size_t k = 0; k < helpers; ++k) queue_.push_back(batch);
   }
   for (std::size_t k = 0; k < helpers; ++k) ready_.notify_one();
-  helpWith(*batch);
+  helpWith(*batch, false);
   std::unique_lock<std::mutex> lock(batch->mutex);
   batch->done.wait(lock, [&] { return batch->finished == batch->parts; });
   if (batch->error) std::rethrow_exception(batch->error);

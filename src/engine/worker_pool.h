@@ -48,16 +48,18 @@ class WorkerPool {
   // `task` posted once `when` has come (a write gathered over a moment, memory let go once
   // idle): no thread sleeps for it. Without pool threads it runs here, at once.
   void postAt(std::chrono::steady_clock::time_point when, std::function<void()> task);
-  // Runs here the timed tasks whose time has come, if any: called between the parts of run()
-  // and of a long posted task (drawing ahead takes every pool thread for a while), so they do
-  // not wait for it. Costs a clock read when none is due.
+  // Runs here the timed tasks whose time has come, if any: called on pool threads between the
+  // parts of run() and of a long posted task (drawing ahead takes every pool thread for a while),
+  // so they do not wait for it. Costs a clock read when none is due.
   void runDueTimed();
   // The threads the pool runs on (for a test that no other thread works).
   std::size_t threadCount() const { return threads_.size(); }
 
  private:
   struct Batch;
-  void helpWith(Batch& batch);
+  // On a pool thread (`ours`), the timed tasks due run between two parts; never on the caller's
+  // thread, which is often the loop's, in a tap.
+  void helpWith(Batch& batch, bool ours);
   void loop();
   // Waits for work; moves the timed tasks whose time has come to the posted ones.
   void waitForWork(std::unique_lock<std::mutex>& lock);
