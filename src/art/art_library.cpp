@@ -10,14 +10,13 @@
 #include <fstream>
 #include <mutex>
 #include <sstream>
-#include <system_error>
-#include <thread>
 #include <utility>
 
 #include "art/load_error.h"
 #include "art/structure_loader.h"
 #include "art/svg_picture.h"
 #include "art/text_scan.h"
+#include "engine/worker_pool.h"
 
 namespace art {
 namespace {
@@ -32,12 +31,14 @@ const char* kindName(const engine::NodeDef& d) {
 
 }  // namespace
 
-// A few threads parsing the pictures handed to them, in the order they come.
+// A few tasks on the app's worker pool parsing the pictures handed to them, in the order they
+// come: at most a few at once, so that the first frame's own parts find pool threads free.
 class ArtLibrary::Parsers {
  public:
+  // Waits for the pictures handed over to be parsed.
   ~Parsers() {
-    close();
-    for (std::thread& t : threads_) t.join();
+    std::unique_lock<std::mutex> lock(mutex_);
+    idle_.wait(lock, [this] { return running_ == 0; });
   }
 
   // `ahead`: a picture of the next page, whose parsed document is kept only if there is room.
@@ -45,38 +46,25 @@ class ArtLibrary::Parsers {
     {
       std::lock_guard<std::mutex> lock(mutex_);
       queue_.push_back({std::move(picture), ahead});
-      if (threads_.size() < maxThreads()) {
-        try {
-          threads_.emplace_back([this] { work(); });
-        } catch (const std::system_error&) {
-          // Left to be parsed when first asked for.
-        }
-      }
+      if (running_ >= maxTasks()) return;
+      ++running_;
     }
-    ready_.notify_one();
-  }
-
-  // No more pictures come: the threads end once they have parsed what they have.
-  void close() {
-    {
-      std::lock_guard<std::mutex> lock(mutex_);
-      closed_ = true;
-    }
-    ready_.notify_all();
+    engine::WorkerPool::shared().post([this] { work(); });
   }
 
  private:
-  static std::size_t maxThreads() {
-    return std::min(4u, std::max(2u, std::thread::hardware_concurrency()) - 1);
-  }
+  static std::size_t maxTasks() { return std::min(4u, std::max(2u, engine::coreCount()) - 1); }
 
   void work() {
     for (;;) {
       Queued next;
       {
-        std::unique_lock<std::mutex> lock(mutex_);
-        ready_.wait(lock, [this] { return closed_ || !queue_.empty(); });
-        if (queue_.empty()) return;
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (queue_.empty()) {
+          --running_;
+          idle_.notify_all();
+          return;
+        }
         next = std::move(queue_.front());
         queue_.pop_front();
       }
@@ -92,10 +80,9 @@ class ArtLibrary::Parsers {
     bool ahead = false;
   };
   std::mutex mutex_;
-  std::condition_variable ready_;
+  std::condition_variable idle_;
   std::deque<Queued> queue_;
-  std::vector<std::thread> threads_;
-  bool closed_ = false;
+  std::size_t running_ = 0;  // tasks posted and not ended
 };
 
 ArtLibrary::ArtLibrary() = default;
@@ -136,7 +123,6 @@ std::unique_ptr<ArtLibrary> ArtLibrary::loadString(std::string_view svg, std::st
                                    [p = lib->parsers_.get()](auto pic) { p->add(std::move(pic)); }};
     lib->roots_ = detail::loadStructure(svg, fileName, &pictures);
     if (early->nextPage > 0) lib->parseAhead(early->root, early->nextPage);
-    lib->parsers_->close();
   } else {
     lib->roots_ = detail::loadStructure(svg, fileName);
   }

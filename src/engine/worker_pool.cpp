@@ -49,7 +49,7 @@ WorkerPool::~WorkerPool() {
 
 // Parts are claimed one at a time until none is left. Whoever finds none left drops out: a
 // batch's entry met in the queue after its parts are taken costs nothing.
-void WorkerPool::helpWith(Batch& batch) {
+void WorkerPool::helpWith(Batch& batch, bool ours) {
   for (std::size_t i; (i = batch.next.fetch_add(1)) < batch.parts;) {
     std::exception_ptr error;
     try {
@@ -57,9 +57,35 @@ void WorkerPool::helpWith(Batch& batch) {
     } catch (...) {
       error = std::current_exception();
     }
-    std::lock_guard<std::mutex> lock(batch.mutex);
-    if (error && !batch.error) batch.error = error;
-    if (++batch.finished == batch.parts) batch.done.notify_all();
+    {
+      std::lock_guard<std::mutex> lock(batch.mutex);
+      if (error && !batch.error) batch.error = error;
+      if (++batch.finished == batch.parts) batch.done.notify_all();
+    }
+    if (ours) runDueTimed();
+  }
+}
+
+void WorkerPool::waitForWork(std::unique_lock<std::mutex>& lock) {
+  for (;;) {
+    const auto now = std::chrono::steady_clock::now();
+    std::size_t due = 0;
+    // Before what was posted: a timed task is short and already waited its time.
+    for (; !timed_.empty() && timed_.begin()->first <= now; ++due) {
+      posted_.push_front(std::move(timed_.begin()->second));
+      timed_.erase(timed_.begin());
+    }
+    if (due > 0) noteSoonest();
+    // The others may sleep without a time: this thread takes one, they take the rest.
+    if (due > 1) ready_.notify_all();
+    if (stopping_ || !queue_.empty() || !posted_.empty()) return;
+    if (timed_.empty()) {
+      ready_.wait(lock);
+    } else {
+      // A copy: the task may be taken by another thread while this one waits.
+      const auto until = timed_.begin()->first;
+      ready_.wait_until(lock, until);
+    }
   }
 }
 
@@ -69,7 +95,7 @@ void WorkerPool::loop() {
     std::function<void()> task;
     {
       std::unique_lock<std::mutex> lock(mutex_);
-      ready_.wait(lock, [this] { return stopping_ || !queue_.empty() || !posted_.empty(); });
+      waitForWork(lock);
       if (!queue_.empty()) {
         batch = std::move(queue_.front());
         queue_.pop_front();
@@ -81,7 +107,7 @@ void WorkerPool::loop() {
       }
     }
     if (batch) {
-      helpWith(*batch);
+      helpWith(*batch, true);
     } else {
       try {
         task();
@@ -104,6 +130,44 @@ void WorkerPool::post(std::function<void()> task) {
   ready_.notify_one();
 }
 
+void WorkerPool::postAt(std::chrono::steady_clock::time_point when, std::function<void()> task) {
+  if (threads_.empty()) {
+    task();
+    return;
+  }
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    timed_.emplace(when, std::move(task));
+    noteSoonest();
+  }
+  // One idle thread looks again at the soonest time; busy ones do when they come back.
+  ready_.notify_one();
+}
+
+void WorkerPool::noteSoonest() {
+  soonest_.store(timed_.empty() ? INT64_MAX : timed_.begin()->first.time_since_epoch().count(),
+                 std::memory_order_relaxed);
+}
+
+void WorkerPool::runDueTimed() {
+  const auto now = std::chrono::steady_clock::now();
+  if (now.time_since_epoch().count() < soonest_.load(std::memory_order_relaxed)) return;
+  std::vector<std::function<void()>> due;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    for (; !timed_.empty() && timed_.begin()->first <= now; timed_.erase(timed_.begin()))
+      due.push_back(std::move(timed_.begin()->second));
+    noteSoonest();
+  }
+  for (auto& task : due) {
+    try {
+      task();
+    } catch (...) {
+      // As in loop(): a task reports its own failures.
+    }
+  }
+}
+
 void WorkerPool::run(std::size_t parts, const std::function<void(std::size_t)>& work) {
   if (parts == 0) return;
   const std::size_t helpers = std::min<std::size_t>(parts - 1, threads_.size());
@@ -119,7 +183,7 @@ void WorkerPool::run(std::size_t parts, const std::function<void(std::size_t)>& 
     for (std::size_t k = 0; k < helpers; ++k) queue_.push_back(batch);
   }
   for (std::size_t k = 0; k < helpers; ++k) ready_.notify_one();
-  helpWith(*batch);
+  helpWith(*batch, false);
   std::unique_lock<std::mutex> lock(batch->mutex);
   batch->done.wait(lock, [&] { return batch->finished == batch->parts; });
   if (batch->error) std::rethrow_exception(batch->error);

@@ -4,23 +4,29 @@
 #include <string>
 #include <utility>
 
+#include "engine/worker_pool.h"
 #include "frontend/script.h"
 
 namespace frontend {
 
-AppBuilder::AppBuilder(const Options& options, StartTimes& times)
-    : thread_([this, &options, &times] { build(options, times); }) {}
-AppBuilder::~AppBuilder() {
-  if (thread_.joinable()) thread_.join();
+AppBuilder::AppBuilder(const Options& options, StartTimes& times) {
+  engine::WorkerPool::shared().post([this, &options, &times] {
+    build(options, times);
+    std::lock_guard<std::mutex> lock(mutex_);
+    done_ = true;
+    ended_.notify_all();
+  });
 }
+AppBuilder::~AppBuilder() { join(); }
 
 std::unique_ptr<AppHost> AppBuilder::take() {
-  if (thread_.joinable()) thread_.join();
+  join();
   if (failure_) std::rethrow_exception(failure_);
   return std::move(built_);
 }
 void AppBuilder::join() {
-  if (thread_.joinable()) thread_.join();
+  std::unique_lock<std::mutex> lock(mutex_);
+  ended_.wait(lock, [this] { return done_; });
 }
 
 void AppBuilder::build(const Options& options, StartTimes& times) {

@@ -1,8 +1,9 @@
 #pragma once
 
+#include <condition_variable>
 #include <exception>
 #include <memory>
-#include <thread>
+#include <mutex>
 
 #include "frontend/app_host.h"
 #include "frontend/options.h"
@@ -10,7 +11,7 @@
 
 namespace frontend {
 
-// The app is built and its first frame drawn on a thread of its own while SDL opens the
+// The app is built and its first frame drawn on the app's worker pool while SDL opens the
 // window: one waits on the art and librsvg, the other mostly on the display server (a cold
 // start went from about 240 to 200 ms on a 1080 x 1920 window).
 class AppBuilder {
@@ -22,6 +23,7 @@ class AppBuilder {
 
   // The built app; what the building threw is thrown here.
   std::unique_ptr<AppHost> take();
+  // Waits until the building has ended.
   void join();
 
  private:
@@ -29,7 +31,9 @@ class AppBuilder {
 
   std::unique_ptr<AppHost> built_;
   std::exception_ptr failure_;
-  std::thread thread_;  // last: it starts once the members it fills exist
+  std::mutex mutex_;
+  std::condition_variable ended_;
+  bool done_ = false;  // under mutex_
 };
 
 }  // namespace frontend

@@ -1,5 +1,7 @@
 #include "frontend/app_host.h"
 
+#include "engine/worker_pool.h"
+
 #include "app/required_nodes.h"
 #include "frontend/renderer_scene.h"
 #include "memory/idle_memory.h"
@@ -98,16 +100,13 @@ AppHost::AppHost(const Options& options, std::unique_ptr<engine::Clock> clock)
 }
 
 // The bitmap of the window's first frame (8 MB at 1080 x 1920) is made and its pages mapped
-// in on another thread, while the art loads.
+// in on the worker pool, while the art loads.
 void AppHost::makeFirstFrameAhead() {
   if (options_.headless) return;
-  try {
-    firstFrame_ = std::async(std::launch::async, [w = stage_->width(), h = stage_->height()] {
-      return engine::Bitmap(w, h);
-    });
-  } catch (const std::system_error&) {
-    // No thread for it: the first frame makes its bitmap itself.
-  }
+  auto make = std::make_shared<std::packaged_task<engine::Bitmap()>>(
+      [w = stage_->width(), h = stage_->height()] { return engine::Bitmap(w, h); });
+  firstFrame_ = make->get_future();
+  engine::WorkerPool::shared().post([make] { (*make)(); });
 }
 
 // The log, the consent store, the browser, the random source, the clipboard and the kept doll.

@@ -73,6 +73,8 @@ class ScriptFeed {
   std::deque<ScriptCommand> held_;
   bool ended_ = false, quit_ = false;
   std::optional<ScriptError> error_;
+  // A thread of its own, not the pool's: it blocks in a read of the script (stdin) for as long
+  // as the writer keeps it open.
   std::thread thread_;
 };
 

@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
+
+#include "engine/worker_pool.h"
 
 namespace memory {
 namespace {
@@ -22,15 +25,20 @@ void* mapFresh(std::size_t bytes) {
 }  // namespace
 
 PixelPool::PixelPool(std::size_t capBytes, std::chrono::milliseconds idle)
-    : cap_(capBytes), idle_(idle) {}
+    : cap_(capBytes), idle_(idle), alive_(std::make_shared<Alive>()) {
+  alive_->pool = this;
+}
 
 PixelPool::~PixelPool() {
   {
     const std::lock_guard lock(mutex_);
     stopping_ = true;
   }
-  wake_.notify_all();
-  if (unmapper_.joinable()) unmapper_.join();
+  {
+    // A timed look under way ends first; one still to come finds no pool.
+    const std::lock_guard lock(alive_->mutex);
+    alive_->pool = nullptr;
+  }
   empty();
 }
 
@@ -92,41 +100,47 @@ void PixelPool::release(void* p, std::size_t bytes) {
       handedWhole_.erase(it);
     }
     if (!stopping_ && keptBytes_ + size <= cap_) {
-      const bool first = kept_.empty();
-      kept_.push_back({p, size, std::chrono::steady_clock::now()});
+      const auto now = std::chrono::steady_clock::now();
+      kept_.push_back({p, size, now});
       keptBytes_ += size;
-      if (!unmapper_.joinable()) unmapper_ = std::thread([this] { unmapIdle(); });
+      // A look is timed for the oldest one: a newer one changes nothing.
+      const bool time = !std::exchange(timed_, true);
       lock.unlock();
-      // The unmapper sleeps until the oldest one's time: a newer one changes nothing.
-      if (first) wake_.notify_one();
+      if (time) unmapIdleAt(now + idle_);
       return;
     }
   }
   ::munmap(p, size);
 }
 
+void PixelPool::unmapIdleAt(std::chrono::steady_clock::time_point when) {
+  engine::WorkerPool& workers = engine::WorkerPool::shared();
+  // Without pool threads the task would run at once, and again: what is kept waits for reuse
+  // or empty().
+  if (workers.threadCount() == 0) return;
+  workers.postAt(when, [alive = alive_] {
+    const std::lock_guard lock(alive->mutex);
+    if (alive->pool) alive->pool->unmapIdle();
+  });
+}
+
 void PixelPool::unmapIdle() {
-  std::unique_lock lock(mutex_);
   std::vector<Kept> gone;
-  while (!stopping_) {
-    if (kept_.empty()) {
-      wake_.wait(lock);
-      continue;
-    }
+  std::chrono::steady_clock::time_point next;
+  {
+    const std::lock_guard lock(mutex_);
     const auto now = std::chrono::steady_clock::now();
-    auto oldest = kept_.front().since;
-    for (const Kept& k : kept_) oldest = std::min(oldest, k.since);
-    if (now < oldest + idle_) {
-      wake_.wait_until(lock, oldest + idle_);
-      continue;
-    }
     for (std::size_t i = kept_.size(); i-- > 0;)
       if (kept_[i].since + idle_ <= now) gone.push_back(take(i));
-    lock.unlock();
-    for (const Kept& k : gone) ::munmap(k.p, k.bytes);
-    gone.clear();
-    lock.lock();
+    timed_ = !kept_.empty() && !stopping_;
+    if (timed_) {
+      auto oldest = kept_.front().since;
+      for (const Kept& k : kept_) oldest = std::min(oldest, k.since);
+      next = oldest + idle_;
+    }
   }
+  for (const Kept& k : gone) ::munmap(k.p, k.bytes);
+  if (next != std::chrono::steady_clock::time_point{}) unmapIdleAt(next);
 }
 
 std::size_t PixelPool::keptBytes() const {

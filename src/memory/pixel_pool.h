@@ -1,10 +1,9 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
+#include <memory>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <vector>
 
@@ -15,7 +14,7 @@ namespace memory {
 // that just went takes no page faults, and the freed one no unmapping (whose TLB shootdowns
 // stop every thread of the process). A buffer asked for always takes a kept one first, so what
 // is kept is memory the process held a moment ago, never more. Kept buffers unused for `idle`
-// are unmapped on a thread of the pool's own; at most `capBytes` are kept.
+// are unmapped by a timed task on the app's worker pool; at most `capBytes` are kept.
 class PixelPool {
  public:
   PixelPool(std::size_t capBytes, std::chrono::milliseconds idle);
@@ -41,21 +40,28 @@ class PixelPool {
     std::chrono::steady_clock::time_point since;
   };
   Kept take(std::size_t i);  // out of kept_, under the lock
+  // Unmaps the kept buffers idle for `idle`, and times the next look while any is kept.
   void unmapIdle();
+  void unmapIdleAt(std::chrono::steady_clock::time_point when);
+  // What a timed task holds: the pool while it lives, null after.
+  struct Alive {
+    std::mutex mutex;
+    PixelPool* pool;
+  };
 
   // A kept buffer larger than asked for by at most 1/kSlackPart is given whole.
   static constexpr std::size_t kSlackPart = 4;
   const std::size_t cap_;
   const std::chrono::milliseconds idle_;
   mutable std::mutex mutex_;
-  std::condition_variable wake_;
   std::vector<Kept> kept_;
   // Buffers given with their slack: the whole mapping's size, by address.
   std::unordered_map<void*, std::size_t> handedWhole_;
   std::size_t keptBytes_ = 0;
   std::size_t reused_ = 0;
   bool stopping_ = false;
-  std::thread unmapper_;  // started with the first buffer kept
+  bool timed_ = false;  // an unmapIdle() is timed on the worker pool
+  std::shared_ptr<Alive> alive_;
 };
 
 }  // namespace memory

@@ -234,6 +234,8 @@ void AheadDrawer::makeStandIns(std::vector<std::shared_ptr<Job>>& jobs) {
 
 void AheadDrawer::drain() {
   for (;;) {
+    // Drains hold every pool thread for a while: what is timed (unmapping) runs between bands.
+    engine::WorkerPool::shared().runDueTimed();
     Task task;
     {
       std::lock_guard<std::mutex> lock(mutex_);

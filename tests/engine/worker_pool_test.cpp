@@ -1,10 +1,14 @@
-// Work cut in parts on kept threads: each part once, nested runs, errors, no threads at all.
+// Work cut in parts on kept threads: each part once, nested runs, errors, no threads at all;
+// strands in order, timed tasks on time.
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
+#include "engine/strand.h"
 #include "engine/worker_pool.h"
 
 namespace {
@@ -63,3 +67,43 @@ TEST(WorkerPool, AFailingPartComesOutOnceAllAreDone) {
 }
 
 }  // namespace
+
+// A strand's tasks run in the order posted and never two at once, on a pool of any size; its
+// end waits for what was posted.
+TEST(Strand, RunsItsTasksInOrderOneAtATime) {
+  for (unsigned threads : {0u, 1u, 4u}) {
+    engine::WorkerPool pool(threads);
+    std::vector<int> order;
+    std::atomic<int> inside{0}, overlaps{0};
+    {
+      engine::Strand strand(pool);
+      for (int i = 0; i < 200; ++i)
+        strand.post([&, i] {
+          if (inside.fetch_add(1) != 0) ++overlaps;
+          order.push_back(i);
+          inside.fetch_sub(1);
+        });
+    }
+    ASSERT_EQ(order.size(), 200u) << threads << " threads";
+    for (int i = 0; i < 200; ++i) EXPECT_EQ(order[i], i) << threads << " threads";
+    EXPECT_EQ(overlaps, 0) << threads << " threads";
+  }
+}
+
+// A timed task runs once its time has come, not before; while every thread holds a long run()
+// part, it runs between the parts.
+TEST(WorkerPool, ATimedTaskRunsAtItsTimeEvenWhileTheThreadsAreBusy) {
+  using Clock = std::chrono::steady_clock;
+  engine::WorkerPool pool(3);
+  std::atomic<bool> ran{false};
+  Clock::time_point at{};
+  const auto when = Clock::now() + std::chrono::milliseconds(20);
+  pool.postAt(when, [&] {
+    at = Clock::now();
+    ran = true;
+  });
+  // 40 parts of 5 ms on 4 threads: about 50 ms, the pool never idle.
+  pool.run(40, [](std::size_t) { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
+  EXPECT_TRUE(ran) << "it waited for the run to end";
+  EXPECT_GE(at, when);
+}

@@ -97,7 +97,7 @@ TEST(PixelPool, KeepsNoMoreThanItsCapAndLetsIdleBuffersGo) {
   for (int i = 0; i < 5; ++i) held.push_back(pool.allocate(1u << 20, true));
   for (void* p : held) pool.release(p, 1u << 20);
   EXPECT_EQ(pool.keptBytes(), 3u << 20);
-  // Unused, they are unmapped on the pool's own thread.
+  // Unused, they are unmapped by a timed task on the worker pool.
   const auto until = std::chrono::steady_clock::now() + 10s;
   while (pool.keptBytes() > 0 && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(5ms);

@@ -1,14 +1,17 @@
 // The kept doll on disk: the newest record wins however many come close together, what is
 // still waiting is written when the app ends, the next run reads it, and a folder that cannot
-// be written is said on the next step, never thrown.
+// be written is said on the next step, never thrown; a pool busy elsewhere holds none of it.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <condition_variable>
 #include <filesystem>
 #include <fstream>
+#include <mutex>
 #include <sstream>
 #include <string>
 
+#include "engine/worker_pool.h"
 #include "platform/desktop/desktop_kept_doll.h"
 #include "platform/desktop/desktop_picture_folder.h"
 #include "recording_debug_log.h"
@@ -77,3 +80,32 @@ TEST(PictureFolder, NewestFirstPicturesOnlyAndAFailedTrashSaysWhy) {
 }
 
 }  // namespace
+
+// Every pool thread held by a long task (a zoom drawn ahead): a flush and the end still write
+// at once, on the calling thread, and the next run reads the last step.
+TEST(KeptDoll, AFlushDoesNotWaitForAPoolBusyWithALongDraw) {
+  TempFolder dir;
+  platform::RecordingDebugLog log;
+  engine::WorkerPool& pool = engine::WorkerPool::shared();
+  std::mutex m;
+  std::condition_variable go;
+  bool released = false;
+  for (std::size_t i = 0; i < pool.threadCount(); ++i)
+    pool.post([&] {
+      std::unique_lock lock(m);
+      go.wait(lock, [&] { return released; });
+    });
+  {
+    platform::DesktopKeptDoll kept(dir.path(), log);
+    kept.keep("{\"step\":1}");
+    kept.flush();
+    EXPECT_EQ(text(dir / "lastdoll.json"), "{\"step\":1}");
+    kept.keep("{\"step\":2}");
+  }
+  EXPECT_EQ(text(dir / "lastdoll.json"), "{\"step\":2}");
+  {
+    std::lock_guard lock(m);
+    released = true;
+  }
+  go.notify_all();
+}

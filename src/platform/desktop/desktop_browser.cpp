@@ -45,6 +45,7 @@ void DesktopBrowser::open(std::string_view url) {
     return;
   }
   // The opener may take a while (it can start the browser first): wait for it elsewhere.
+  // A thread of its own, not the pool's: waitpid blocks for as long as the opener runs.
   std::thread([pid, u, shared = shared_] {
     int status = 0;
     while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {

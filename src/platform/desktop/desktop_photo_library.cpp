@@ -66,14 +66,8 @@ DesktopPhotoLibrary::DesktopPhotoLibrary(std::string folder, engine::EventLoop& 
   removeStaleParts(folder_);
 }
 
-DesktopPhotoLibrary::~DesktopPhotoLibrary() {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    quit_ = true;
-  }
-  wake_.notify_all();
-  if (worker_.joinable()) worker_.join();
-}
+// The writer's strand is the last member: it is destroyed first and waits for every picture.
+DesktopPhotoLibrary::~DesktopPhotoLibrary() = default;
 
 bool DesktopPhotoLibrary::canAddPictures() const {
   return g_mkdir_with_parents(folder_.c_str(), 0755) == 0 &&
@@ -82,22 +76,17 @@ bool DesktopPhotoLibrary::canAddPictures() const {
 
 void DesktopPhotoLibrary::addPicture(engine::Bitmap picture, std::vector<PictureText> texts,
                                      Done done) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(Job{std::move(picture), nullptr, std::move(texts), stem_(), std::move(done)});
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
-  }
-  wake_.notify_one();
+  hand(Job{std::move(picture), nullptr, std::move(texts), stem_(), std::move(done)});
 }
 
 void DesktopPhotoLibrary::addBandedPicture(std::shared_ptr<const BandedPicture> picture,
                                            std::vector<PictureText> texts, Done done) {
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    jobs_.push_back(Job{{}, std::move(picture), std::move(texts), stem_(), std::move(done)});
-    if (!worker_.joinable()) worker_ = std::thread([this] { work(); });
-  }
-  wake_.notify_one();
+  hand(Job{{}, std::move(picture), std::move(texts), stem_(), std::move(done)});
+}
+
+void DesktopPhotoLibrary::hand(Job job) {
+  auto held = std::make_shared<Job>(std::move(job));
+  writer_.post([this, held] { finish(*held); });
 }
 
 PictureStored DesktopPhotoLibrary::store(Job& job) {
@@ -131,45 +120,33 @@ PictureStored DesktopPhotoLibrary::store(Job& job) {
   return storePictureFile(folder_, job.stem, png, calls_);
 }
 
-void DesktopPhotoLibrary::work() {
-  std::unique_lock<std::mutex> lock(mutex_);
-  for (;;) {
-    wake_.wait(lock, [this] { return quit_ || !jobs_.empty(); });
-    // The queue is emptied before quitting: a picture handed over is a picture kept.
-    if (jobs_.empty()) return;
-    Job job = std::move(jobs_.front());
-    jobs_.pop_front();
-    busy_ = true;
-    lock.unlock();
-
-    PictureStored result;
-    result.file = folder_ + "/" + job.stem + ".png";
-    try {
-      result = store(job);
-    } catch (const std::exception& e) {
-      // Out of memory on this thread: a failure like any other, reported on the loop.
-      result.ok = false;
-      result.reason = e.what();
-    }
-    auto deliver = [done = std::move(job.done), result] {
-      if (done) done(result);
-    };
-
-    lock.lock();
-    if (delivery_ == Delivery::Immediate)
-      loop_.postFromAnyThread(std::move(deliver));
-    else
-      held_.push_back(std::move(deliver));
-    busy_ = false;
-    idle_.notify_all();
+void DesktopPhotoLibrary::finish(Job& job) {
+  PictureStored result;
+  result.file = folder_ + "/" + job.stem + ".png";
+  try {
+    result = store(job);
+  } catch (const std::exception& e) {
+    // Out of memory on this thread: a failure like any other, reported on the loop.
+    result.ok = false;
+    result.reason = e.what();
   }
+  auto deliver = [done = std::move(job.done), result] {
+    if (done) done(result);
+  };
+  job = {};  // the pixels go now, not when the strand lets go of the task
+  if (delivery_ == Delivery::Immediate) {
+    loop_.postFromAnyThread(std::move(deliver));
+    return;
+  }
+  std::lock_guard<std::mutex> lock(mutex_);
+  held_.push_back(std::move(deliver));
 }
 
 void DesktopPhotoLibrary::finishPending() {
+  writer_.wait();
   std::vector<std::function<void()>> ready;
   {
-    std::unique_lock<std::mutex> lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !busy_; });
+    std::lock_guard<std::mutex> lock(mutex_);
     ready.swap(held_);
   }
   for (auto& fn : ready) loop_.post(std::move(fn));

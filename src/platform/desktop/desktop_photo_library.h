@@ -1,14 +1,13 @@
 #pragma once
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/event_loop.h"
+#include "engine/strand.h"
 #include "platform/desktop/desktop_picture_file.h"
 #include "platform/photo_library.h"
 
@@ -16,8 +15,9 @@ namespace platform {
 
 // PNG files in one folder (Pictures/Dollmaker, or the folder given on the command line),
 // named `<stem>.png`, then `<stem>-2.png`, ... (see storePictureFile: never an overwrite,
-// never half a picture under a picture's name). Encoding and writing run on a worker thread,
-// one picture after the other; the outcome comes back to the event loop as an event.
+// never half a picture under a picture's name). Encoding and writing run on the app's worker
+// pool, one picture after the other (a strand); the outcome comes back to the event loop as an
+// event.
 class DesktopPhotoLibrary final : public PhotoLibrary {
  public:
   // The stem of the next name; by default "dollmaker-YYYYMMDD-HHMMSS" in local time. It is
@@ -55,7 +55,8 @@ class DesktopPhotoLibrary final : public PhotoLibrary {
     std::string stem;
     Done done;
   };
-  void work();
+  void hand(Job job);
+  void finish(Job& job);
   PictureStored store(Job& job);
 
   std::string folder_;
@@ -65,11 +66,8 @@ class DesktopPhotoLibrary final : public PhotoLibrary {
   FileCalls calls_;
 
   std::mutex mutex_;
-  std::condition_variable wake_, idle_;
-  std::deque<Job> jobs_;
-  bool busy_ = false, quit_ = false;
-  std::vector<std::function<void()>> held_;  // outcomes kept for finishPending()
-  std::thread worker_;
+  std::vector<std::function<void()>> held_;  // outcomes kept for finishPending(), under mutex_
+  engine::Strand writer_;                    // last: it waits for its tasks before the rest goes
 };
 
 }  // namespace platform
