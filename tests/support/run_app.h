@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -54,9 +55,16 @@ struct AppRun {
   }
 };
 
+// A folder of this test process's own: the first call for a name empties what an earlier
+// process of the same id may have left (a consent record there would change the run).
 inline std::filesystem::path scratchDir(const std::string& name) {
   auto d = std::filesystem::temp_directory_path() /
            ("dollmaker-test-" + name + "-" + std::to_string(::getpid()));
+  static std::set<std::string> made;
+  if (made.insert(d.string()).second) {
+    std::error_code ignored;
+    std::filesystem::remove_all(d, ignored);
+  }
   std::filesystem::create_directories(d);
   return d;
 }
