@@ -82,10 +82,9 @@ soak: build
 
 # CI's long run: 100,000 events on the Release build (about two minutes), its peak resident
 # memory checked against SOAK_RELEASE_PEAK_RSS_MB. The bound guards against growth, not yet the
-# 100 MB the run should meet: 117-119 MB at seed 1, 119-133 MB at seeds 1, 2 and 4 (the gallery
-# open over a zoomed doll; 147-149 MB before its veil and shared pictures), and about 10 MB on
-# top for the run-to-run spread.
-SOAK_RELEASE_PEAK_RSS_MB ?= 140
+# 100 MB the run should meet: 102 / 107 / 116 MB at seeds 1, 2 and 4 (the gallery open over a
+# zoomed doll on a large window), and about 10 MB on top for the run-to-run spread.
+SOAK_RELEASE_PEAK_RSS_MB ?= 126
 soak-release: deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target dollmaker

@@ -296,6 +296,16 @@ const engine::Bitmap& AppHost::frame() {
   return frame_;
 }
 
+void AppHost::drawUnseenFrame() {
+  frame_ = engine::Bitmap();
+  const std::uint64_t changes = stage_->changeCount();
+  if (changes == frameChanges_ && renderer_.unseenFrameCurrent(stage_->width(), stage_->height()))
+    return;
+  renderer_.drawUnseen(stage_->root(), stage_->width(), stage_->height(),
+                       0xFF000000u | stage_->backgroundColor());
+  frameChanges_ = changes;
+}
+
 void AppHost::finishDrawingAhead() {
   renderer_.finishDrawingAhead(stage_->root(), stage_->width(), stage_->height());
 }

@@ -75,6 +75,9 @@ class AppHost {
 
   // The screen as the window shows it.
   const engine::Bitmap& frame();
+  // A frame as the window would draw it, for a run no one watches (the monkey): the cache and
+  // the hit test's layers as after frame(), but no screen-size bitmap is kept for it.
+  void drawUnseenFrame();
   // Waits for the pictures being made ahead (a zoom) and puts them in place, so that the next
   // frame shows them: headless, what an event started is done before the script goes on.
   void finishDrawingAhead();

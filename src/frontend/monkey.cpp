@@ -290,7 +290,7 @@ int runMonkey(const Options& given) {
     std::string broken;
     // Draw some frames, as a window would, so drawing and its cache are part of the run.
     if (frames() % 4 == 0) {
-      host.frame();
+      host.drawUnseenFrame();
       memory::goneIdle(host.renderer());  // as a window does when it goes idle after a frame
       // Every raster counts, wherever it is held, not the cache's alone.
       render::RasterCache& cache = host.renderer().cache();

@@ -16,9 +16,12 @@ void fillRow(std::uint32_t* row, int n, std::uint32_t value) {
   for (; i < n; ++i) row[i] = value;
 }
 
-void fillRect(engine::Bitmap& target, const IntRect& r, std::uint32_t value) {
+// `target`'s top-left pixel lies at `origin`; `r` is within it.
+void fillRect(engine::Bitmap& target, IntPoint origin, const IntRect& r, std::uint32_t value) {
   for (int y = r.y; y < r.bottom(); ++y)
-    fillRow(target.pixels.data() + static_cast<std::size_t>(y) * target.width + r.x, r.w, value);
+    fillRow(target.pixels.data() + static_cast<std::size_t>(y - origin.y) * target.width +
+                (r.x - origin.x),
+            r.w, value);
 }
 
 void drawLayer(cairo_t* cr, const Layer& layer, const IntRect& area) {
@@ -57,8 +60,8 @@ struct PlainLayers {
 template <class Layers>
 class Painter {
  public:
-  Painter(const Layers& list, std::uint32_t background, engine::Bitmap& target)
-      : list_(list), background_(background), target_(target) {}
+  Painter(const Layers& list, std::uint32_t background, engine::Bitmap& target, IntPoint origin)
+      : list_(list), background_(background), target_(target), origin_(origin) {}
   ~Painter() {
     if (!cr_) return;
     cairo_destroy(cr_);
@@ -86,7 +89,7 @@ class Painter {
       paint({inner.right(), inner.y, area.right() - inner.right(), inner.h}, depth + 1);
       return;
     }
-    fillRect(target_, area, background_);
+    fillRect(target_, origin_, area, background_);
     for (std::size_t i = 0; i < list_.size(); ++i) over(list_[i], area);
   }
 
@@ -95,7 +98,7 @@ class Painter {
   void paintFrom(std::size_t first, const IntRect& area) {
     const Layer& base = list_[first];
     if (!base.raster) {
-      fillRect(target_, area, base.solid);  // opaque: straight and premultiplied agree
+      fillRect(target_, origin_, area, base.solid);  // opaque: straight and premultiplied agree
     } else {
       cairo_t* cr = context();
       cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
@@ -116,6 +119,7 @@ class Painter {
       surface_ = cairo_image_surface_create_for_data(
           reinterpret_cast<unsigned char*>(target_.pixels.data()), CAIRO_FORMAT_ARGB32,
           target_.width, target_.height, target_.width * 4);
+      cairo_surface_set_device_offset(surface_, -origin_.x, -origin_.y);
       cr_ = cairo_create(surface_);
       cairo_set_antialias(cr_, CAIRO_ANTIALIAS_NONE);
     }
@@ -125,16 +129,17 @@ class Painter {
   const Layers& list_;
   std::uint32_t background_;
   engine::Bitmap& target_;
+  IntPoint origin_;
   cairo_surface_t* surface_ = nullptr;
   cairo_t* cr_ = nullptr;
 };
 
 template <class Layers>
 void compositeLayers(const Layers& layers, const IntRect& region, std::uint32_t backgroundPremul,
-                     engine::Bitmap& target) {
-  const IntRect area = region.intersected({0, 0, target.width, target.height});
+                     engine::Bitmap& target, IntPoint origin = {}) {
+  const IntRect area = region.intersected({origin.x, origin.y, target.width, target.height});
   if (area.empty()) return;
-  Painter<Layers>(layers, backgroundPremul, target).paint(area);
+  Painter<Layers>(layers, backgroundPremul, target, origin).paint(area);
 }
 
 }  // namespace
@@ -142,6 +147,11 @@ void compositeLayers(const Layers& layers, const IntRect& region, std::uint32_t 
 void composite(const DrawList& list, const IntRect& region, std::uint32_t backgroundPremul,
                engine::Bitmap& target) {
   compositeLayers(ShownLayers{list}, region, backgroundPremul, target);
+}
+
+void composite(const DrawList& list, const IntRect& region, std::uint32_t backgroundPremul,
+               engine::Bitmap& target, IntPoint origin) {
+  compositeLayers(ShownLayers{list}, region, backgroundPremul, target, origin);
 }
 
 void composite(std::span<const Layer> layers, const IntRect& region, std::uint32_t backgroundPremul,

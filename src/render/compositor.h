@@ -17,6 +17,10 @@ namespace render {
 // are left as they are.
 void composite(const DrawList& list, const IntRect& region, std::uint32_t backgroundPremul,
                engine::Bitmap& target);
+// The same into `target` holding only part of the screen, its top-left pixel at `origin`
+// (the screen's pixels outside it are not painted).
+void composite(const DrawList& list, const IntRect& region, std::uint32_t backgroundPremul,
+               engine::Bitmap& target, IntPoint origin);
 // The same for layers given in drawing order, outside any scene.
 void composite(std::span<const Layer> layers, const IntRect& region, std::uint32_t backgroundPremul,
                engine::Bitmap& target);

@@ -4,6 +4,11 @@
 
 namespace render {
 
+// A whole pixel's place.
+struct IntPoint {
+  int x = 0, y = 0;
+};
+
 // Whole-pixel rectangle: in a target's pixels, or in a raster's scaled local pixels. Empty
 // when either side is not positive. The arithmetic is widened, so that rectangles far off
 // (a node placed at the edge of what the renderer keeps exact) still meet correctly.

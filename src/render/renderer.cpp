@@ -35,6 +35,29 @@ void compositeInBands(const DrawList& list, const IntRect& area, std::uint32_t b
   });
 }
 
+bool fitsTarget(const engine::Bitmap& target, int w, int h) {
+  return target.width == w && target.height == h &&
+         target.pixels.size() == static_cast<std::size_t>(w) * h;
+}
+
+// A frame no one sees (headless, between captures) is composited as the window's would be,
+// in bands side by side, but each band a few rows at a time into a small bitmap of its own:
+// no screen-size target is kept for it.
+constexpr long long kUnseenChunkPixels = 64LL * 1024;
+
+void compositeUnseen(const DrawList& list, const IntRect& area, std::uint32_t bg) {
+  if (area.empty()) return;
+  const int minRows = static_cast<int>(std::max<long long>(1, kBandPixels / area.w));
+  const int rows = static_cast<int>(std::max<long long>(1, kUnseenChunkPixels / area.w));
+  engine::inRowBands(area.h, minRows, kMaxCompositeBands, [&](const engine::RowBand& b) {
+    engine::Bitmap chunk(area.w, std::min(rows, b.y1 - b.y0));
+    for (int y = area.y + b.y0; y < area.y + b.y1; y += rows) {
+      const IntRect part{area.x, y, area.w, std::min(rows, area.y + b.y1 - y)};
+      composite(list, part, bg, chunk, {part.x, part.y});
+    }
+  });
+}
+
 void checkSize(int w, int h, const char* what) {
   if (w > kMaxSide || h > kMaxSide)
     throw std::invalid_argument(std::string(what) + ": size " + std::to_string(w) + "x" +
@@ -196,14 +219,21 @@ void Renderer::invalidate() { last_.reset(); }
 
 void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb,
                     engine::Bitmap& target) {
+  drawInto(root, w, h, backgroundArgb, &target);
+}
+
+void Renderer::drawUnseen(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb) {
+  drawInto(root, w, h, backgroundArgb, nullptr);
+}
+
+void Renderer::drawInto(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb,
+                        engine::Bitmap* target) {
   checkSize(w, h, "draw");
   w = std::max(w, 0);
   h = std::max(h, 0);
   // A target of another size is made anew below: its old pixels go now, not after the new
   // rasters of the new size are drawn beside them.
-  if (target.width != w || target.height != h ||
-      target.pixels.size() != static_cast<std::size_t>(w) * h)
-    target = engine::Bitmap();
+  if (target && !fitsTarget(*target, w, h)) *target = engine::Bitmap();
   cache_->followScreen(w, h);  // trimmed below, once the frame marked what it reuses
   list_.update(root);
   const DrawList& drawn = list_;
@@ -222,35 +252,40 @@ void Renderer::draw(const engine::Node& root, int w, int h, std::uint32_t backgr
     touchShown(*cache_, drawn);
     rasterizeMissesInParallel(*cache_, drawn, w, h);
   }
-  const bool sameTarget = last_ && last_->target == &target && last_->width == w &&
-                          last_->height == h && last_->background == backgroundArgb &&
-                          target.width == w && target.height == h &&
-                          last_->pixels == target.pixels.data() &&
-                          target.pixels.size() == static_cast<std::size_t>(w) * h;
+  const bool sameTarget =
+      last_ && last_->target == target && last_->width == w && last_->height == h &&
+      last_->background == backgroundArgb &&
+      (!target || (fitsTarget(*target, w, h) && last_->pixels == target->pixels.data()));
   std::vector<IntRect> changed = list_.takeVacated();
   bindLayers(*cache_, list_, w, h, held_, &changed);
-  if (target.width != w || target.height != h ||
-      target.pixels.size() != static_cast<std::size_t>(w) * h)
-    target = engine::Bitmap(w, h);
+  if (target && !fitsTarget(*target, w, h)) *target = engine::Bitmap(w, h);
 
   const std::vector<IntRect> areas =
       sameTarget ? areasToRedraw(std::move(changed), w, h) : std::vector<IntRect>{{0, 0, w, h}};
   const std::uint32_t bg = premultiply(backgroundArgb);
   lastRedrawn_ = 0;
   for (const IntRect& a : areas) {
-    compositeInBands(list_, a, bg, target);
+    if (target)
+      compositeInBands(list_, a, bg, *target);
+    else
+      compositeUnseen(list_, a, bg);
     lastRedrawn_ += a.area();
   }
   releaseRasters(list_, held_);
+  frameDrawn(root, w, h, backgroundArgb, target, areas);
+}
 
+void Renderer::frameDrawn(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb,
+                          const engine::Bitmap* target, const std::vector<IntRect>& areas) {
   if (!last_) last_ = std::make_unique<Frame>();
-  last_->target = &target;
-  last_->pixels = target.pixels.data();
+  last_->target = target;
+  last_->pixels = target ? target->pixels.data() : nullptr;
   last_->width = w;
   last_->height = h;
   last_->background = backgroundArgb;
-  for (const IntRect& a : areas) addDamage(a);
-  markShowable(*cache_, drawn);
+  if (target)
+    for (const IntRect& a : areas) addDamage(a);
+  markShowable(*cache_, list_);
   cache_->showablesMarked();
   // A switch of screen (a new page of a node at the top) leaves nothing to go back to: what
   // the new scene cannot show goes now, not as the shares fill.
@@ -374,6 +409,10 @@ void Renderer::finishDrawingAhead() {
 bool Renderer::frameCurrent(const engine::Bitmap& target, int w, int h) const {
   return last_ && !arrived_ && !ahead_->busy() && last_->target == &target && last_->width == w &&
          last_->height == h && last_->pixels == target.pixels.data();
+}
+bool Renderer::unseenFrameCurrent(int w, int h) const {
+  return last_ && !arrived_ && !ahead_->busy() && !last_->target && last_->width == w &&
+         last_->height == h;
 }
 std::size_t Renderer::heldBytes() const { return Raster::liveBytes() + ahead_->drawingBytes(); }
 bool Renderer::drawingAhead() const { return ahead_->busy(); }

@@ -29,6 +29,10 @@ class Renderer {
   // w x h when it differs, over `backgroundArgb` (straight 0xAARRGGBB). The window's frames.
   void draw(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb,
             engine::Bitmap& target);
+  // The same for a frame no one sees (headless, between captures): everything a frame does
+  // to the cache and the hit test's layers, its pixels composited a band at a time and let go.
+  // The next draw() paints its whole target.
+  void drawUnseen(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb);
   // A fresh full frame of `root` that starts from opaque white (a saved picture).
   engine::Bitmap capture(const engine::Node& root, int w, int h);
 
@@ -61,6 +65,8 @@ class Renderer {
   // The last draw() into `target` at w x h still stands, as far as the renderer knows: nothing
   // drawn ahead arrived since. Whether the scene changed is the caller's to know.
   bool frameCurrent(const engine::Bitmap& target, int w, int h) const;
+  // The same for the last drawUnseen() at w x h.
+  bool unseenFrameCurrent(int w, int h) const;
   // Bytes of every raster held: the cache's, the frame's, the stand-ins and what is drawn
   // ahead. Memory bounds are checked against this, not the cache alone.
   std::size_t heldBytes() const;
@@ -81,6 +87,11 @@ class Renderer {
 
  private:
   struct Frame;
+  void drawInto(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb,
+                engine::Bitmap* target);
+  // What every frame does once painted: remembers it, marks and trims the cache.
+  void frameDrawn(const engine::Node& root, int w, int h, std::uint32_t backgroundArgb,
+                  const engine::Bitmap* target, const std::vector<IntRect>& areas);
   std::unique_ptr<RasterCache> cache_;
   void addDamage(const IntRect& area);
 

@@ -185,3 +185,26 @@ TEST(FrameMemory, AZoomDrawnAheadWithoutAFrameLetsGoOfWhatNoLongerShowsFirst) {
 }
 
 }  // namespace
+
+// A frame no one sees (headless, between captures) does to the cache what a window's does,
+// and the next frame into a bitmap has the pixels of one drawn into it all along.
+TEST(FrameMemory, AFrameNoOneSeesMakesAndKeepsWhatAWindowsFrameDoes) {
+  TintedRow seen, unseen;
+  render::Renderer a, b;
+  Bitmap frame, later;
+  const std::vector<std::pair<int, int>> sizes = {{200, 120}, {200, 120}, {150, 90}, {150, 90}};
+  for (std::size_t i = 0; i < sizes.size(); ++i) {
+    for (TintedRow* f : {&seen, &unseen})
+      f->blobs[i]->setPosition(20.0 + 10.0 * static_cast<double>(i), 30);
+    const auto [w, h] = sizes[i];
+    a.draw(*seen.scene, w, h, 0xFFFFFFFF, frame);
+    b.drawUnseen(*unseen.scene, w, h, 0xFFFFFFFF);
+    EXPECT_EQ(b.cache().rasterizations(), a.cache().rasterizations()) << "frame " << i;
+    EXPECT_EQ(b.heldBytes(), a.heldBytes()) << "frame " << i;
+    EXPECT_FALSE(b.frameCurrent(later, w, h));
+    EXPECT_TRUE(b.unseenFrameCurrent(w, h));
+  }
+  b.draw(*unseen.scene, 150, 90, 0xFFFFFFFF, later);
+  EXPECT_EQ(b.lastRedrawnPixels(), 150 * 90) << "the first frame into a bitmap paints it whole";
+  EXPECT_EQ(rendertest::firstDifference(later, frame), "");
+}
