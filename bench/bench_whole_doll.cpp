@@ -58,10 +58,11 @@ BENCHMARK(BM_Clear)->Unit(benchmark::kMillisecond);
 // As a user taps it: through the hit test at the button's place, the app's own random source
 // drawing a new doll each time, the app idle between taps as a window goes idle while the user
 // looks. Argument: 1 = 1080x1920, 2 = 2160x3840.
-void BM_RandomItems(benchmark::State& state) {
+// Taps a whole-doll button again and again (its box answered once for the run), idle between.
+void tapAgainAndAgain(benchmark::State& state, const char* button, double goal1080) {
   Editor e(static_cast<int>(state.range(0)));
-  actAtOnce(e, "Randomitembutton");
-  const auto at = e.locate("Randomitembutton");
+  actAtOnce(e, button);
+  const auto at = e.locate(button);
   for (auto _ : state) {
     state.PauseTiming();
     e.idle();
@@ -69,8 +70,10 @@ void BM_RandomItems(benchmark::State& state) {
     e.tap(at);
     benchmark::DoNotOptimize(e.host->frame().pixels.data());
   }
-  goal(state, state.range(0) == 1 ? 4 : 16.7);
+  goal(state, state.range(0) == 1 ? goal1080 : 16.7);
 }
+
+void BM_RandomItems(benchmark::State& state) { tapAgainAndAgain(state, "Randomitembutton", 4); }
 BENCHMARK(BM_RandomItems)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Cold: every drawn variant is rasterized for the first time in the timed frame.
@@ -93,19 +96,7 @@ void BM_RandomItemsCold(benchmark::State& state) {
 BENCHMARK(BM_RandomItemsCold)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 // Through the hit test, idle between taps. Argument: 1 = 1080x1920, 2 = 2160x3840.
-void BM_RandomColors(benchmark::State& state) {
-  Editor e(static_cast<int>(state.range(0)));
-  actAtOnce(e, "Randomcolorbutton");
-  const auto at = e.locate("Randomcolorbutton");
-  for (auto _ : state) {
-    state.PauseTiming();
-    e.idle();
-    state.ResumeTiming();
-    e.tap(at);
-    benchmark::DoNotOptimize(e.host->frame().pixels.data());
-  }
-  goal(state, state.range(0) == 1 ? 3 : 16.7);
-}
+void BM_RandomColors(benchmark::State& state) { tapAgainAndAgain(state, "Randomcolorbutton", 3); }
 BENCHMARK(BM_RandomColors)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond);
 
 // Zoom tap to the first frame, and to the crisp one. Each iteration starts from a normal-size
